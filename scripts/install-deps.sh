@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing TAVRIX needs on Debian 12.
+# Idempotent: packages already present are left alone, apt is only called
+# when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config ccache
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-qpa-plugins
+  qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts
+  qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-shapes
+  libqt6svg6
+  # coroutines for Qt
+  qcoro-qt6-dev
+  # HID (bound at run time by name)
+  libhidapi-dev libhidapi-hidraw0
+  # logging, TLS
+  libspdlog-dev libfmt-dev libssl-dev
+  # X11 platform backend
+  libx11-dev libxtst-dev libxrandr-dev libxext-dev
+  # fonts: the interface shows Chinese texts
+  fonts-noto-cjk
+  # display servers for the end-to-end tests
+  xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xauth
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
