@@ -1,0 +1,88 @@
+#pragma once
+// The platform layer the plugin's operations are written against. One
+// `Platform` bundles the facilities; backends: `sim` (in-process simulated
+// desktop, used by tests and demos) and `x11` (XTest, XRandR). The choice is
+// made at start-up: TAVRIX_PLATFORM=sim|x11 forces one, otherwise x11 when a
+// display is reachable, else sim.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tavrix::platform {
+
+class EventPoster;    // pointer, buttons, wheel, keys (platform/event_poster.h)
+class DisplaySystem;  // displays, modes, arrangement, change callback (platform/display_system.h)
+class ColorSystem;    // colour spaces and ICC profiles (platform/color_system.h)
+
+// Pauses between posted events. Real: blocks the platform thread.
+// Tests record the pauses and advance a virtual clock instead.
+class Sleeper {
+public:
+    virtual ~Sleeper() = default;
+    virtual void sleepMs(double ms) = 0;
+    // Monotonic nanoseconds; advanced by sleepMs in the simulated backend.
+    virtual uint64_t monotonicNs() const = 0;
+};
+
+struct ProcessResult {
+    bool started = false;  // false: the program does not exist or could not run
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Outside programs ("open", "osascript", "system_profiler", the display tool).
+// A program that does not exist on this platform gives started == false.
+class ProcessRunner {
+public:
+    virtual ~ProcessRunner() = default;
+    virtual ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs = 30000) = 0;
+    // Starts without waiting; false when it could not be started.
+    virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+};
+
+// Applications, URLs, accessibility trust.
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+    virtual bool openUrl(const QString& url) = 0;
+    // Whether a file or application bundle exists at this path.
+    virtual bool pathExists(const QString& path) const = 0;
+    // Launches the application at this path; false when it could not be launched.
+    virtual bool launchApplication(const QString& path) = 0;
+    // Launches an application by bundle identifier; false when unknown.
+    virtual bool launchApplicationByBundleId(const QString& bundleId) = 0;
+    // Whether input events may be posted (X11: the XTest extension is usable).
+    virtual bool isAccessibilityTrusted() const = 0;
+    // Asks for trust with the system prompt where the platform has one.
+    virtual bool requestAccessibilityTrust() = 0;
+};
+
+struct Platform {
+    std::string name;  // "sim" or "x11"
+    std::unique_ptr<Sleeper> sleeper;
+    std::unique_ptr<ProcessRunner> processes;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<EventPoster> events;
+    std::unique_ptr<DisplaySystem> displays;
+    std::unique_ptr<ColorSystem> colors;
+
+    Platform();
+    ~Platform();
+    Platform(Platform&&) noexcept;
+    Platform& operator=(Platform&&) noexcept;
+};
+
+// Chooses the backend as described above. `forced` ("sim"/"x11") overrides
+// the environment. Falls back to sim (with a console line) when x11 was asked
+// for but no display is reachable.
+std::unique_ptr<Platform> createPlatform(const std::string& forced = {});
+
+}  // namespace tavrix::platform
