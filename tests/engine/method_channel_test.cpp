@@ -75,6 +75,12 @@ struct UnansweredCase {
     std::function<void(MethodChannel& server)> setUp;
 };
 
+void PrintTo(const UnansweredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class UnansweredCall : public MethodChannelTest, public ::testing::WithParamInterface<UnansweredCase> {};
 
 TEST_P(UnansweredCall, RepliesNotImplemented)

@@ -52,6 +52,12 @@ struct EnvelopeCase {
     const char* bytes;
 };
 
+void PrintTo(const EnvelopeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class ResultEnvelope : public ::testing::TestWithParam<EnvelopeCase> {};
 
 void expectSameResult(const MethodResult& actual, const MethodResult& expected)

@@ -28,6 +28,12 @@ struct WireCase {
     const char* bytes;
 };
 
+void PrintTo(const WireCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class WireFormat : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(WireFormat, EncodesToExactBytesAndDecodesBack)
@@ -81,6 +87,12 @@ struct SizeCase {
     size_t size;
     const char* prefix;  // type tag and size bytes
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.size;
+}
+
 
 class SizePrefix : public ::testing::TestWithParam<SizeCase> {};
 
@@ -181,6 +193,12 @@ struct CorruptCase {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const CorruptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 
 class CorruptInput : public ::testing::TestWithParam<CorruptCase> {};
 
