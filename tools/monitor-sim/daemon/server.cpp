@@ -103,7 +103,10 @@ public:
             std::vector<pollfd> fds{{g_signalPipe[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
             std::vector<int> ids;
             for (auto& [id, client] : clients_) {
-                short events = client.closeWhenFlushed ? 0 : POLLIN;
+                // A client that does not take its answers is not read from
+                // until it does, so it cannot make the daemon hoard memory.
+                const bool readable = !client.closeWhenFlushed && client.pending() <= kMaxPendingOutput;
+                short events = readable ? POLLIN : 0;
                 if (client.pending() > 0)
                     events |= POLLOUT;
                 fds.push_back({client.fd, events, 0});
