@@ -34,6 +34,8 @@ private:
 
 // Two messengers, one per thread: a message sent on one side is handled on
 // the other side's loop and its reply is delivered back on the sender's loop.
+// Messages are handled in send order. A channel without a handler replies
+// empty. Destroy the pair only once the platform thread has stopped.
 class ThreadedMessengerPair {
 public:
     // uiContext/platformContext: objects living on the two threads' loops.

@@ -123,6 +123,24 @@ TEST_F(ThreadedMessengerTest, PlatformCallbackRunsOnUiThread)
     EXPECT_EQ(received->arguments, EncodableValue(arguments));
 }
 
+TEST_F(ThreadedMessengerTest, PlatformCallIsAnsweredBackOnPlatformThread)
+{
+    uiChannel.setMethodCallHandler([](const MethodCall& call, MethodResponder r) { r.success(call.method); });
+    std::atomic<bool> done = false;
+    QThread* repliedOn = nullptr;
+    std::optional<MethodResult> result;
+    platform.post([&] {
+        platformChannel.invokeMethod("showWindow", {}, [&](MethodResult r) {
+            repliedOn = QThread::currentThread();
+            result = std::move(r);
+            done = true;
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, kWaitMs));
+    EXPECT_EQ(repliedOn, platform.thread());
+    EXPECT_EQ(result->value(), EncodableValue("showWindow"));
+}
+
 TEST_F(ThreadedMessengerTest, MissingHandlerRepliesNotImplemented)
 {
     std::optional<MethodResult> result;
