@@ -1,9 +1,11 @@
 #include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/hid/hid_platform.h"
+#include "App/utils/log.h"
 #include "App/utils/sp.h"
 #include "tests/osd/fake_monitor.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,7 @@ protected:
     void TearDown() override
     {
         controller.reset();
+        clock.advance(10000);  // lets flows still waiting find the controller gone
         HidPlatform::setInstance(nullptr);
     }
 
@@ -389,4 +392,18 @@ TEST_F(ConnectedControllerTest, DestroyingTheControllerMidSyncIsSafe)
     clock.advance(10000);
     EXPECT_EQ(hid.closedHandles.size(), 1u);
     EXPECT_LE(monitor->queriedCodes().size(), 3u);
+}
+
+TEST_F(ConnectedControllerTest, UnknownColourModeFallsBackToCoolAndSaysSo)
+{
+    Log::initFileLog(dir.path());
+    report({0, 0, 0x05, 3});
+    Log::flush();
+    Log::shutdown();
+
+    EXPECT_EQ(controller->colorMode(), ColorMode::cool);
+    QFile file(dir.filePath(QStringLiteral("log_0.log")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("[W] _mapDeviceToColorMode: 未知设备值 3"))) << log.toStdString();
 }

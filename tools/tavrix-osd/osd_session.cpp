@@ -45,7 +45,8 @@ QCoro::Task<int> OsdSession::run(OsdCommand command)
         // A set is confirmed by reading the setting back.
         std::set<int> codes;
         codes.insert(code);
-        if (!(co_await ask(codes)).empty()) {
+        const std::set<int> unanswered = co_await ask(codes);
+        if (!unanswered.empty()) {
             m_err << QStringLiteral("tavrix-osd: the monitor did not answer") << Qt::endl;
             co_return kExitNoAnswer;
         }
@@ -56,7 +57,8 @@ QCoro::Task<int> OsdSession::run(OsdCommand command)
         m_controller.resetOSDMenu();
         std::set<int> codes;
         codes.insert(static_cast<int>(osd::Code::brightness));  // any answer shows the monitor is there
-        if (!(co_await ask(codes)).empty()) {
+        const std::set<int> unanswered = co_await ask(codes);
+        if (!unanswered.empty()) {
             m_err << QStringLiteral("tavrix-osd: the monitor did not answer after the reset") << Qt::endl;
             co_return kExitNoAnswer;
         }

@@ -320,12 +320,18 @@ QCoro::Task<void> DisplaySettingsController::refreshAllSettings()
 
 QCoro::Task<void> DisplaySettingsController::syncAllSettingsFromDevice()
 {
+    // (Results of co_await are taken into variables first: GCC 12 leaks the
+    // frame of a task awaited inside a condition.)
     QPointer<Self> self(this);
-    if (!co_await pause(kSyncLeadInMs))
+    bool alive = co_await pause(kSyncLeadInMs);
+    if (!alive)
         co_return;
     Log::i(QStringLiteral("🔄 从设备同步所有设置..."));
     co_await queryAllOSDSettings();
-    if (!self || !co_await pause(kAnswerWindowMs))
+    if (!self)
+        co_return;
+    alive = co_await pause(kAnswerWindowMs);
+    if (!alive)
         co_return;
     co_await saveAllSettingsToCache();
     if (self)
@@ -337,12 +343,16 @@ QCoro::Task<void> DisplaySettingsController::queryAllOSDSettings()
     if (!checkAvailability())
         co_return;
     Log::i(QStringLiteral("🔍 开始批量查询所有OSD设置..."));
-    if (!co_await pause(kQueryLeadInMs))
+    bool alive = co_await pause(kQueryLeadInMs);
+    if (!alive)
         co_return;
     bool first = true;
     for (Code code : kQueryOrder) {
-        if (!first && !co_await pause(kQueryGapMs))
-            co_return;
+        if (!first) {
+            alive = co_await pause(kQueryGapMs);
+            if (!alive)
+                co_return;
+        }
         first = false;
         if (queryOSDSetting(code) == HidWriteResult::noHandle) {
             Log::e(QStringLiteral("❌ 批量查询失败: HID设备未打开"));
@@ -614,24 +624,30 @@ QCoro::Task<void> DisplaySettingsController::loadAllSettingsFromCache()
 
 QCoro::Task<bool> DisplaySettingsController::writeCacheEntry(QString key, QVariant value)
 {
+    bool written = false;  // stays false for a value without an entry type
     switch (value.typeId()) {
     case QMetaType::Bool:
-        co_return co_await Sp::setBool(key, value.toBool());
+        written = co_await Sp::setBool(key, value.toBool());
+        break;
     case QMetaType::Double:
-        co_return co_await Sp::setString(key, text::real(value.toDouble()));
+        written = co_await Sp::setString(key, text::real(value.toDouble()));
+        break;
     case QMetaType::Int:
     case QMetaType::LongLong:
-        co_return co_await Sp::setInt(key, value.toLongLong());
+        written = co_await Sp::setInt(key, value.toLongLong());
+        break;
     default:
-        co_return false;  // no entry type for this value
+        break;
     }
+    co_return written;
 }
 
 QCoro::Task<void> DisplaySettingsController::saveAllSettingsToCache()
 {
     Log::i(QStringLiteral("💾 保存所有设置到本地缓存..."));
     for (const auto& [key, value] : cacheEntries()) {
-        if (!co_await writeCacheEntry(QString::fromLatin1(key), value)) {
+        const bool written = co_await writeCacheEntry(QString::fromLatin1(key), value);
+        if (!written) {
             Log::e(QStringLiteral("❌ 保存设置到缓存失败: ") + QString::fromLatin1(key) + QStringLiteral(" 写入失败"));
             co_return;
         }
@@ -641,7 +657,8 @@ QCoro::Task<void> DisplaySettingsController::saveAllSettingsToCache()
 
 QCoro::Task<void> DisplaySettingsController::saveSettingToCache(QString key, QVariant value)
 {
-    if (co_await writeCacheEntry(key, value)) {
+    const bool written = co_await writeCacheEntry(key, value);
+    if (written) {
         Log::i(QStringLiteral("💾 保存设置到缓存: ") + key + QStringLiteral(" = ") + valueText(value));
     } else {
         Log::e(QStringLiteral("❌ 保存单个设置到缓存失败: ") + key + QStringLiteral(" = ") + valueText(value)
