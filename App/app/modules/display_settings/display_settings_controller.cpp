@@ -1,0 +1,328 @@
+#include "App/app/modules/display_settings/display_settings_controller.h"
+
+#include "App/utils/log.h"
+#include "App/utils/sp.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace tavrix {
+
+using namespace display;
+using osd::Code;
+namespace Keys = PrefKeys;
+using Self = DisplaySettingsController;
+
+namespace {
+
+// The order in which a full query asks the monitor.
+constexpr Code kQueryOrder[] = {
+    Code::volume,   Code::isMuted,   Code::brightness, Code::contrast,  Code::sharpness,
+    Code::blueLightFilter, Code::colorMode, Code::redLevel, Code::greenLevel, Code::blueLevel,
+    Code::sceneMode, Code::dcrMode, Code::hdrMode, Code::aspectRatio, Code::languageCode,
+};
+constexpr int64_t kSyncLeadInMs = 100;
+constexpr int64_t kQueryLeadInMs = 1000;
+constexpr int64_t kQueryGapMs = 20;
+constexpr int64_t kAnswerWindowMs = 5000;
+
+// Starts a task without waiting for it; it finishes on its own.
+void startDetached(QCoro::Task<void> task)
+{
+    Q_UNUSED(task);
+}
+
+bool colorModeEditableIn(SceneMode mode)
+{
+    return mode == SceneMode::standard || mode == SceneMode::text;
+}
+
+// The colour mode a scene mode forces, if any.
+std::optional<ColorMode> coupledColorMode(SceneMode mode)
+{
+    switch (mode) {
+    case SceneMode::game:
+    case SceneMode::lowLatency:
+    case SceneMode::pcm:
+        return ColorMode::cool;
+    case SceneMode::movie:
+        return ColorMode::warm;
+    case SceneMode::standard:
+    case SceneMode::text:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+DisplaySettingsController::DisplaySettingsController(Scheduler& scheduler, QObject* parent)
+    : Controller(parent), m_scheduler(scheduler), m_osd(scheduler)
+{
+}
+
+DisplaySettingsController::~DisplaySettingsController() = default;
+
+bool DisplaySettingsController::isDisplayAdjustmentEnabled() const
+{
+    return m_sceneMode == SceneMode::standard && m_hdrMode == HDRMode::off && m_dcrMode == DCRMode::off;
+}
+
+// ---------------------------------------------------------------- life
+
+void DisplaySettingsController::onInit()
+{
+    auto task = initialize();
+    Q_UNUSED(task);
+}
+
+void DisplaySettingsController::onClose()
+{
+    m_osd.close();
+}
+
+QCoro::Task<bool> DisplaySettingsController::initialize()
+{
+    if (m_osd.isInitialized())
+        co_return true;
+    QPointer<Self> self(this);
+    Log::i(QStringLiteral("📱 首先从缓存加载设置..."));
+    co_await loadAllSettingsFromCache();
+    if (!self)
+        co_return false;
+
+    QString failure;
+    try {
+        connectOsdDevice();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isNull()) {
+        Log::e(QStringLiteral("❌ 初始化HID亮度控制失败: ") + failure);
+        co_await loadAllSettingsFromCache();
+        co_return false;
+    }
+    if (m_osd.isInitialized()) {
+        Log::i(QStringLiteral("🔆 HID亮度控制设备初始化成功"));
+        co_await syncAllSettingsFromDevice();
+        co_return true;
+    }
+    Log::w(QStringLiteral("⚠️ 未找到支持亮度控制的HID设备"));
+    co_return true;
+}
+
+bool DisplaySettingsController::connectOsdDevice()
+{
+    QPointer<Self> self(this);
+    return m_osd.connect([self](std::span<const uint8_t> report) {
+        if (self)
+            self->parseOSDResponse(report);
+    });
+}
+
+QCoro::Task<bool> DisplaySettingsController::pause(int64_t ms)
+{
+    QPointer<Self> self(this);
+    co_await m_scheduler.delay(ms);
+    co_return !self.isNull();
+}
+
+// ---------------------------------------------------------------- user changes
+
+void DisplaySettingsController::updateBrightness(int value)
+{
+    m_brightness = std::clamp(value, 0, 100);
+    setDeviceBrightness(m_brightness);
+    startDetached(saveSettingToCache(Keys::displayBrightness, m_brightness));
+    emit notify();
+}
+
+void DisplaySettingsController::updateContrast(int value)
+{
+    m_contrast = value;
+    setDeviceContrast(value);
+    startDetached(saveSettingToCache(Keys::displayContrast, value));
+    emit notify();
+}
+
+void DisplaySettingsController::updateSharpness(int value)
+{
+    m_sharpness = value;
+    setDeviceSharpness(value);
+    startDetached(saveSettingToCache(Keys::displaySharpness, value));
+    emit notify();
+}
+
+void DisplaySettingsController::updateBlueLightFilter(int value)
+{
+    m_blueLightFilter = value;
+    setDeviceBlueLightFilter(value);
+    startDetached(saveSettingToCache(Keys::displayBlueLightFilter, value));
+    emit notify();
+}
+
+void DisplaySettingsController::updateRedLevel(double value)
+{
+    m_redLevel = value;
+    setDeviceRedLevel(value);
+    startDetached(saveSettingToCache(Keys::displayRedLevel, value));
+    emit notify();
+}
+
+void DisplaySettingsController::updateGreenLevel(double value)
+{
+    m_greenLevel = value;
+    setDeviceGreenLevel(value);
+    startDetached(saveSettingToCache(Keys::displayGreenLevel, value));
+    emit notify();
+}
+
+void DisplaySettingsController::updateBlueLevel(double value)
+{
+    m_blueLevel = value;
+    setDeviceBlueLevel(value);
+    startDetached(saveSettingToCache(Keys::displayBlueLevel, value));
+    emit notify();
+}
+
+void DisplaySettingsController::updateDCR(DCRMode mode)
+{
+    m_dcrMode = mode;
+    setDeviceDCR(mode);
+    startDetached(saveSettingToCache(Keys::displayDcrMode, indexOf(mode)));
+    emit notify();
+}
+
+void DisplaySettingsController::updateHDRMode(HDRMode mode)
+{
+    m_hdrMode = mode;
+    setDeviceHDRMode(mode);
+    startDetached(saveSettingToCache(Keys::displayHdrMode, indexOf(mode)));
+    emit notify();
+}
+
+void DisplaySettingsController::updateAspectRatio(AspectRatioType ratio)
+{
+    m_aspectRatio = ratio;
+    setDeviceAspectRatio(ratio);
+    startDetached(saveSettingToCache(Keys::displayAspectRatio, indexOf(ratio)));
+    emit notify();
+}
+
+void DisplaySettingsController::updateVolume(int value)
+{
+    m_volume = std::clamp(value, 0, 100);
+    setDeviceVolume(m_volume);
+    startDetached(saveSettingToCache(Keys::displayVolume, m_volume));
+    emit notify();
+}
+
+void DisplaySettingsController::updateMute(bool muted)
+{
+    m_isMuted = muted;
+    setDeviceMute(muted);
+    startDetached(saveSettingToCache(Keys::displayIsMuted, muted));
+    emit notify();
+}
+
+QCoro::Task<void> DisplaySettingsController::updateSceneMode(SceneMode mode)
+{
+    m_sceneMode = mode;
+    setDeviceSceneMode(mode);
+    startDetached(saveSettingToCache(Keys::displaySceneMode, indexOf(mode)));
+    const auto coupled = coupledColorMode(mode);
+    if (coupled && *coupled != m_colorMode) {
+        m_colorMode = *coupled;
+        setDeviceRGBMode(*coupled);
+        startDetached(saveSettingToCache(Keys::displayColorMode, indexOf(*coupled)));
+        Log::i(QStringLiteral("✅ 情景模式 ") + enumText(mode) + QStringLiteral(" 自动设置色彩模式为: ") + enumText(*coupled));
+    }
+    emit notify();
+    startDetached(refreshAllSettings());
+    co_return;
+}
+
+QCoro::Task<void> DisplaySettingsController::updateColorMode(ColorMode mode)
+{
+    if (!colorModeEditableIn(m_sceneMode)) {
+        Log::w(QStringLiteral("⚠️ 当前情景模式下色彩模式不可编辑"));
+        co_return;
+    }
+    m_colorMode = mode;
+    setDeviceRGBMode(mode);
+    startDetached(saveSettingToCache(Keys::displayColorMode, indexOf(mode)));
+    emit notify();
+    startDetached(refreshAllSettings());
+}
+
+// ---------------------------------------------------------------- monitor round trips
+
+QCoro::Task<void> DisplaySettingsController::refreshAllSettings()
+{
+    Log::i(QStringLiteral("🔄 手动刷新所有设置..."));
+    co_await syncAllSettingsFromDevice();
+}
+
+QCoro::Task<void> DisplaySettingsController::syncAllSettingsFromDevice()
+{
+    // (Results of co_await are taken into variables first: GCC 12 leaks the
+    // frame of a task awaited inside a condition.)
+    QPointer<Self> self(this);
+    bool alive = co_await pause(kSyncLeadInMs);
+    if (!alive)
+        co_return;
+    Log::i(QStringLiteral("🔄 从设备同步所有设置..."));
+    co_await queryAllOSDSettings();
+    if (!self)
+        co_return;
+    alive = co_await pause(kAnswerWindowMs);
+    if (!alive)
+        co_return;
+    co_await saveAllSettingsToCache();
+    if (self)
+        Log::i(QStringLiteral("✅ 设置同步完成"));
+}
+
+QCoro::Task<void> DisplaySettingsController::queryAllOSDSettings()
+{
+    if (!checkAvailability())
+        co_return;
+    Log::i(QStringLiteral("🔍 开始批量查询所有OSD设置..."));
+    bool alive = co_await pause(kQueryLeadInMs);
+    if (!alive)
+        co_return;
+    bool first = true;
+    for (Code code : kQueryOrder) {
+        if (!first) {
+            alive = co_await pause(kQueryGapMs);
+            if (!alive)
+                co_return;
+        }
+        first = false;
+        if (queryOSDSetting(code) == HidWriteResult::noHandle) {
+            Log::e(QStringLiteral("❌ 批量查询失败: HID设备未打开"));
+            co_return;
+        }
+    }
+    Log::i(QStringLiteral("✅ 批量查询完成"));
+}
+
+std::optional<HidWriteResult> DisplaySettingsController::queryOSDSetting(Code code)
+{
+    const auto report = osd::buildQueryReport(static_cast<uint8_t>(code));
+    const osd::Setting* setting = osd::settingFor(code);
+    Log::i(QStringLiteral("📥 ") + QLatin1String(setting ? setting->queryOperation : "query") + QStringLiteral(": ")
+           + osd::formatHex(report));
+    return m_osd.send(report);
+}
+
+bool DisplaySettingsController::checkAvailability() const
+{
+    if (m_osd.isInitialized() && m_osd.hasDevice())
+        return true;
+    Log::e(QStringLiteral("❌ HID亮度控制未初始化"));
+    return false;
+}
+
+}  // namespace tavrix
