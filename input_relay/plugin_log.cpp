@@ -9,12 +9,12 @@
 namespace tavrix::input_relay {
 
 namespace {
-std::mutex& sinkMutex()
+std::mutex& captureMutex()
 {
     static std::mutex m;
     return m;
 }
-std::function<void(const QString&)>& currentSink()
+std::function<void(const QString&)>& captureSink()
 {
     static std::function<void(const QString&)> sink;
     return sink;
@@ -24,35 +24,41 @@ std::function<void(const QString&)>& currentSink()
 QString getTimestampString()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    // The C locale formats like en_US_POSIX: ASCII digits, no localised names.
-    const QString base = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return QStringLiteral("[%1.%2]").arg(base).arg(now.time().msec(), 3, 10, QLatin1Char('0'));
+    const QString date = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QStringLiteral("[%1.%2]").arg(date).arg(now.time().msec(), 3, 10, QLatin1Char('0'));
 }
 
 void pluginLog(const QString& message)
 {
     {
-        std::lock_guard lock(sinkMutex());
-        if (currentSink()) {
-            currentSink()(message);
+        std::lock_guard lock(captureMutex());
+        if (captureSink()) {
+            captureSink()(message);
             return;
         }
     }
-    const QByteArray line = (getTimestampString() + message).toUtf8();
-    std::fprintf(stdout, "%s\n", line.constData());
+    pluginPrint(getTimestampString() + message);
+}
+
+void pluginPrint(const QString& message)
+{
+    const QByteArray line = message.toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
+
 ScopedPluginLogCapture::ScopedPluginLogCapture(std::function<void(const QString&)> sink)
 {
-    std::lock_guard lock(sinkMutex());
-    m_previous = std::exchange(currentSink(), std::move(sink));
+    std::lock_guard lock(captureMutex());
+    m_previous = std::exchange(captureSink(), std::move(sink));
 }
 
 ScopedPluginLogCapture::~ScopedPluginLogCapture()
 {
-    std::lock_guard lock(sinkMutex());
-    currentSink() = std::move(m_previous);
+    std::lock_guard lock(captureMutex());
+    captureSink() = std::move(m_previous);
 }
 
 }  // namespace tavrix::input_relay

@@ -1,6 +1,6 @@
 #pragma once
-// The plugin's console lines: "[yyyy-MM-dd HH:mm:ss.SSS]" in local time,
-// followed directly by the message (which starts with a space), on stdout.
+// The plugin's console lines: "[yyyy-MM-dd HH:mm:ss.zzz]" in local time,
+// followed directly by the message (which starts with a space).
 
 #include <QString>
 
@@ -8,14 +8,15 @@
 
 namespace tavrix::input_relay {
 
-// The current local time as "[2024-05-01 09:30:12.045]".
 QString getTimestampString();
-
-// Writes one line: getTimestampString() + message.
+// Prints getTimestampString() + message as one line on standard output.
 void pluginLog(const QString& message);
+// Prints the message as it is, without a time stamp.
+void pluginPrint(const QString& message);
 
-// Sends every message (without the stamp) to `sink` instead of stdout while
-// it lives; used by tests that check which lines an operation writes.
+// While it lives, pluginLog hands each message (without the stamp) to `sink`
+// instead of printing it; tests use it to check which lines an operation
+// writes.
 class ScopedPluginLogCapture {
 public:
     explicit ScopedPluginLogCapture(std::function<void(const QString&)> sink);
