@@ -48,7 +48,6 @@ void pluginPrint(const QString& message)
     std::fflush(stdout);
 }
 
-
 ScopedPluginLogCapture::ScopedPluginLogCapture(std::function<void(const QString&)> sink)
 {
     std::lock_guard lock(captureMutex());
