@@ -1,8 +1,8 @@
-#include "input_relay/platform/x11/x11_event_poster.h"
-
+// Qt headers before any X11 header: X11 defines macros that clash with Qt names.
+#include "input_relay/plugin_log.h"
 #include "input_relay/platform/x11/x11_keymap.h"
 #include "input_relay/platform/x11/x11_main_display.h"
-#include "input_relay/plugin_log.h"
+#include "input_relay/platform/x11/x11_event_poster.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
@@ -110,7 +110,7 @@ bool X11EventPoster::buttonExists(unsigned button) const
 std::vector<KeyCode> X11EventPoster::pressModifiers(uint64_t flags, bool commandAsControl)
 {
     std::vector<KeyCode> pressed;
-    for (KeySym sym : modifierKeysyms(flags, commandAsControl)) {
+    for (KeySymbol sym : modifierKeysyms(flags, commandAsControl)) {
         const KeyCode code = XKeysymToKeycode(m_display, sym);
         if (code == 0)
             continue;

@@ -6,12 +6,13 @@
 
 #include "input_relay/platform/event_poster.h"
 
-#include <X11/Xlib.h>
-
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 namespace tavrix::platform::x11 {
 

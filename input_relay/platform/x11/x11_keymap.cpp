@@ -12,9 +12,9 @@ namespace tavrix::platform::x11 {
 
 namespace {
 // ANSI layout positions of the macOS virtual key codes.
-const std::unordered_map<uint16_t, KeySym>& keyTable()
+const std::unordered_map<uint16_t, KeySymbol>& keyTable()
 {
-    static const std::unordered_map<uint16_t, KeySym> table = {
+    static const std::unordered_map<uint16_t, KeySymbol> table = {
         {0, XK_a}, {1, XK_s}, {2, XK_d}, {3, XK_f}, {4, XK_h}, {5, XK_g}, {6, XK_z}, {7, XK_x},
         {8, XK_c}, {9, XK_v}, {11, XK_b}, {12, XK_q}, {13, XK_w}, {14, XK_e}, {15, XK_r},
         {16, XK_y}, {17, XK_t}, {18, XK_1}, {19, XK_2}, {20, XK_3}, {21, XK_4}, {22, XK_6},
@@ -40,17 +40,17 @@ const std::unordered_map<uint16_t, KeySym>& keyTable()
 }
 }  // namespace
 
-std::optional<KeySym> keysymForKeyCode(uint16_t keyCode)
+std::optional<KeySymbol> keysymForKeyCode(uint16_t keyCode)
 {
     const auto& table = keyTable();
     auto it = table.find(keyCode);
-    return it == table.end() ? std::nullopt : std::optional<KeySym>(it->second);
+    return it == table.end() ? std::nullopt : std::optional<KeySymbol>(it->second);
 }
 
-std::vector<KeySym> modifierKeysyms(uint64_t flags, bool commandAsControl)
+std::vector<KeySymbol> modifierKeysyms(uint64_t flags, bool commandAsControl)
 {
-    std::vector<KeySym> keys;
-    auto add = [&keys](KeySym k) {
+    std::vector<KeySymbol> keys;
+    auto add = [&keys](KeySymbol k) {
         if (std::find(keys.begin(), keys.end(), k) == keys.end())
             keys.push_back(k);
     };

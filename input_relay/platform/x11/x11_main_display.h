@@ -4,9 +4,9 @@
 // it at the corner of the screen's bounding box. The main display is the
 // RandR primary output when it is lit, otherwise the first lit output.
 
-#include <X11/Xlib.h>
-
 #include <QPoint>
+
+#include <X11/Xlib.h>
 
 #include <optional>
 
