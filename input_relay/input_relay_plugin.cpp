@@ -20,31 +20,35 @@ struct InputRelayPlugin::Impl {
     DisplayOperations displays;
     std::vector<MethodEntry> table;
 
-    Impl(std::unique_ptr<platform::Platform> p, std::function<void(engine::EncodableMap)> notify)
+    Impl(std::unique_ptr<platform::Platform> p, std::function<void(engine::EncodableMap)> notify,
+         DisplayOperations::DelayedRun delayedRun)
         : platform(std::move(p)),
           mouse(*platform),
           keyboard(*platform),
           pans(*platform),
           system(*platform, keyboard),
-          displays(*platform, std::move(notify)),
+          displays(*platform, std::move(notify), std::move(delayedRun)),
           table(buildMethodTable({mouse, keyboard, pans, system, displays}))
     {
     }
 };
 
-void InputRelayPlugin::registerWith(engine::PluginRegistrar& registrar, std::unique_ptr<platform::Platform> platform)
+void InputRelayPlugin::registerWith(engine::PluginRegistrar& registrar, std::unique_ptr<platform::Platform> platform,
+                                    DisplayOperations::DelayedRun delayedRun)
 {
     if (!platform)
         platform = platform::createPlatform();
     auto channel = std::make_unique<engine::MethodChannel>(registrar.messenger(), kChannelName);
-    auto plugin = std::make_unique<InputRelayPlugin>(std::move(platform));
+    auto plugin = std::make_unique<InputRelayPlugin>(std::move(platform), std::move(delayedRun));
     plugin->attachChannel(std::move(channel));
     registrar.addPlugin(std::move(plugin));
 }
 
-InputRelayPlugin::InputRelayPlugin(std::unique_ptr<platform::Platform> platform)
-    : d(std::make_unique<Impl>(std::move(platform),
-                               [this](engine::EncodableMap arguments) { sendDisplayConfigurationChanged(std::move(arguments)); }))
+InputRelayPlugin::InputRelayPlugin(std::unique_ptr<platform::Platform> platform, DisplayOperations::DelayedRun delayedRun)
+    : d(std::make_unique<Impl>(
+          std::move(platform),
+          [this](engine::EncodableMap arguments) { sendDisplayConfigurationChanged(std::move(arguments)); },
+          std::move(delayedRun)))
 {
 }
 

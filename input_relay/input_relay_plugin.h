@@ -5,6 +5,7 @@
 
 #include "engine/method_channel.h"
 #include "engine/plugin_registrar.h"
+#include "input_relay/display/display_operations.h"
 #include "input_relay/platform/platform.h"
 
 #include <memory>
@@ -19,10 +20,13 @@ class InputRelayPlugin : public engine::Plugin {
 public:
     // Creates the channel on the registrar's messenger, the plugin on
     // `platform` (the one createPlatform() chooses when null), and hands the
-    // plugin to the registrar, which keeps it alive.
-    static void registerWith(engine::PluginRegistrar& registrar, std::unique_ptr<platform::Platform> platform);
+    // plugin to the registrar, which keeps it alive. `delayedRun` schedules
+    // the display-change notifications (empty: Qt timers on this thread).
+    static void registerWith(engine::PluginRegistrar& registrar, std::unique_ptr<platform::Platform> platform,
+                             DisplayOperations::DelayedRun delayedRun = {});
 
-    explicit InputRelayPlugin(std::unique_ptr<platform::Platform> platform);
+    explicit InputRelayPlugin(std::unique_ptr<platform::Platform> platform,
+                              DisplayOperations::DelayedRun delayedRun = {});
     ~InputRelayPlugin() override;
 
     // Answers one call: the first applicable method-table entry's reply, or
