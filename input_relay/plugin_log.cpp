@@ -4,8 +4,22 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <mutex>
 
 namespace tavrix::input_relay {
+
+namespace {
+std::mutex& captureMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::function<void(const QString&)>& captureSink()
+{
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+}  // namespace
 
 QString getTimestampString()
 {
@@ -16,6 +30,13 @@ QString getTimestampString()
 
 void pluginLog(const QString& message)
 {
+    {
+        std::lock_guard lock(captureMutex());
+        if (captureSink()) {
+            captureSink()(message);
+            return;
+        }
+    }
     pluginPrint(getTimestampString() + message);
 }
 
@@ -25,6 +46,18 @@ void pluginPrint(const QString& message)
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+ScopedPluginLogCapture::ScopedPluginLogCapture(std::function<void(const QString&)> sink)
+{
+    std::lock_guard lock(captureMutex());
+    m_previous = std::exchange(captureSink(), std::move(sink));
+}
+
+ScopedPluginLogCapture::~ScopedPluginLogCapture()
+{
+    std::lock_guard lock(captureMutex());
+    captureSink() = std::move(m_previous);
 }
 
 }  // namespace tavrix::input_relay

@@ -1,0 +1,60 @@
+#pragma once
+// Posts the plugin's events on an X server through XTest: pointer moves and
+// drags as motion, left/right buttons as buttons 1/3, wheels as buttons 4-7,
+// keys with their modifiers held around them. Positions are translated
+// between the plugin's space and the root window's (see x11_main_display.h).
+
+#include "input_relay/platform/event_poster.h"
+
+#include <QPoint>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+namespace tavrix::platform::x11 {
+
+class X11EventPoster : public EventPoster {
+public:
+    // nullptr when no X display can be opened.
+    static std::unique_ptr<X11EventPoster> open();
+    ~X11EventPoster() override;
+
+    bool post(const InputEvent& event) override;
+    QPointF currentPointerLocation() override;
+
+    // Whether events can be delivered at all (the XTest extension is there).
+    bool xtestAvailable() const { return m_xtest; }
+
+    // At most this many wheel clicks per scroll event and axis.
+    static constexpr int kMaxWheelClicks = 100;
+
+private:
+    explicit X11EventPoster(Display* display);
+
+    bool postMotion(const InputEvent& event);
+    bool postButton(const InputEvent& event, unsigned button, bool press);
+    bool postScroll(const InputEvent& event);
+    bool postKey(const InputEvent& event, bool press);
+    bool clickWheel(unsigned button, int clicks);
+
+    // Presses the modifier keys of `flags` not held yet; returns what it pressed.
+    std::vector<KeyCode> pressModifiers(uint64_t flags, bool commandAsControl);
+    void releaseModifiers(const std::vector<KeyCode>& keys);
+    std::optional<QPoint> toRoot(QPointF p);
+    QPoint mainOrigin();
+    void drainRandrEvents();
+    bool buttonExists(unsigned button) const;
+
+    Display* m_display;
+    bool m_xtest = false;
+    int m_randrEventBase = -1;
+    bool m_originStale = true;
+    QPoint m_origin;
+    int m_buttonCount = 0;
+    std::vector<KeyCode> m_heldModifiers;  // held from a key down to its key up
+};
+
+}  // namespace tavrix::platform::x11

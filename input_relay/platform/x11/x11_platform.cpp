@@ -1,0 +1,32 @@
+// The X11 platform: XTest events, XRandR displays, real pauses and programs.
+
+#include "input_relay/platform/backends.h"
+#include "input_relay/platform/desktop/desktop_workspace.h"
+#include "input_relay/platform/desktop/qprocess_runner.h"
+#include "input_relay/platform/desktop/thread_sleeper.h"
+#include "input_relay/platform/display_backends.h"
+#include "input_relay/platform/x11/x11_event_poster.h"
+
+namespace tavrix::platform {
+
+std::unique_ptr<Platform> createX11Platform()
+{
+    auto events = x11::X11EventPoster::open();
+    if (!events)
+        return nullptr;
+    auto displays = createX11DisplaySystem();
+    if (!displays)
+        return nullptr;
+    auto platform = std::make_unique<Platform>();
+    platform->name = "x11";
+    platform->sleeper = std::make_unique<ThreadSleeper>();
+    platform->processes = std::make_unique<QProcessRunner>();
+    const x11::X11EventPoster* poster = events.get();
+    platform->workspace = std::make_unique<DesktopWorkspace>(*platform->processes, [poster] { return poster->xtestAvailable(); });
+    platform->events = std::move(events);
+    platform->displays = std::move(displays);
+    platform->colors = createX11ColorSystem(*platform->displays);
+    return platform;
+}
+
+}  // namespace tavrix::platform
