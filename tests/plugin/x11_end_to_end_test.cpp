@@ -29,7 +29,8 @@ using engine::EncodableValue;
 
 namespace {
 
-// One Xvfb for the whole suite; it picks a free display number itself.
+// One Xvfb for the whole suite; it picks a free display number itself and
+// does not reset when its last client leaves between tests.
 class XvfbServer {
 public:
     bool start()
@@ -37,7 +38,7 @@ public:
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty())
             return false;
-        m_process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        m_process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
         if (!m_process.waitForStarted(5000))
             return false;
         // Xvfb writes its display number once it accepts connections.

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include <X11/Xlib.h>
+struct _XDisplay;  // Xlib's Display, without Xlib's macros in every includer
 
 namespace tavrix::platform::x11 {
 
@@ -32,7 +32,7 @@ public:
     static constexpr int kMaxWheelClicks = 100;
 
 private:
-    explicit X11EventPoster(Display* display);
+    explicit X11EventPoster(_XDisplay* display);
 
     bool postMotion(const InputEvent& event);
     bool postButton(const InputEvent& event, unsigned button, bool press);
@@ -41,20 +41,20 @@ private:
     bool clickWheel(unsigned button, int clicks);
 
     // Presses the modifier keys of `flags` not held yet; returns what it pressed.
-    std::vector<KeyCode> pressModifiers(uint64_t flags, bool commandAsControl);
-    void releaseModifiers(const std::vector<KeyCode>& keys);
+    std::vector<uint8_t> pressModifiers(uint64_t flags, bool commandAsControl);
+    void releaseModifiers(const std::vector<uint8_t>& keys);
     std::optional<QPoint> toRoot(QPointF p);
     QPoint mainOrigin();
     void drainRandrEvents();
     bool buttonExists(unsigned button) const;
 
-    Display* m_display;
+    _XDisplay* m_display;
     bool m_xtest = false;
     int m_randrEventBase = -1;
     bool m_originStale = true;
     QPoint m_origin;
     int m_buttonCount = 0;
-    std::vector<KeyCode> m_heldModifiers;  // held from a key down to its key up
+    std::vector<uint8_t> m_heldModifiers;  // X key codes  // held from a key down to its key up
 };
 
 }  // namespace tavrix::platform::x11
