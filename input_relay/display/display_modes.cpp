@@ -102,7 +102,7 @@ bool DisplayModes::isRetinaDisplay(platform::DisplayId display)
 bool DisplayModes::applyMode(platform::DisplayId display, const platform::DisplayMode& mode)
 {
     const int error = displays().setMode(display, mode);
-    if (error != platform::DisplayError::Success) {
+    if (error != platform::DisplayError::NoError) {
         pluginLog(QStringLiteral(" ❌ 设置显示器 %1 模式 %2 失败, 错误: %3").arg(display).arg(describe(mode)).arg(error));
         return false;
     }
@@ -304,18 +304,18 @@ bool DisplayModes::setMainDisplay(platform::DisplayId display)
         return true;
     }
     platform::BeginConfigurationResult begin = displays().beginConfiguration();
-    if (begin.error != platform::DisplayError::Success || !begin.configuration) {
+    if (begin.error != platform::DisplayError::NoError || !begin.configuration) {
         pluginLog(QStringLiteral(" ❌ 无法开始显示器配置, 错误: %1").arg(begin.error));
         return false;
     }
     platform::DisplayConfiguration& configuration = *begin.configuration;
-    if (const int error = configuration.configureOrigin(display, 0, 0); error != platform::DisplayError::Success) {
+    if (const int error = configuration.configureOrigin(display, 0, 0); error != platform::DisplayError::NoError) {
         configuration.cancel();
         pluginLog(QStringLiteral(" ❌ 配置显示器原点失败, 错误: %1").arg(error));
         pluginLog(QStringLiteral(" 💡 可能需要在系统设置中手动设置主显示器"));
         return false;
     }
-    if (const int error = configuration.complete(true); error != platform::DisplayError::Success) {
+    if (const int error = configuration.complete(true); error != platform::DisplayError::NoError) {
         configuration.cancel();
         pluginLog(QStringLiteral(" ❌ 完成显示器配置失败, 错误: %1").arg(error));
         return false;

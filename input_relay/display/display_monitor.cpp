@@ -56,7 +56,7 @@ bool DisplayMonitor::startDisplayMonitoring()
             if (auto self = weak.lock()) (*self)->handleDisplayConfigurationChange(display, flags);
         },
         &token);
-    if (error != platform::DisplayError::Success) {
+    if (error != platform::DisplayError::NoError) {
         pluginLog(QStringLiteral(" ❌ 注册显示器配置回调失败, 错误: %1").arg(error));
         m_token.reset();
         return false;

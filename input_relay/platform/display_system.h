@@ -19,7 +19,7 @@ using DisplayId = uint32_t;
 // Error codes of display calls: 0 is success (kCGErrorSuccess); the others
 // keep CoreGraphics' numbers so that log lines read the same everywhere.
 namespace DisplayError {
-inline constexpr int Success = 0;
+inline constexpr int NoError = 0;
 inline constexpr int Failure = 1000;          // kCGErrorFailure
 inline constexpr int IllegalArgument = 1001;  // kCGErrorIllegalArgument
 inline constexpr int CannotComplete = 1004;   // kCGErrorCannotComplete
@@ -77,7 +77,7 @@ public:
 };
 
 struct BeginConfigurationResult {
-    int error = DisplayError::Success;
+    int error = DisplayError::NoError;
     std::unique_ptr<DisplayConfiguration> configuration;  // null on error
 };
 

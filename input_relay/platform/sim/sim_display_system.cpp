@@ -117,20 +117,20 @@ public:
     int configureOrigin(DisplayId display, int32_t x, int32_t y) override
     {
         if (m_done) return DisplayError::IllegalArgument;
-        if (m_system.faults().configureOriginError != DisplayError::Success)
+        if (m_system.faults().configureOriginError != DisplayError::NoError)
             return m_system.faults().configureOriginError;
         if (!m_system.display(display)) return DisplayError::IllegalArgument;
         m_origins.push_back({display, {double(x), double(y)}});
-        return DisplayError::Success;
+        return DisplayError::NoError;
     }
 
     int complete(bool) override
     {
         if (m_done) return DisplayError::IllegalArgument;
-        if (m_system.faults().completeError != DisplayError::Success) return m_system.faults().completeError;
+        if (m_system.faults().completeError != DisplayError::NoError) return m_system.faults().completeError;
         m_done = true;
         m_system.applyOrigins(m_origins);
-        return DisplayError::Success;
+        return DisplayError::NoError;
     }
 
     void cancel() override
@@ -297,22 +297,22 @@ int SimDisplaySystem::setMode(DisplayId id, const DisplayMode& mode)
 {
     SimDisplay* d = find(id);
     if (!d) return DisplayError::IllegalArgument;
-    if (m_faults.setModeError != DisplayError::Success) return m_faults.setModeError;
+    if (m_faults.setModeError != DisplayError::NoError) return m_faults.setModeError;
     int index = -1;
     for (size_t i = 0; i < d->modes.size(); ++i)
         if (d->modes[i] == mode) index = static_cast<int>(i);
     if (index < 0) return DisplayError::IllegalArgument;
-    if (m_faults.setModeIgnored) return DisplayError::Success;
+    if (m_faults.setModeIgnored) return DisplayError::NoError;
     d->currentMode = index;
     announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
-    return DisplayError::Success;
+    return DisplayError::NoError;
 }
 
 BeginConfigurationResult SimDisplaySystem::beginConfiguration()
 {
     ++m_beginCount;
-    if (m_faults.beginConfigurationError != DisplayError::Success) return {m_faults.beginConfigurationError, nullptr};
-    return {DisplayError::Success, std::make_unique<SimDisplayConfiguration>(*this)};
+    if (m_faults.beginConfigurationError != DisplayError::NoError) return {m_faults.beginConfigurationError, nullptr};
+    return {DisplayError::NoError, std::make_unique<SimDisplayConfiguration>(*this)};
 }
 
 void SimDisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::pair<double, double>>>& origins)
@@ -393,11 +393,11 @@ void SimDisplaySystem::announce(const std::vector<std::pair<DisplayId, uint32_t>
 
 int SimDisplaySystem::registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token)
 {
-    if (m_faults.registerError != DisplayError::Success) return m_faults.registerError;
+    if (m_faults.registerError != DisplayError::NoError) return m_faults.registerError;
     if (!callback || !token) return DisplayError::IllegalArgument;
     *token = m_nextToken++;
     m_callbacks.emplace(*token, std::move(callback));
-    return DisplayError::Success;
+    return DisplayError::NoError;
 }
 
 void SimDisplaySystem::removeReconfigurationCallback(ReconfigurationToken token)

@@ -35,12 +35,12 @@ struct SimDisplay {
 // Injected failures, for exercising the error paths.
 struct SimDisplayFaults {
     bool activeListFails = false;
-    int setModeError = DisplayError::Success;
+    int setModeError = DisplayError::NoError;
     bool setModeIgnored = false;  // reports success but keeps the old mode
-    int beginConfigurationError = DisplayError::Success;
-    int configureOriginError = DisplayError::Success;
-    int completeError = DisplayError::Success;
-    int registerError = DisplayError::Success;
+    int beginConfigurationError = DisplayError::NoError;
+    int configureOriginError = DisplayError::NoError;
+    int completeError = DisplayError::NoError;
+    int registerError = DisplayError::NoError;
 };
 
 class SimDisplaySystem : public DisplaySystem {
