@@ -1,7 +1,6 @@
 // Qt headers before any X11 header: X11 defines macros that clash with Qt names.
 #include "input_relay/plugin_log.h"
 #include "input_relay/platform/x11/x11_keymap.h"
-#include "input_relay/platform/x11/x11_main_display.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 
 #include <X11/Xlib.h>
@@ -31,15 +30,16 @@ int clampCoordinate(double v)
 }
 }  // namespace
 
-std::unique_ptr<X11EventPoster> X11EventPoster::open()
+std::unique_ptr<X11EventPoster> X11EventPoster::open(MainOriginSource mainOrigin)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
-    return std::unique_ptr<X11EventPoster>(new X11EventPoster(display));
+    return std::unique_ptr<X11EventPoster>(new X11EventPoster(display, std::move(mainOrigin)));
 }
 
-X11EventPoster::X11EventPoster(_XDisplay* display) : m_display(display)
+X11EventPoster::X11EventPoster(_XDisplay* display, MainOriginSource mainOrigin)
+    : m_display(display), m_mainOriginSource(std::move(mainOrigin))
 {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     m_xtest = XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor);
@@ -78,7 +78,7 @@ QPoint X11EventPoster::mainOrigin()
 {
     drainRandrEvents();
     if (m_originStale) {
-        m_origin = mainDisplayRootOrigin(m_display).value_or(QPoint(0, 0));
+        m_origin = m_mainOriginSource ? m_mainOriginSource() : QPoint(0, 0);
         m_originStale = m_randrEventBase < 0;  // without RandR events, ask every time
     }
     return m_origin;
