@@ -179,3 +179,32 @@ TEST(Dispatch, DisplayChangesReachTheApplicationSideThroughTheChannel)
 }
 
 }  // namespace
+
+#include "input_relay/input_relay_plugin.h"
+#include "input_relay/platform/backends.h"
+#include "input_relay/plugin_log.h"
+
+namespace {
+
+TEST(DisplayChangesWithoutChannel, AreLoggedInsteadOfSent)
+{
+    QStringList logs;
+    input_relay::ScopedPluginLogCapture capture([&logs](const QString& l) { logs.append(l); });
+    std::vector<std::function<void()>> delayed;
+    auto platform = platform::createSimPlatform();
+    auto* displays = dynamic_cast<platform::sim::SimDisplaySystem*>(platform->displays.get());
+    ASSERT_NE(displays, nullptr);
+    input_relay::InputRelayPlugin plugin(std::move(platform),
+                                         [&delayed](int, std::function<void()> fn) { delayed.push_back(std::move(fn)); });
+    ASSERT_EQ(plugin.handle({"startDisplayMonitoring", {}}).value(), EncodableValue(true));
+    ASSERT_TRUE(displays->detachDisplay(displays->activeDisplays(32)->back()));
+    while (!delayed.empty()) {
+        auto work = std::exchange(delayed, {});
+        for (auto& fn : work)
+            fn();
+    }
+    EXPECT_TRUE(logs.contains(QStringLiteral(" ❌ methodChannel 为空，无法通知UI端显示配置变化")))
+        << logs.join('\n').toStdString();
+}
+
+}  // namespace

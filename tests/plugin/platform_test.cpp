@@ -1,6 +1,7 @@
 // Backend choice, outside programs and the desktop workspace.
 
 #include "input_relay/platform/backends.h"
+#include "input_relay/platform/display_system.h"
 #include "input_relay/platform/desktop/desktop_workspace.h"
 #include "input_relay/platform/desktop/qprocess_runner.h"
 #include "input_relay/platform/sim/sim_process_runner.h"

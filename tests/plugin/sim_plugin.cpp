@@ -60,9 +60,12 @@ void SimPlugin::clear()
 
 void SimPlugin::runDelayed()
 {
-    auto work = std::exchange(delayed_, {});
-    for (auto& fn : work)
-        fn();
+    // Delayed work may schedule more (a notification is built, then sent).
+    while (!delayed_.empty()) {
+        auto work = std::exchange(delayed_, {});
+        for (auto& fn : work)
+            fn();
+    }
     messengers_.deliverAll();
 }
 

@@ -42,7 +42,7 @@ public:
 
     // Calls made to the application side ("onDisplayConfigurationChanged").
     const std::vector<engine::MethodCall>& callbacks() const { return callbacks_; }
-    // Runs the delayed work the plugin scheduled (notifications).
+    // Runs the delayed work the plugin scheduled (notifications), until none is left.
     void runDelayed();
 
 private:

@@ -8,13 +8,13 @@
 #include "input_relay/input_relay_plugin.h"
 #include "input_relay/platform/backends.h"
 #include "input_relay/platform/display_backends.h"
-#include "input_relay/platform/sim/sim_process_runner.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
-#include "input_relay/platform/sim/sim_workspace.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ using engine::EncodableValue;
 
 namespace {
 
-// One Xvfb for the whole suite; it picks a free display number itself.
+// One Xvfb for the whole suite; it picks a free display number itself and
+// does not reset when its last client leaves between tests.
 class XvfbServer {
 public:
     bool start()
@@ -37,7 +38,7 @@ public:
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty())
             return false;
-        m_process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        m_process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
         if (!m_process.waitForStarted(5000))
             return false;
         // Xvfb writes its display number once it accepts connections.
@@ -87,16 +88,10 @@ protected:
             GTEST_SKIP() << "Xvfb is not available";
         observer = XOpenDisplay(server->display().constData());
         ASSERT_NE(observer, nullptr);
-        // The X11 event half with simulated pauses, programs and displays.
-        auto platform = std::make_unique<platform::Platform>();
-        platform->name = "x11-events";
+        // The real X11 platform, with pauses in virtual time.
+        auto platform = platform::createX11Platform();
+        ASSERT_TRUE(platform);
         platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
-        platform->processes = std::make_unique<platform::sim::SimProcessRunner>();
-        platform->workspace = std::make_unique<platform::sim::SimWorkspace>();
-        platform->events = platform::x11::X11EventPoster::open();
-        ASSERT_TRUE(platform->events);
-        platform->displays = platform::createSimDisplaySystem();
-        platform->colors = platform::createSimColorSystem(*platform->displays);
         registry = std::make_unique<engine::PluginRegistry>(messengers.first());
         input_relay::InputRelayPlugin::registerWith(registry->registrarForPlugin(input_relay::kPluginKey),
                                                     std::move(platform));
@@ -258,6 +253,37 @@ TEST_F(X11EndToEnd, RightClickUsesButtonThree)
             buttons.push_back(e.type == ButtonPress ? int(e.xbutton.button) : -int(e.xbutton.button));
     EXPECT_EQ(buttons, (std::vector<int>{3, -3}));
     XDestroyWindow(observer, w);
+}
+
+// Root position = plugin position + the main display's root origin, both ways.
+TEST_F(X11EndToEnd, PositionsAreTranslatedByTheMainDisplayOrigin)
+{
+    auto poster = platform::x11::X11EventPoster::open([] { return QPoint(100, 50); });
+    ASSERT_TRUE(poster);
+    ASSERT_TRUE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {20, 30})));
+    XSync(observer, False);
+    EXPECT_EQ(pointer().x, 120);
+    EXPECT_EQ(pointer().y, 80);
+    EXPECT_EQ(poster->currentPointerLocation(), QPointF(20, 30));
+    // Positions left of or above the main display are negative in the plugin's space.
+    ASSERT_TRUE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {-90, -40})));
+    EXPECT_EQ(pointer().x, 10);
+    EXPECT_EQ(poster->currentPointerLocation(), QPointF(-90, -40));
+}
+
+TEST_F(X11EndToEnd, UnmappableInputIsRefusedWithoutHarm)
+{
+    auto poster = platform::x11::X11EventPoster::open();
+    ASSERT_TRUE(poster);
+    // No X key for fn; a non-finite position; pans have no X form.
+    platform::InputEvent fn = platform::InputEvent::key(63, true);
+    EXPECT_FALSE(poster->post(fn));
+    EXPECT_FALSE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {std::nan(""), 1})));
+    EXPECT_FALSE(poster->post(platform::InputEvent::mouse(platform::EventType::otherMouseDown, {1, 1})));
+    // A huge wheel value is capped rather than flooding the server.
+    platform::InputEvent wheel = platform::InputEvent::scroll(platform::ScrollUnit::line, 1, 2'000'000'000);
+    EXPECT_TRUE(poster->post(wheel));
+    EXPECT_TRUE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {5, 6})));
 }
 
 TEST_F(X11EndToEnd, PlatformChoiceFindsTheServer)

@@ -1,9 +1,9 @@
 // Qt headers before any X11 header: X11 defines macros that clash with Qt names.
 #include "input_relay/plugin_log.h"
 #include "input_relay/platform/x11/x11_keymap.h"
-#include "input_relay/platform/x11/x11_main_display.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -30,15 +30,16 @@ int clampCoordinate(double v)
 }
 }  // namespace
 
-std::unique_ptr<X11EventPoster> X11EventPoster::open()
+std::unique_ptr<X11EventPoster> X11EventPoster::open(MainOriginSource mainOrigin)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
-    return std::unique_ptr<X11EventPoster>(new X11EventPoster(display));
+    return std::unique_ptr<X11EventPoster>(new X11EventPoster(display, std::move(mainOrigin)));
 }
 
-X11EventPoster::X11EventPoster(Display* display) : m_display(display)
+X11EventPoster::X11EventPoster(_XDisplay* display, MainOriginSource mainOrigin)
+    : m_display(display), m_mainOriginSource(std::move(mainOrigin))
 {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     m_xtest = XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor);
@@ -77,7 +78,7 @@ QPoint X11EventPoster::mainOrigin()
 {
     drainRandrEvents();
     if (m_originStale) {
-        m_origin = mainDisplayRootOrigin(m_display).value_or(QPoint(0, 0));
+        m_origin = m_mainOriginSource ? m_mainOriginSource() : QPoint(0, 0);
         m_originStale = m_randrEventBase < 0;  // without RandR events, ask every time
     }
     return m_origin;
@@ -107,9 +108,9 @@ bool X11EventPoster::buttonExists(unsigned button) const
     return button >= 1 && static_cast<int>(button) <= m_buttonCount;
 }
 
-std::vector<KeyCode> X11EventPoster::pressModifiers(uint64_t flags, bool commandAsControl)
+std::vector<uint8_t> X11EventPoster::pressModifiers(uint64_t flags, bool commandAsControl)
 {
-    std::vector<KeyCode> pressed;
+    std::vector<uint8_t> pressed;
     for (KeySymbol sym : modifierKeysyms(flags, commandAsControl)) {
         const KeyCode code = XKeysymToKeycode(m_display, sym);
         if (code == 0)
@@ -123,7 +124,7 @@ std::vector<KeyCode> X11EventPoster::pressModifiers(uint64_t flags, bool command
     return pressed;
 }
 
-void X11EventPoster::releaseModifiers(const std::vector<KeyCode>& keys)
+void X11EventPoster::releaseModifiers(const std::vector<uint8_t>& keys)
 {
     for (auto it = keys.rbegin(); it != keys.rend(); ++it)
         XTestFakeKeyEvent(m_display, *it, False, CurrentTime);
@@ -144,7 +145,7 @@ bool X11EventPoster::postButton(const InputEvent& event, unsigned button, bool p
 {
     if (!postMotion(event))
         return false;
-    const std::vector<KeyCode> modifiers = event.flags ? pressModifiers(*event.flags, false) : std::vector<KeyCode>{};
+    const std::vector<uint8_t> modifiers = event.flags ? pressModifiers(*event.flags, false) : std::vector<uint8_t>{};
     XTestFakeButtonEvent(m_display, button, press ? True : False, CurrentTime);
     releaseModifiers(modifiers);
     return true;
@@ -177,7 +178,7 @@ bool X11EventPoster::postScroll(const InputEvent& event)
     if (!postMotion(event))
         return false;
     // Command+wheel zooms on a Mac; X applications zoom with Control+wheel.
-    const std::vector<KeyCode> modifiers = event.flags ? pressModifiers(*event.flags, true) : std::vector<KeyCode>{};
+    const std::vector<uint8_t> modifiers = event.flags ? pressModifiers(*event.flags, true) : std::vector<uint8_t>{};
     const int64_t vertical = event.wheelCount >= 1 ? event.wheel1 : 0;
     const int64_t horizontal = event.wheelCount >= 2 ? event.wheel2 : 0;
     auto clicks = [](int64_t v) { return static_cast<int>(std::min<int64_t>(std::llabs(v), std::numeric_limits<int>::max())); };
@@ -201,7 +202,7 @@ bool X11EventPoster::postKey(const InputEvent& event, bool press)
     }
     // Modifiers stay down from the key down to its key up, like the flags on
     // both events of a Mac key press, and never stay down after it.
-    const std::vector<KeyCode> pressed = event.flags ? pressModifiers(*event.flags, false) : std::vector<KeyCode>{};
+    const std::vector<uint8_t> pressed = event.flags ? pressModifiers(*event.flags, false) : std::vector<uint8_t>{};
     m_heldModifiers.insert(m_heldModifiers.end(), pressed.begin(), pressed.end());
     XTestFakeKeyEvent(m_display, code, press ? True : False, CurrentTime);
     if (!press)

@@ -5,17 +5,27 @@
 #include "input_relay/platform/desktop/qprocess_runner.h"
 #include "input_relay/platform/desktop/thread_sleeper.h"
 #include "input_relay/platform/display_backends.h"
+#include "input_relay/platform/x11/x11_display_system.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 
 namespace tavrix::platform {
 
 std::unique_ptr<Platform> createX11Platform()
 {
-    auto events = x11::X11EventPoster::open();
-    if (!events)
-        return nullptr;
     auto displays = createX11DisplaySystem();
     if (!displays)
+        return nullptr;
+    // Events and displays agree on which display is main and where it is.
+    auto* xrandr = dynamic_cast<X11DisplaySystem*>(displays.get());
+    x11::X11EventPoster::MainOriginSource mainOrigin;
+    if (xrandr) {
+        mainOrigin = [xrandr] {
+            const X11DisplaySystem::Point root = xrandr->globalToRoot({0, 0});
+            return QPoint(static_cast<int>(root.x), static_cast<int>(root.y));
+        };
+    }
+    auto events = x11::X11EventPoster::open(std::move(mainOrigin));
+    if (!events)
         return nullptr;
     auto platform = std::make_unique<Platform>();
     platform->name = "x11";
