@@ -27,13 +27,17 @@ RelayctlRun relayctl(const QStringList& arguments)
 
 TEST(Relayctl, SuccessPrintsTheReplyAsJson)
 {
-    const RelayctlRun r = relayctl({"--platform", "sim", "moveMouse", R"({"x": 1, "y": 2.5})"});
+    const RelayctlRun r = relayctl({"--platform", "sim", "click", R"({"x": 1, "y": 2.5})"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.endsWith("null\n")) << r.out.toStdString();
+    EXPECT_EQ(r.out, "null\n");  // the plugin's console lines go to stderr
+    EXPECT_FALSE(r.err.isEmpty());
 
     const RelayctlRun stop = relayctl({"stopDisplayMonitoring"});
     EXPECT_EQ(stop.exitCode, 0);
-    EXPECT_TRUE(stop.out.endsWith("true\n")) << stop.out.toStdString();
+    EXPECT_EQ(stop.out, "true\n");
+
+    const RelayctlRun position = relayctl({"getCurrentMousePosition"});
+    EXPECT_EQ(position.out, "{\"x\":0.0,\"y\":0.0}\n");
 }
 
 TEST(Relayctl, NotImplementedExitsWithTwo)
@@ -60,7 +64,7 @@ TEST(Relayctl, ListeningForNoTimeStillPrintsTheReplyAndEnds)
     // Listening for no time still prints the reply and ends.
     const RelayctlRun r = relayctl({"--listen", "0", "startDisplayMonitoring"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.endsWith("true\n")) << r.out.toStdString();
+    EXPECT_EQ(r.out, "true\n");
 }
 
 }  // namespace
