@@ -3,6 +3,16 @@
 // from a small JSON fixture. Mode and arrangement changes call the
 // registered reconfiguration callbacks the way the system does: once with
 // the begin flag per display concerned, then once more with what changed.
+//
+// Fixture: {"displays": [{"id": 2, "main": false, "name": "…", "screen": true,
+//   "origin": [x, y], "vendor": 7908, "model": 16704, "serial": 1,
+//   "rotation": 0, "backingScaleFactor": 1.0, "modeList": true,
+//   "currentMode": 0, "modes": [{"width": 1920, "height": 1200,
+//   "pixelWidth": 1920, "pixelHeight": 1200, "refresh": 60,
+//   "usableForDesktop": true}]}]}
+// Only "id" (not 0) is required; mode sizes are points, pixel sizes default
+// to them. The first display is main unless one says "main": true; origins
+// are shifted so that the main display sits at (0, 0).
 
 #include "input_relay/platform/display_system.h"
 
