@@ -1,7 +1,46 @@
+#include "App/main.h"
+#include "TAVRIX/host_runtime.h"
+#include "TAVRIX/main_window.h"
+
 #include <QApplication>
+#include <QTextStream>
+
+namespace {
+
+// Without a display server the program still runs, on Qt's offscreen
+// platform, so that it can be tried and tested headless.
+bool chooseOffscreenWhenHeadless()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return false;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    const bool offscreen = chooseOffscreenWhenHeadless();
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("TAVRIX"));
+    QApplication::setOrganizationName(QStringLiteral("Tavrix"));
+    QApplication::setOrganizationDomain(QStringLiteral("tavrix.com"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (offscreen)
+        QTextStream(stdout) << "No display server found: running on Qt's offscreen platform (nothing is shown).\n";
+
+    tavrix::host::HostRuntime runtime;
+    runtime.registerPlugins();
+
+    tavrix::host::MainWindow window;
+    window.show();
+
+    // The entry runs on the UI loop; its task finishes on its own.
+    auto entry = tavrix::AppEntry::main({&window, &runtime.uiMessenger()});
+
+    return app.exec();
 }
