@@ -1,4 +1,6 @@
 #include "App/main.h"
+#include "App/utils/log.h"
+#include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/host_runtime.h"
 #include "TAVRIX/main_window.h"
 
@@ -29,9 +31,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QApplication::setOrganizationDomain(QStringLiteral("tavrix.com"));
-    QApplication::setQuitOnLastWindowClosed(false);
     if (offscreen)
         QTextStream(stdout) << "No display server found: running on Qt's offscreen platform (nothing is shown).\n";
+
+    tavrix::host::quitOnTerminationSignals();
 
     tavrix::host::HostRuntime runtime;
     runtime.registerPlugins();
@@ -42,5 +45,7 @@ int main(int argc, char** argv)
     // The entry runs on the UI loop; its task finishes on its own.
     auto entry = tavrix::AppEntry::main({&window, &runtime.uiMessenger()});
 
-    return app.exec();
+    const int code = app.exec();
+    tavrix::Log::shutdown();
+    return code;
 }
