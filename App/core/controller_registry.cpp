@@ -1,0 +1,63 @@
+#include "App/core/controller_registry.h"
+
+#include <algorithm>
+
+namespace tavrix {
+
+ControllerRegistry::~ControllerRegistry()
+{
+    clear();
+}
+
+ControllerRegistry& ControllerRegistry::instance()
+{
+    static ControllerRegistry registry;
+    return registry;
+}
+
+void ControllerRegistry::add(std::type_index type, std::unique_ptr<Controller> controller, bool permanent)
+{
+    Controller* added = controller.get();
+    m_entries.push_back(Entry{type, std::move(controller), permanent, m_currentRoute});
+    // Registered before onInit runs, so onInit can already find it (and can
+    // register further controllers).
+    added->onInit();
+}
+
+Controller* ControllerRegistry::lookup(std::type_index type) const
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.type == type; });
+    return it == m_entries.end() ? nullptr : it->controller.get();
+}
+
+template <typename Match>
+bool ControllerRegistry::closeNewest(Match match)
+{
+    const auto it = std::find_if(m_entries.rbegin(), m_entries.rend(), match);
+    if (it == m_entries.rend())
+        return false;
+    // Out of the registry first: onClose may itself register or remove others.
+    std::unique_ptr<Controller> controller = std::move(it->controller);
+    m_entries.erase(std::next(it).base());
+    controller->onClose();
+    return true;
+}
+
+bool ControllerRegistry::removeType(std::type_index type)
+{
+    return closeNewest([&](const Entry& e) { return e.type == type; });
+}
+
+void ControllerRegistry::removeRouteBound(const QString& route)
+{
+    while (closeNewest([&](const Entry& e) { return !e.permanent && e.route == route; })) {
+    }
+}
+
+void ControllerRegistry::clear()
+{
+    while (closeNewest([](const Entry&) { return true; })) {
+    }
+}
+
+}  // namespace tavrix

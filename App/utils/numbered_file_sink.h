@@ -1,0 +1,56 @@
+#pragma once
+// An spdlog sink that writes "log_N.log" files in one folder. It continues
+// the highest-numbered file, starts number + 1 once the current file has
+// reached the size limit (a line is never split across files), and then
+// deletes the lowest-numbered files while more than the allowed count exist.
+// A file that cannot be opened costs only the line being written: the failure
+// is printed to the console and the next line tries again.
+
+#include <spdlog/sinks/base_sink.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tavrix {
+
+class NumberedFileSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    NumberedFileSink(std::string folder, int64_t maxFileSize, int maxFiles);
+    ~NumberedFileSink() override;
+
+    // Blocks until a flush posted after `afterCount` flushes has reached the sink.
+    uint64_t flushCount();
+    void waitForFlushBeyond(uint64_t afterCount);
+
+    // "log_N.log" -> N; -1 for any other name.
+    static int64_t fileNumber(const std::string& fileName);
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override;
+    void flush_() override;
+
+private:
+    std::vector<int64_t> existingNumbers() const;
+    std::string pathFor(int64_t number) const;
+    bool openCurrent();
+    void startNextFile();
+    void deleteOldest();
+    void closeFile();
+
+    std::string m_folder;
+    int64_t m_maxFileSize;
+    int m_maxFiles;
+    std::FILE* m_file = nullptr;
+    int64_t m_number = -1;  // -1 until the folder has been looked at
+    int64_t m_size = 0;
+
+    std::mutex m_flushMutex;
+    std::condition_variable m_flushed;
+    uint64_t m_flushCount = 0;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,178 @@
+#include "App/utils/preferences_store.h"
+
+#include "App/core/scheduler.h"
+#include "App/utils/log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <memory>
+
+namespace tavrix {
+
+namespace {
+
+std::unique_ptr<PreferencesStore>& sharedSlot()
+{
+    static std::unique_ptr<PreferencesStore> store;
+    return store;
+}
+
+void reportError(const QString& message)
+{
+    qWarning().noquote() << message;
+    Log::e(message);
+}
+
+}  // namespace
+
+PreferencesStore::PreferencesStore(QString path) : m_path(std::move(path)) {}
+
+PreferencesStore& PreferencesStore::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_unique<PreferencesStore>(defaultFile());
+    return *slot;
+}
+
+void PreferencesStore::setSharedFile(const QString& path)
+{
+    sharedSlot() = std::make_unique<PreferencesStore>(path);
+}
+
+QString PreferencesStore::defaultFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/preferences.json";
+}
+
+void PreferencesStore::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    loadFromDisk();
+}
+
+void PreferencesStore::loadFromDisk()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;  // a fresh installation: every key is missing
+    if (!file.open(QIODevice::ReadOnly)) {
+        setAsideUnusableFile(QString("cannot be read: %1").arg(file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        setAsideUnusableFile(QString("is not valid JSON: %1 at offset %2")
+                                 .arg(parseError.errorString())
+                                 .arg(parseError.offset));
+        return;
+    }
+    if (!document.isObject()) {
+        setAsideUnusableFile("does not hold a JSON object");
+        return;
+    }
+    m_values = document.object();
+}
+
+void PreferencesStore::setAsideUnusableFile(const QString& reason)
+{
+    const QString stamp = Scheduler::instance().wallClock().toLocalTime().toString("yyyyMMddHHmmss");
+    const QString base = m_path + ".corrupt-" + stamp;
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target) && n < 100; ++n)
+        target = base + "-" + QString::number(n);
+
+    if (QFile::rename(m_path, target)) {
+        reportError(QString("Preferences file %1 %2; moved it to %3 and starting with empty preferences")
+                        .arg(m_path, reason, target));
+        return;
+    }
+    m_readOnly = true;
+    reportError(QString("Preferences file %1 %2 and could not be moved aside; "
+                        "using empty preferences without saving so the file is kept")
+                    .arg(m_path, reason));
+}
+
+std::optional<QJsonValue> PreferencesStore::find(const QString& key)
+{
+    ensureLoaded();
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+std::optional<int64_t> PreferencesStore::getInt(const QString& key)
+{
+    const auto value = find(key);
+    // Only whole numbers written as integers count; 5.0 or 1e3 are reals.
+    if (!value || value->toVariant().typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    return value->toInteger();
+}
+
+std::optional<bool> PreferencesStore::getBool(const QString& key)
+{
+    const auto value = find(key);
+    if (!value || !value->isBool())
+        return std::nullopt;
+    return value->toBool();
+}
+
+std::optional<QString> PreferencesStore::getString(const QString& key)
+{
+    const auto value = find(key);
+    if (!value || !value->isString())
+        return std::nullopt;
+    return value->toString();
+}
+
+bool PreferencesStore::setInt(const QString& key, int64_t value)
+{
+    return write(key, QJsonValue(qint64(value)));
+}
+
+bool PreferencesStore::setBool(const QString& key, bool value)
+{
+    return write(key, QJsonValue(value));
+}
+
+bool PreferencesStore::setString(const QString& key, const QString& value)
+{
+    return write(key, QJsonValue(value));
+}
+
+bool PreferencesStore::write(const QString& key, const QJsonValue& value)
+{
+    ensureLoaded();
+    if (m_readOnly)
+        return false;
+
+    QJsonObject updated = m_values;
+    updated.insert(key, value);
+
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    const QByteArray bytes = QJsonDocument(updated).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        reportError(QString("Could not save preference \"%1\" to %2: %3").arg(key, m_path, file.errorString()));
+        return false;
+    }
+    m_values = std::move(updated);
+    return true;
+}
+
+}  // namespace tavrix

@@ -1,0 +1,32 @@
+#include "App/utils/text_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace tavrix::text {
+
+QString real(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::string_view digits(buffer, result.ptr - buffer);
+    QString text = QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    if (digits.find_first_of(".e") == std::string_view::npos)
+        text += ".0";
+    return text;
+}
+
+QString hexOrNull(const std::optional<int64_t>& value)
+{
+    if (!value)
+        return "null";
+    const QString digits = QString::number(*value < 0 ? -*value : *value, 16).rightJustified(2, '0');
+    return *value < 0 ? "-" + digits : digits;
+}
+
+}  // namespace tavrix::text
