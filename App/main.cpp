@@ -14,8 +14,8 @@ QCoro::Task<void> AppEntry::main(AppHost host)
 {
     co_await initAppServices(host);
 
-    const QVariantMap info = co_await DeviceUtils::getAppInfo();
-    Log::i(QStringLiteral("%1 %2 started").arg(info.value("appName").toString(), info.value("version").toString()));
+    const auto info = co_await DeviceUtils::getAppInfo();
+    Log::i(QStringLiteral("%1 %2 started").arg(info.value("appName"), info.value("version")));
 
     runApp(host);
 }
