@@ -64,6 +64,9 @@ void Log::initFileLog(const QString& folder, int64_t maxFileSize, int maxFiles)
     log.logger = std::make_shared<spdlog::async_logger>("tavrix", log.sink, log.worker,
                                                         spdlog::async_overflow_policy::block);
     log.logger->set_level(spdlog::level::info);
+    // Each line reaches the file as soon as the worker has it, so a crash
+    // or a kill loses nothing that was logged before it.
+    log.logger->flush_on(spdlog::level::info);
 
     std::lock_guard lock(g_mutex);
     g_log = std::move(log);
