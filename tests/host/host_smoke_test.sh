@@ -33,6 +33,8 @@ else
     bad=$(grep -v -E '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} \[(I|W|E)\] ' "$LOG" | head -3)
     if [ -n "$bad" ]; then echo "malformed log lines:"; echo "$bad"; fail=1; fi
     grep -q "Feed URL: https://" "$LOG" || { echo "no feed URL line"; fail=1; }
+    # A clean start logs no errors (a root view that fails to load does).
+    if grep -q " \[E\] " "$LOG"; then echo "errors logged at start-up:"; grep " \[E\] " "$LOG"; fail=1; fi
 fi
 if [ $fail -ne 0 ]; then echo "--- console ---"; cat "$OUT"; echo "--- log ---"; cat "$LOG" 2>/dev/null; exit 1; fi
 echo "host smoke: ok"
