@@ -35,8 +35,6 @@ else
     grep -q "Feed URL: https://" "$LOG" || { echo "no feed URL line"; fail=1; }
     # A clean start logs no errors (a root view that fails to load does).
     if grep -q " \[E\] " "$LOG"; then echo "errors logged at start-up:"; grep " \[E\] " "$LOG"; fail=1; fi
-    # A clean start logs no errors (a root view that fails to load does).
-    if grep -q " \[E\] " "$LOG"; then echo "errors logged at start-up:"; grep " \[E\] " "$LOG"; fail=1; fi
 fi
 if [ $fail -ne 0 ]; then echo "--- console ---"; cat "$OUT"; echo "--- log ---"; cat "$LOG" 2>/dev/null; exit 1; fi
 echo "host smoke: ok"
