@@ -1,11 +1,9 @@
 #include "TAVRIX/host_runtime.h"
 
+#include "App/plugin_registrant.h"
 #include "input_relay/input_relay_plugin.h"
 #include "input_relay/platform/platform.h"
 
-#include <QTextStream>
-
-#include <exception>
 
 namespace tavrix::host {
 
@@ -31,15 +29,10 @@ void HostRuntime::registerPlugins()
 {
     m_platformThread.runBlocking([this] {
         m_registry = std::make_unique<engine::PluginRegistry>(m_messengers->platformMessenger());
-        // A plugin that fails to register must not keep the others out.
-        try {
+        registerPluginGuarded("InputRelayPlugin", [this] {
             input_relay::InputRelayPlugin::registerWith(m_registry->registrarForPlugin("InputRelayPlugin"),
                                                         platform::createPlatform());
-        } catch (const std::exception& e) {
-            QTextStream(stdout) << "`InputRelayPlugin` threw an error: " << e.what()
-                                << ". The app may not function as expected until you remove this plugin"
-                                   " from the build's plugin list.\n";
-        }
+        });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "App/main.h"
+#include "App/plugin_registrant.h"
 #include "App/utils/log.h"
 #include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/host_runtime.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
 
     tavrix::host::HostRuntime runtime;
     runtime.registerPlugins();
+
+    tavrix::registerUiPlugins();
 
     tavrix::host::MainWindow window;
     window.show();
