@@ -60,19 +60,19 @@ std::optional<int64_t> exactInteger(const EncodableValue& value)
     return static_cast<int64_t>(*d);
 }
 
-std::optional<MethodArguments> MethodArguments::convert(const EncodableValue& arguments, std::span<const ArgSpec> specs)
+std::optional<MethodArguments> MethodArguments::convert(const EncodableValue& arguments, std::span<const ArgRule> rules)
 {
     const engine::EncodableMap* map = arguments.toMap();
     if (!map)
         return std::nullopt;
     MethodArguments out;
     out.m_raw = *map;
-    for (const ArgSpec& spec : specs) {
-        const EncodableValue* raw = map->find(spec.key);
+    for (const ArgRule& rule : rules) {
+        const EncodableValue* raw = map->find(rule.key);
         if (!raw || raw->isNull())
             return std::nullopt;
         std::optional<Converted> converted;
-        switch (spec.type) {
+        switch (rule.type) {
         case ArgType::number:
             if (auto v = exactDouble(*raw))
                 converted = *v;
@@ -100,7 +100,7 @@ std::optional<MethodArguments> MethodArguments::convert(const EncodableValue& ar
         }
         if (!converted)
             return std::nullopt;
-        out.m_values.emplace(spec.key, std::move(*converted));
+        out.m_values.emplace(rule.key, std::move(*converted));
     }
     return out;
 }

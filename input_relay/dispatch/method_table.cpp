@@ -12,12 +12,12 @@ using engine::EncodableValue;
 
 namespace {
 using A = ArgType;
-const std::vector<ArgSpec> kPoint = {{"x", A::number}, {"y", A::number}};
-const std::vector<ArgSpec> kDisplay = {{"displayId", A::displayId}};
-const std::vector<ArgSpec> kResolution = {{"displayId", A::displayId}, {"width", A::integer}, {"height", A::integer}};
-const std::vector<ArgSpec> kSegment = {{"startX", A::number}, {"startY", A::number}, {"endX", A::number}, {"endY", A::number}};
+const std::vector<ArgRule> kPoint = {{"x", A::number}, {"y", A::number}};
+const std::vector<ArgRule> kDisplay = {{"displayId", A::displayId}};
+const std::vector<ArgRule> kResolution = {{"displayId", A::displayId}, {"width", A::integer}, {"height", A::integer}};
+const std::vector<ArgRule> kSegment = {{"startX", A::number}, {"startY", A::number}, {"endX", A::number}, {"endY", A::number}};
 
-std::vector<ArgSpec> with(std::vector<ArgSpec> base, std::initializer_list<ArgSpec> more)
+std::vector<ArgRule> with(std::vector<ArgRule> base, std::initializer_list<ArgRule> more)
 {
     base.insert(base.end(), more);
     return base;

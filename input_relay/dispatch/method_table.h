@@ -22,7 +22,7 @@ class DisplayOperations;
 struct MethodEntry {
     std::string name;
     // Empty: the entry runs without looking at the call's arguments.
-    std::vector<ArgSpec> arguments;
+    std::vector<ArgRule> arguments;
     std::function<engine::EncodableValue(const MethodArguments&)> run;
 };
 

@@ -64,7 +64,7 @@ TEST(ExactConversionNaN, NaNIsADoubleButNoInteger)
     EXPECT_FALSE(exactInteger(nan).has_value());
 }
 
-const ArgSpec kPointSpec[] = {{"x", ArgType::number}, {"y", ArgType::number}};
+const ArgRule kPointSpec[] = {{"x", ArgType::number}, {"y", ArgType::number}};
 
 TEST(MethodArguments, RequiredKeysMustBePresentAndNonNull)
 {
@@ -95,8 +95,8 @@ class RangedInteger : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(RangedInteger, AcceptsOnlyValuesInRange)
 {
     const RangeCase& c = GetParam();
-    const ArgSpec spec[] = {{"v", c.type}};
-    EXPECT_EQ(MethodArguments::convert(EncodableMap{{"v", c.value}}, spec).has_value(), c.accepted);
+    const ArgRule rule[] = {{"v", c.type}};
+    EXPECT_EQ(MethodArguments::convert(EncodableMap{{"v", c.value}}, rule).has_value(), c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,15 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MethodArguments, DisplayIdKeepsTheFullUnsignedRange)
 {
-    const ArgSpec spec[] = {{"displayId", ArgType::displayId}};
-    const auto args = MethodArguments::convert(EncodableMap{{"displayId", int64_t{4294967295}}}, spec);
+    const ArgRule rule[] = {{"displayId", ArgType::displayId}};
+    const auto args = MethodArguments::convert(EncodableMap{{"displayId", int64_t{4294967295}}}, rule);
     ASSERT_TRUE(args);
     EXPECT_EQ(args->displayId(), 4294967295u);
 }
 
 TEST(MethodArguments, OptionalRefreshRateAndPreferHiDPI)
 {
-    const ArgSpec none[] = {{"displayId", ArgType::displayId}};
+    const ArgRule none[] = {{"displayId", ArgType::displayId}};
     auto with = [&](EncodableMap m) {
         m.set("displayId", 1);
         return *MethodArguments::convert(m, none);
