@@ -29,6 +29,10 @@ public:
     bool contains(const std::string& key) const { return find(key) != nullptr; }
     bool remove(const std::string& key);
 
+    // Builds a map from entries whose keys must all differ; nullopt when a
+    // key repeats. Linear time, for decoding large maps.
+    static std::optional<EncodableMap> fromDistinctEntries(std::vector<Entry> entries);
+
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     void reserve(size_t n) { m_entries.reserve(n); }
@@ -81,6 +85,11 @@ public:
 
     const EncodableVariant& variant() const { return *this; }
 };
+
+// Integers compare by value whatever their width (an int64 that fits in 32
+// bits travels as int32); every other kind compares by kind and value, so an
+// int never equals a double.
+bool operator==(const EncodableValue& a, const EncodableValue& b);
 
 // Text form for logs and the command-line tools, close to JSON.
 std::string toDebugString(const EncodableValue& value);
