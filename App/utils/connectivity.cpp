@@ -17,7 +17,6 @@ ConnectionKind connectionKindOf(QNetworkInterface::InterfaceType type)
     case QNetworkInterface::Ethernet:
         return ConnectionKind::ethernet;
     case QNetworkInterface::Wifi:
-    case QNetworkInterface::Ieee80211:
         return ConnectionKind::wifi;
     case QNetworkInterface::Phonet:
     case QNetworkInterface::Ieee80216:  // WiMAX
