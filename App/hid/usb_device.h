@@ -1,0 +1,47 @@
+#pragma once
+// An enumerated HID interface that can be opened, read, written and closed.
+// It owns its hidapi handle: close() (or destruction) releases it.
+
+#include "App/core/scheduler.h"
+#include "App/hid/device.h"
+#include "App/hid/hid_connection.h"
+#include "App/hid/read_stream.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace tavrix {
+
+enum class HidWriteResult {
+    written,   // every byte went out (an empty report writes nothing)
+    noHandle,  // the interface is not open; nothing was sent
+    failed,    // hid_write failed; the rest of the report was dropped
+};
+
+class UsbDevice : public Device {
+public:
+    UsbDevice(Device info, std::shared_ptr<const HidApi> api);
+    ~UsbDevice();
+    UsbDevice(const UsbDevice&) = delete;
+    UsbDevice& operator=(const UsbDevice&) = delete;
+
+    // Opens by path, falling back to vendor id, product id and serial number,
+    // and switches to non-blocking reads. Calling it on an open device reopens it.
+    bool open();
+    ReadStream read(size_t readSize, int64_t pollIntervalMs, Scheduler& scheduler = Scheduler::instance()) const;
+    HidWriteResult write(std::span<const uint8_t> bytes);
+    // Stops the loops and releases the handle; a second call does nothing.
+    void close();
+
+    bool isOpen() const { return m_connection->isOpen; }
+    bool hasHandle() const { return m_connection->handle != nullptr; }
+
+private:
+    bool openByVidPid();
+    bool adopt(hid_device* handle);
+
+    std::shared_ptr<HidConnection> m_connection;
+};
+
+}  // namespace tavrix
