@@ -47,10 +47,10 @@ void TouchConsole::stamped(const char* marker, const QString& message) const
     sink()(line);
 }
 
-void TouchConsole::plain(const QString& message) const
+void TouchConsole::print(const QString& line)
 {
     if (enabled())
-        sink()(message);
+        sink()(line);
 }
 
 TouchConsole::Sink TouchConsole::setSink(Sink newSink)

@@ -21,7 +21,10 @@ public:
     // Local time of day to the millisecond: HH:mm:ss.SSS.
     QString timestamp() const;
     void stamped(const char* marker, const QString& message) const;
-    void plain(const QString& message) const;
+    void plain(const QString& message) const { print(message); }
+
+    // A line as given, without stamp.
+    static void print(const QString& line);
 
     // Replaces the process-wide sink; returns the previous one.
     static Sink setSink(Sink sink);
