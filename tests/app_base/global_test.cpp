@@ -1,0 +1,54 @@
+#include "App/global/global.h"
+#include "App/utils/sp.h"
+#include "temp_store.h"
+
+#include <QCoro/QCoroTask>
+
+namespace tavrix {
+namespace {
+
+class GlobalApiTest : public testing::TempStoreTest {
+protected:
+    void TearDown() override
+    {
+        Global::setApi(std::nullopt);
+        TempStoreTest::TearDown();
+    }
+};
+
+TEST_F(GlobalApiTest, BuiltInOriginWhenNothingIsStored)
+{
+    EXPECT_EQ(Global::api(), "https://api.tavrix.com/prod-api");
+}
+
+TEST_F(GlobalApiTest, StoredOrigin)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://feedback.example.com", "https://feedback.example.com/prod-api"},
+        {"https://feedback.example.com/", "https://feedback.example.com/prod-api"},
+        {"https://10.0.0.2:8443", "https://10.0.0.2:8443/prod-api"},
+        // Not a plain https origin: the built-in one is used.
+        {"http://feedback.example.com", "https://api.tavrix.com/prod-api"},
+        {"https://feedback.example.com/other", "https://api.tavrix.com/prod-api"},
+        {"https://feedback.example.com?x=1", "https://api.tavrix.com/prod-api"},
+        {"https://user:pw@feedback.example.com", "https://api.tavrix.com/prod-api"},
+        {"feedback.example.com", "https://api.tavrix.com/prod-api"},
+        {"", "https://api.tavrix.com/prod-api"},
+    };
+    for (const auto& [stored, api] : cases) {
+        ASSERT_TRUE(QCoro::waitFor(Sp::setString(Global::kApiOriginKey, stored)));
+        EXPECT_EQ(Global::api(), api) << stored;
+    }
+}
+
+TEST_F(GlobalApiTest, OverrideReplacesTheWholeAddressUntilCleared)
+{
+    ASSERT_TRUE(QCoro::waitFor(Sp::setString(Global::kApiOriginKey, "https://feedback.example.com")));
+    Global::setApi(QString("http://127.0.0.1:8080/prod-api"));
+    EXPECT_EQ(Global::api(), "http://127.0.0.1:8080/prod-api");
+    Global::setApi(std::nullopt);
+    EXPECT_EQ(Global::api(), "https://feedback.example.com/prod-api");
+}
+
+}  // namespace
+}  // namespace tavrix
