@@ -428,7 +428,8 @@ QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
         co_return;
     }
     if (n == 1 && !m_isMultiTouchActive) {
-        m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
+        if (TouchConsole::enabled())
+            m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
         if (m_recognizer)
             m_recognizer->processTouchPoint(contacts[0]);
         co_return;

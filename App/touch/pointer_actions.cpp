@@ -89,10 +89,13 @@ QCoro::Task<void> PointerActions::handleDragStart(double x, double y)
 
 void PointerActions::handleDragUpdate(double x, double y)
 {
-    m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽更新: ") + pair(x, y));
+    const bool printing = TouchConsole::enabled();
+    if (printing)
+        m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽更新: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
     startDetached(InputRelay::mouseDrag(screen.x, screen.y), QStringLiteral("❌ [实时拖拽] 拖拽移动失败: "));
-    m_console.stamped("🎯", QStringLiteral("[实时拖拽] 屏幕坐标: ") + pair(screen.x, screen.y));
+    if (printing)
+        m_console.stamped("🎯", QStringLiteral("[实时拖拽] 屏幕坐标: ") + pair(screen.x, screen.y));
 }
 
 QCoro::Task<void> PointerActions::handleDragEnd(double x, double y)

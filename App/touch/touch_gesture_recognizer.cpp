@@ -77,7 +77,8 @@ void TouchGestureRecognizer::handleTouchMove(const TouchPoint& point)
 {
     if (!m_lastTouchPoint || !m_touchStartPoint)
         return;
-    m_console.stamped("🎯", QStringLiteral("触摸移动: ") + point.toString());
+    if (TouchConsole::enabled())
+        m_console.stamped("🎯", QStringLiteral("触摸移动: ") + point.toString());
     m_hasMoved = true;
 
     if (!m_isDragging) {
