@@ -20,9 +20,16 @@ using engine::EncodableValue;
 
 class DisplayOperations {
 public:
+    // Runs `fn` once, `delayMs` from now, on the loop of the thread that
+    // calls it (the platform thread). Empty: QTimer::singleShot. Tests pass
+    // one that runs in virtual time.
+    using DelayedRun = std::function<void(int delayMs, std::function<void()> fn)>;
+
     // `notify` sends "onDisplayConfigurationChanged" with the given argument
-    // map; it is called from the platform thread's loop.
-    DisplayOperations(platform::Platform& platform, std::function<void(EncodableMap)> notify);
+    // map; it is called from the platform thread's loop. Empty: there is no
+    // channel, and notifications are only logged.
+    DisplayOperations(platform::Platform& platform, std::function<void(EncodableMap)> notify,
+                      DelayedRun delayedRun = {});
     ~DisplayOperations();
 
     // 2.4: enumeration, monitoring, accessibility

@@ -63,6 +63,12 @@ public:
     virtual bool isAccessibilityTrusted() const = 0;
     // Asks for trust with the system prompt where the platform has one.
     virtual bool requestAccessibilityTrust() = 0;
+    // Sends a named action to this application's own command handlers (a
+    // menu command); false when nothing on this platform takes it.
+    virtual bool sendApplicationAction(const QString& action) = 0;
+    // Posts a named notification on the application's notification centre;
+    // false when the platform has no such centre.
+    virtual bool postNotification(const QString& name) = 0;
 };
 
 struct Platform {

@@ -1,0 +1,16 @@
+#include "input_relay/platform/x11/x11_display_probe.h"
+
+#include <X11/Xlib.h>
+
+namespace tavrix::platform {
+
+bool x11DisplayReachable()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+}  // namespace tavrix::platform

@@ -1,0 +1,617 @@
+#include <QSocketNotifier>
+
+#include "input_relay/platform/x11/x11_display_system.h"
+
+#include "input_relay/platform/display_backends.h"
+#include "input_relay/platform/x11/x11_error_trap.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <map>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace tavrix::platform {
+namespace {
+
+struct ResourcesDeleter {
+    void operator()(XRRScreenResources* r) const { XRRFreeScreenResources(r); }
+};
+struct OutputInfoDeleter {
+    void operator()(XRROutputInfo* o) const { XRRFreeOutputInfo(o); }
+};
+struct CrtcInfoDeleter {
+    void operator()(XRRCrtcInfo* c) const { XRRFreeCrtcInfo(c); }
+};
+using Resources = std::unique_ptr<XRRScreenResources, ResourcesDeleter>;
+using OutputInfo = std::unique_ptr<XRROutputInfo, OutputInfoDeleter>;
+using CrtcInfo = std::unique_ptr<XRRCrtcInfo, CrtcInfoDeleter>;
+
+bool quarterTurned(Rotation rotation)
+{
+    return rotation & (RR_Rotate_90 | RR_Rotate_270);
+}
+
+// RandR turns counter-clockwise; the plugin reports degrees clockwise.
+double clockwiseDegrees(Rotation rotation)
+{
+    if (rotation & RR_Rotate_90) return 270;
+    if (rotation & RR_Rotate_180) return 180;
+    if (rotation & RR_Rotate_270) return 90;
+    return 0;
+}
+
+class X11DisplayConfiguration : public DisplayConfiguration {
+public:
+    explicit X11DisplayConfiguration(X11DisplaySystem& system) : m_system(system) {}
+
+    int configureOrigin(DisplayId display, int32_t x, int32_t y) override
+    {
+        if (m_done) return DisplayError::IllegalArgument;
+        m_origins.push_back({display, {x, y}});
+        return DisplayError::NoError;
+    }
+    int complete(bool) override
+    {
+        if (m_done) return DisplayError::IllegalArgument;
+        m_done = true;
+        return m_system.applyOrigins(m_origins);
+    }
+    void cancel() override
+    {
+        m_done = true;
+        m_origins.clear();
+    }
+
+private:
+    X11DisplaySystem& m_system;
+    std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>> m_origins;
+    bool m_done = false;
+};
+
+struct Output {
+    RROutput id = 0;
+    RRCrtc crtc = 0;
+    int x = 0;  // root position and size of its CRTC (size already turned)
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    Rotation rotation = RR_Rotate_0;
+    RRMode mode = 0;
+    QString name;
+    std::vector<RRMode> modes;
+};
+
+struct Layout {
+    std::vector<Output> active;  // in the server's output order
+    std::vector<XRRModeInfo> modeInfos;
+    RROutput main = 0;
+
+    const Output* find(DisplayId id) const
+    {
+        for (const auto& output : active)
+            if (output.id == id) return &output;
+        return nullptr;
+    }
+    const Output* mainOutput() const { return find(static_cast<DisplayId>(main)); }
+    const XRRModeInfo* modeInfo(RRMode mode) const
+    {
+        for (const auto& info : modeInfos)
+            if (info.id == mode) return &info;
+        return nullptr;
+    }
+};
+
+struct CrtcChange {
+    RRCrtc crtc;
+    int x;
+    int y;
+    RRMode mode;
+    Rotation rotation;
+};
+
+// Where a display sits in the global space, for telling what changed.
+struct Placed {
+    double x, y;
+    unsigned width, height;
+    RRMode mode;
+    Rotation rotation;
+    bool operator==(const Placed&) const = default;
+};
+
+DisplayMode modeFromInfo(const XRRModeInfo& info)
+{
+    DisplayMode mode;
+    mode.modeId = info.id;
+    mode.width = mode.pixelWidth = info.width;
+    mode.height = mode.pixelHeight = info.height;
+    const double lines = double(info.hTotal) * double(info.vTotal);
+    if (lines > 0 && info.dotClock > 0) {
+        double rate = double(info.dotClock) / lines;
+        if (info.modeFlags & RR_DoubleScan) rate /= 2;
+        if (info.modeFlags & RR_Interlace) rate *= 2;
+        mode.refreshRate = rate;
+    }
+    mode.usableForDesktop = true;
+    return mode;
+}
+
+std::map<DisplayId, Placed> placement(const Layout& layout)
+{
+    std::map<DisplayId, Placed> placed;
+    const Output* main = layout.mainOutput();
+    for (const auto& output : layout.active) {
+        placed[static_cast<DisplayId>(output.id)] = {double(output.x - (main ? main->x : 0)),
+                                                     double(output.y - (main ? main->y : 0)), output.width,
+                                                     output.height, output.mode, output.rotation};
+    }
+    return placed;
+}
+
+}  // namespace
+
+struct X11DisplaySystem::Impl {
+    Display* display = nullptr;
+    Window root = 0;
+    int eventBase = 0;
+    Atom edidAtom = 0;
+
+    // Outputs and CRTCs change only with the server's configuration stamps.
+    Time cachedTimestamp = 0;
+    Time cachedConfigTimestamp = 0;
+    std::optional<Layout> cache;
+
+    std::map<ReconfigurationToken, ReconfigurationCallback> callbacks;
+    ReconfigurationToken nextToken = 1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    bool eventCheckQueued = false;
+    std::map<DisplayId, Placed> lastPlacement;
+    DisplayId lastMain = 0;
+
+    ~Impl()
+    {
+        notifier.reset();
+        if (display) XCloseDisplay(display);
+    }
+
+    Layout read();
+    int applyCrtcChanges(const Layout& layout, const std::vector<CrtcChange>& changes);
+    void processEvents();
+    void scheduleEventCheck();
+    void announceChanges();
+};
+
+std::unique_ptr<X11DisplaySystem> X11DisplaySystem::open()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return nullptr;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
+        major < 1 || (major == 1 && minor < 3)) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->display = display;
+    impl->root = DefaultRootWindow(display);
+    impl->eventBase = eventBase;
+    impl->edidAtom = XInternAtom(display, "EDID", False);
+    return std::unique_ptr<X11DisplaySystem>(new X11DisplaySystem(std::move(impl)));
+}
+
+X11DisplaySystem::X11DisplaySystem(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+X11DisplaySystem::~X11DisplaySystem() = default;
+
+_XDisplay* X11DisplaySystem::connection() const
+{
+    return d->display;
+}
+
+unsigned long X11DisplaySystem::rootWindow() const
+{
+    return d->root;
+}
+
+Layout X11DisplaySystem::Impl::read()
+{
+    XErrorTrap trap(display);
+    Resources resources(XRRGetScreenResourcesCurrent(display, root));
+    const RROutput primary = XRRGetOutputPrimary(display, root);
+    if (!resources) {
+        trap.finish();
+        return {};
+    }
+    if (!cache || resources->timestamp != cachedTimestamp || resources->configTimestamp != cachedConfigTimestamp) {
+        Layout layout;
+        layout.modeInfos.assign(resources->modes, resources->modes + resources->nmode);
+        for (int i = 0; i < resources->noutput; ++i) {
+            OutputInfo info(XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
+            if (!info || info->crtc == None) continue;
+            CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), info->crtc));
+            if (!crtc || crtc->mode == None) continue;
+            Output output;
+            output.id = resources->outputs[i];
+            output.crtc = info->crtc;
+            output.x = crtc->x;
+            output.y = crtc->y;
+            output.width = crtc->width;
+            output.height = crtc->height;
+            output.rotation = crtc->rotation;
+            output.mode = crtc->mode;
+            output.name = QString::fromLocal8Bit(info->name, info->nameLen);
+            output.modes.assign(info->modes, info->modes + info->nmode);
+            layout.active.push_back(std::move(output));
+        }
+        cache = std::move(layout);
+        cachedTimestamp = resources->timestamp;
+        cachedConfigTimestamp = resources->configTimestamp;
+    }
+    if (trap.finish() != 0) cache.reset();  // read again next time
+    Layout layout = cache.value_or(Layout{});
+
+    if (layout.find(primary)) {
+        layout.main = primary;
+    } else {
+        const auto atOrigin = std::find_if(layout.active.begin(), layout.active.end(),
+                                           [](const Output& o) { return o.x == 0 && o.y == 0; });
+        if (atOrigin != layout.active.end())
+            layout.main = atOrigin->id;
+        else if (!layout.active.empty())
+            layout.main = layout.active.front().id;
+    }
+    if (notifier && XEventsQueued(display, QueuedAlready) > 0) scheduleEventCheck();
+    return layout;
+}
+
+std::optional<std::vector<DisplayId>> X11DisplaySystem::activeDisplays(uint32_t maxDisplays)
+{
+    const Layout layout = d->read();
+    std::vector<DisplayId> ids;
+    for (const auto& output : layout.active) {
+        if (ids.size() >= maxDisplays) break;
+        ids.push_back(static_cast<DisplayId>(output.id));
+    }
+    return ids;
+}
+
+DisplayId X11DisplaySystem::mainDisplay()
+{
+    return static_cast<DisplayId>(d->read().main);
+}
+
+X11DisplaySystem::Point X11DisplaySystem::rootToGlobal(Point root)
+{
+    const Layout layout = d->read();
+    const Output* main = layout.mainOutput();
+    if (!main) return root;
+    return {root.x - main->x, root.y - main->y};
+}
+
+X11DisplaySystem::Point X11DisplaySystem::globalToRoot(Point global)
+{
+    const Layout layout = d->read();
+    const Output* main = layout.mainOutput();
+    if (!main) return global;
+    return {global.x + main->x, global.y + main->y};
+}
+
+DisplayBounds X11DisplaySystem::bounds(DisplayId display)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    const Output* main = layout.mainOutput();
+    if (!output || !main) return {};
+    return {double(output->x - main->x), double(output->y - main->y), double(output->width), double(output->height)};
+}
+
+int64_t X11DisplaySystem::pixelsWide(DisplayId display)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    return output ? output->width : 0;
+}
+
+int64_t X11DisplaySystem::pixelsHigh(DisplayId display)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    return output ? output->height : 0;
+}
+
+std::optional<EdidInfo> X11DisplaySystem::edid(DisplayId display)
+{
+    if (d->edidAtom == None || !d->read().find(display)) return std::nullopt;
+    XErrorTrap trap(d->display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    // 256 longs: room for the base block and its extension blocks.
+    const int status = XRRGetOutputProperty(d->display, display, d->edidAtom, 0, 256, False, False, AnyPropertyType,
+                                            &type, &format, &count, &remaining, &data);
+    QByteArray bytes;
+    if (status == Success && data && format == 8) bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));
+    if (data) XFree(data);
+    if (trap.finish() != 0 || bytes.isEmpty()) return std::nullopt;
+    return parseEdid(bytes);
+}
+
+uint32_t X11DisplaySystem::vendorNumber(DisplayId display)
+{
+    const auto info = edid(display);
+    return info ? info->vendorNumber : 0;
+}
+
+uint32_t X11DisplaySystem::modelNumber(DisplayId display)
+{
+    const auto info = edid(display);
+    return info ? info->productNumber : 0;
+}
+
+uint32_t X11DisplaySystem::serialNumber(DisplayId display)
+{
+    const auto info = edid(display);
+    return info ? info->serialNumber : 0;
+}
+
+double X11DisplaySystem::rotation(DisplayId display)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    return output ? clockwiseDegrees(output->rotation) : 0;
+}
+
+std::optional<DisplaySystem::Screen> X11DisplaySystem::screen(DisplayId display)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    if (!output) return std::nullopt;
+    // X has no per-screen scale: every output draws one pixel per point.
+    const auto info = edid(display);
+    return Screen{info && !info->monitorName.isEmpty() ? info->monitorName : output->name, 1.0};
+}
+
+std::optional<std::vector<DisplayMode>> X11DisplaySystem::allModes(DisplayId display)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    if (!output) return std::nullopt;
+    std::vector<DisplayMode> modes;
+    for (RRMode id : output->modes)
+        if (const XRRModeInfo* info = layout.modeInfo(id)) modes.push_back(modeFromInfo(*info));
+    return modes;
+}
+
+std::optional<DisplayMode> X11DisplaySystem::currentMode(DisplayId display)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    if (!output) return std::nullopt;
+    const XRRModeInfo* info = layout.modeInfo(output->mode);
+    if (!info) return std::nullopt;
+    return modeFromInfo(*info);
+}
+
+int X11DisplaySystem::setMode(DisplayId display, const DisplayMode& mode)
+{
+    const Layout layout = d->read();
+    const Output* output = layout.find(display);
+    if (!output) return DisplayError::IllegalArgument;
+    const RRMode id = static_cast<RRMode>(mode.modeId);
+    if (std::find(output->modes.begin(), output->modes.end(), id) == output->modes.end() || !layout.modeInfo(id))
+        return DisplayError::IllegalArgument;
+    return d->applyCrtcChanges(layout, {{output->crtc, output->x, output->y, id, output->rotation}});
+}
+
+int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::vector<CrtcChange>& changes)
+{
+    if (changes.empty()) return DisplayError::NoError;
+    // The root window must hold every CRTC once the changes are made.
+    int right = 1, bottom = 1;
+    for (const auto& output : layout.active) {
+        int x = output.x, y = output.y, w = int(output.width), h = int(output.height);
+        for (const auto& change : changes) {
+            if (change.crtc != output.crtc) continue;
+            const XRRModeInfo* info = layout.modeInfo(change.mode);
+            if (!info) return DisplayError::IllegalArgument;
+            x = change.x;
+            y = change.y;
+            w = quarterTurned(change.rotation) ? int(info->height) : int(info->width);
+            h = quarterTurned(change.rotation) ? int(info->width) : int(info->height);
+        }
+        if (x < 0 || y < 0) return DisplayError::IllegalArgument;
+        right = std::max(right, x + w);
+        bottom = std::max(bottom, y + h);
+    }
+    int minWidth = 0, minHeight = 0, maxWidth = INT_MAX, maxHeight = INT_MAX;
+    XRRGetScreenSizeRange(display, root, &minWidth, &minHeight, &maxWidth, &maxHeight);
+    if (right > maxWidth || bottom > maxHeight) return DisplayError::IllegalArgument;
+    right = std::max(right, minWidth);
+    bottom = std::max(bottom, minHeight);
+
+    const int screen = DefaultScreen(display);
+    const int currentWidth = DisplayWidth(display, screen), currentHeight = DisplayHeight(display, screen);
+    // Keep the physical size in step so the dots per inch stay as they were.
+    const auto millimetres = [&](int pixels, int currentPixels, int currentMm) {
+        if (currentMm > 0 && currentPixels > 0) return int(std::lround(double(pixels) * currentMm / currentPixels));
+        return int(std::lround(pixels * 25.4 / 96.0));
+    };
+    const auto setScreenSize = [&](int w, int h) {
+        XRRSetScreenSize(display, root, w, h, millimetres(w, currentWidth, DisplayWidthMM(display, screen)),
+                         millimetres(h, currentHeight, DisplayHeightMM(display, screen)));
+    };
+
+    XErrorTrap trap(display);
+    Resources resources(XRRGetScreenResourcesCurrent(display, root));
+    if (!resources) return DisplayError::Failure;
+    XGrabServer(display);
+    const int grownWidth = std::max(right, currentWidth), grownHeight = std::max(bottom, currentHeight);
+    if (grownWidth != currentWidth || grownHeight != currentHeight) setScreenSize(grownWidth, grownHeight);
+    int status = RRSetConfigSuccess;
+    for (const auto& change : changes) {
+        CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), change.crtc));
+        if (!crtc) {
+            status = RRSetConfigFailed;
+            break;
+        }
+        status = XRRSetCrtcConfig(display, resources.get(), change.crtc, CurrentTime, change.x, change.y,
+                                  change.mode, change.rotation, crtc->outputs, crtc->noutput);
+        if (status != RRSetConfigSuccess) break;
+    }
+    if (status == RRSetConfigSuccess && (right != grownWidth || bottom != grownHeight)) setScreenSize(right, bottom);
+    XUngrabServer(display);
+    const int error = trap.finish();
+    if (notifier) scheduleEventCheck();
+    if (status != RRSetConfigSuccess || error != 0) return DisplayError::Failure;
+    return DisplayError::NoError;
+}
+
+BeginConfigurationResult X11DisplaySystem::beginConfiguration()
+{
+    return {DisplayError::NoError, std::make_unique<X11DisplayConfiguration>(*this)};
+}
+
+int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>& origins)
+{
+    const Layout layout = d->read();
+    RROutput main = layout.main;
+    std::map<RRCrtc, std::pair<int, int>> positions;
+    for (const auto& output : layout.active) positions[output.crtc] = {output.x, output.y};
+    for (const auto& [id, origin] : origins) {
+        const Output* output = layout.find(id);
+        if (!output) return DisplayError::IllegalArgument;
+        if (origin.first == 0 && origin.second == 0 && output->id != main) {
+            // The display at the global origin becomes the main display; on X
+            // that is the primary output, and nothing moves in the root window.
+            main = output->id;
+            continue;
+        }
+        const auto mainPosition = positions[layout.find(main)->crtc];
+        positions[output->crtc] = {mainPosition.first + origin.first, mainPosition.second + origin.second};
+    }
+    // The root window has no negative coordinates: shift everything right/down.
+    int minX = INT_MAX, minY = INT_MAX;
+    for (const auto& [crtc, position] : positions) {
+        minX = std::min(minX, position.first);
+        minY = std::min(minY, position.second);
+    }
+    std::vector<CrtcChange> changes;
+    for (const auto& output : layout.active) {
+        auto [x, y] = positions[output.crtc];
+        x -= std::min(minX, 0);
+        y -= std::min(minY, 0);
+        if (x != output.x || y != output.y) changes.push_back({output.crtc, x, y, output.mode, output.rotation});
+    }
+    if (const int error = d->applyCrtcChanges(layout, changes); error != DisplayError::NoError) return error;
+    if (main != layout.main) {
+        XErrorTrap trap(d->display);
+        XRRSetOutputPrimary(d->display, d->root, main);
+        if (trap.finish() != 0) return DisplayError::Failure;
+        if (d->notifier) d->scheduleEventCheck();
+    }
+    return DisplayError::NoError;
+}
+
+int X11DisplaySystem::registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token)
+{
+    if (!callback || !token) return DisplayError::IllegalArgument;
+    if (!d->notifier) {
+        XRRSelectInput(d->display, d->root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        XFlush(d->display);
+        const Layout layout = d->read();
+        d->lastPlacement = placement(layout);
+        d->lastMain = static_cast<DisplayId>(layout.main);
+        // Lives on the registering thread; change events are read on its loop.
+        d->notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(d->display), QSocketNotifier::Read);
+        QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(), [impl = d.get()] { impl->processEvents(); });
+    }
+    *token = d->nextToken++;
+    d->callbacks.emplace(*token, std::move(callback));
+    return DisplayError::NoError;
+}
+
+void X11DisplaySystem::removeReconfigurationCallback(ReconfigurationToken token)
+{
+    d->callbacks.erase(token);
+    if (d->callbacks.empty() && d->notifier) {
+        d->notifier.reset();
+        XRRSelectInput(d->display, d->root, 0);
+        XFlush(d->display);
+    }
+}
+
+void X11DisplaySystem::Impl::scheduleEventCheck()
+{
+    if (eventCheckQueued || !notifier) return;
+    eventCheckQueued = true;
+    QMetaObject::invokeMethod(notifier.get(), [this] { processEvents(); }, Qt::QueuedConnection);
+}
+
+void X11DisplaySystem::Impl::processEvents()
+{
+    eventCheckQueued = false;
+    bool changed = false;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        const int type = event.type - eventBase;
+        if (type == RRScreenChangeNotify || type == RRNotify) {
+            XRRUpdateConfiguration(&event);
+            changed = true;
+        }
+    }
+    if (changed) announceChanges();
+}
+
+void X11DisplaySystem::Impl::announceChanges()
+{
+    const Layout layout = read();
+    const auto now = placement(layout);
+    const auto newMain = static_cast<DisplayId>(layout.main);
+    std::vector<std::pair<DisplayId, uint32_t>> changes;
+    const auto note = [&](DisplayId id, uint32_t flags) {
+        for (auto& change : changes)
+            if (change.first == id) {
+                change.second |= flags;
+                return;
+            }
+        changes.push_back({id, flags});
+    };
+    for (const auto& [id, placed] : lastPlacement)
+        if (!now.count(id)) note(id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged);
+    for (const auto& [id, placed] : now) {
+        const auto before = lastPlacement.find(id);
+        if (before == lastPlacement.end()) {
+            note(id, DisplayChange::Add | DisplayChange::Enabled | DisplayChange::DesktopShapeChanged);
+            continue;
+        }
+        const Placed& old = before->second;
+        if (old.mode != placed.mode || old.rotation != placed.rotation || old.width != placed.width ||
+            old.height != placed.height)
+            note(id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged);
+        if (old.x != placed.x || old.y != placed.y) note(id, DisplayChange::Moved | DisplayChange::DesktopShapeChanged);
+    }
+    if (newMain != lastMain) {
+        if (now.count(newMain)) note(newMain, DisplayChange::SetMain);
+        if (now.count(lastMain)) note(lastMain, DisplayChange::SetMain);
+    }
+    lastPlacement = now;
+    lastMain = newMain;
+
+    const auto registered = callbacks;  // a callback may change the registrations
+    for (const auto& [id, flags] : changes)
+        for (const auto& [token, callback] : registered) callback(id, DisplayChange::BeginConfiguration);
+    for (const auto& [id, flags] : changes)
+        for (const auto& [token, callback] : registered) callback(id, flags);
+}
+
+std::unique_ptr<DisplaySystem> createX11DisplaySystem()
+{
+    return X11DisplaySystem::open();
+}
+
+}  // namespace tavrix::platform

@@ -1,0 +1,68 @@
+#pragma once
+// Displays of an X server through XRandR: each enabled output is a display
+// whose id is its output XID. The plugin's global space has its origin at the
+// main display's top-left (main: the primary output, else the output at the
+// root origin, else the first); X root positions are translated both ways.
+// Reads use XRRGetScreenResourcesCurrent (no hardware probe). X headers stay
+// out of this header: their macros clash with ordinary names.
+
+#include "input_relay/platform/display_system.h"
+#include "input_relay/platform/x11/edid.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct _XDisplay;
+
+namespace tavrix::platform {
+
+class X11DisplaySystem : public DisplaySystem {
+public:
+    // Opens its own connection (XOpenDisplay(nullptr)); nullptr when there is
+    // no display or it lacks RandR 1.3.
+    static std::unique_ptr<X11DisplaySystem> open();
+    ~X11DisplaySystem() override;
+
+    std::optional<std::vector<DisplayId>> activeDisplays(uint32_t maxDisplays) override;
+    DisplayId mainDisplay() override;
+    DisplayBounds bounds(DisplayId display) override;
+    int64_t pixelsWide(DisplayId display) override;
+    int64_t pixelsHigh(DisplayId display) override;
+    uint32_t vendorNumber(DisplayId display) override;
+    uint32_t modelNumber(DisplayId display) override;
+    uint32_t serialNumber(DisplayId display) override;
+    double rotation(DisplayId display) override;
+    std::optional<Screen> screen(DisplayId display) override;
+    std::optional<std::vector<DisplayMode>> allModes(DisplayId display) override;
+    std::optional<DisplayMode> currentMode(DisplayId display) override;
+    int setMode(DisplayId display, const DisplayMode& mode) override;
+    BeginConfigurationResult beginConfiguration() override;
+    int registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token) override;
+    void removeReconfigurationCallback(ReconfigurationToken token) override;
+
+    _XDisplay* connection() const;
+    unsigned long rootWindow() const;
+    std::optional<EdidInfo> edid(DisplayId display);
+
+    // Root-window position <-> the plugin's global space.
+    struct Point {
+        double x = 0;
+        double y = 0;
+        bool operator==(const Point&) const = default;
+    };
+    Point rootToGlobal(Point root);
+    Point globalToRoot(Point global);
+
+    // Applies one configuration transaction's origins.
+    int applyOrigins(const std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>& origins);
+
+    struct Impl;
+
+private:
+    explicit X11DisplaySystem(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace tavrix::platform

@@ -1,0 +1,42 @@
+// The X11 platform: XTest events, XRandR displays, real pauses and programs.
+
+#include "input_relay/platform/backends.h"
+#include "input_relay/platform/desktop/desktop_workspace.h"
+#include "input_relay/platform/desktop/qprocess_runner.h"
+#include "input_relay/platform/desktop/thread_sleeper.h"
+#include "input_relay/platform/display_backends.h"
+#include "input_relay/platform/x11/x11_display_system.h"
+#include "input_relay/platform/x11/x11_event_poster.h"
+
+namespace tavrix::platform {
+
+std::unique_ptr<Platform> createX11Platform()
+{
+    auto displays = createX11DisplaySystem();
+    if (!displays)
+        return nullptr;
+    // Events and displays agree on which display is main and where it is.
+    auto* xrandr = dynamic_cast<X11DisplaySystem*>(displays.get());
+    x11::X11EventPoster::MainOriginSource mainOrigin;
+    if (xrandr) {
+        mainOrigin = [xrandr] {
+            const X11DisplaySystem::Point root = xrandr->globalToRoot({0, 0});
+            return QPoint(static_cast<int>(root.x), static_cast<int>(root.y));
+        };
+    }
+    auto events = x11::X11EventPoster::open(std::move(mainOrigin));
+    if (!events)
+        return nullptr;
+    auto platform = std::make_unique<Platform>();
+    platform->name = "x11";
+    platform->sleeper = std::make_unique<ThreadSleeper>();
+    platform->processes = std::make_unique<QProcessRunner>();
+    const x11::X11EventPoster* poster = events.get();
+    platform->workspace = std::make_unique<DesktopWorkspace>(*platform->processes, [poster] { return poster->xtestAvailable(); });
+    platform->events = std::move(events);
+    platform->displays = std::move(displays);
+    platform->colors = createX11ColorSystem(*platform->displays);
+    return platform;
+}
+
+}  // namespace tavrix::platform

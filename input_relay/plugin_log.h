@@ -1,0 +1,31 @@
+#pragma once
+// The plugin's console lines: "[yyyy-MM-dd HH:mm:ss.zzz]" in local time,
+// followed directly by the message (which starts with a space).
+
+#include <QString>
+
+#include <functional>
+
+namespace tavrix::input_relay {
+
+QString getTimestampString();
+// Prints getTimestampString() + message as one line on standard output.
+void pluginLog(const QString& message);
+// Prints the message as it is, without a time stamp.
+void pluginPrint(const QString& message);
+
+// While it lives, pluginLog hands each message (without the stamp) to `sink`
+// instead of printing it; tests use it to check which lines an operation
+// writes.
+class ScopedPluginLogCapture {
+public:
+    explicit ScopedPluginLogCapture(std::function<void(const QString&)> sink);
+    ~ScopedPluginLogCapture();
+    ScopedPluginLogCapture(const ScopedPluginLogCapture&) = delete;
+    ScopedPluginLogCapture& operator=(const ScopedPluginLogCapture&) = delete;
+
+private:
+    std::function<void(const QString&)> m_previous;
+};
+
+}  // namespace tavrix::input_relay

@@ -1,0 +1,158 @@
+// Backend choice, outside programs and the desktop workspace.
+
+#include "input_relay/platform/backends.h"
+#include "input_relay/platform/display_system.h"
+#include "input_relay/platform/desktop/desktop_workspace.h"
+#include "input_relay/platform/desktop/qprocess_runner.h"
+#include "input_relay/platform/sim/sim_process_runner.h"
+#include "input_relay/platform/sim/sim_sleeper.h"
+#include "input_relay/plugin_log.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tavrix;
+using namespace tavrix::platform;
+
+namespace {
+
+// Sets or clears an environment variable for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+TEST(CreatePlatform, SimWhenForcedOrAsked)
+{
+    EXPECT_EQ(createPlatform("sim")->name, "sim");
+    ScopedEnv env("TAVRIX_PLATFORM", "sim");
+    EXPECT_EQ(createPlatform()->name, "sim");
+}
+
+TEST(CreatePlatform, X11WithoutADisplayFallsBackToSimWithALine)
+{
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    QStringList logs;
+    input_relay::ScopedPluginLogCapture capture([&logs](const QString& l) { logs.append(l); });
+    const auto platform = createPlatform("x11");
+    EXPECT_EQ(platform->name, "sim");
+    EXPECT_EQ(logs.size(), 1);
+    // Automatic choice without a display: sim, without complaint.
+    ScopedEnv choice("TAVRIX_PLATFORM", nullptr);
+    EXPECT_EQ(createPlatform()->name, "sim");
+    EXPECT_EQ(logs.size(), 1);
+}
+
+TEST(CreatePlatform, SimPlatformHasEveryFacility)
+{
+    const auto p = createSimPlatform();
+    EXPECT_TRUE(p->sleeper && p->processes && p->workspace && p->events && p->displays && p->colors);
+}
+
+TEST(CreatePlatform, UnreadableFixtureFallsBackToTheDefaultLayout)
+{
+    QStringList logs;
+    input_relay::ScopedPluginLogCapture capture([&logs](const QString& l) { logs.append(l); });
+    const auto p = createSimPlatform("/nonexistent/layout.json");
+    ASSERT_TRUE(p->displays);
+    const auto active = p->displays->activeDisplays();
+    ASSERT_TRUE(active.has_value());
+    EXPECT_FALSE(active->empty());
+}
+
+TEST(SimSleeper, RecordsPausesAndAdvancesOnlyForPositiveFiniteOnes)
+{
+    sim::SimSleeper sleeper;
+    const uint64_t t0 = sleeper.monotonicNs();
+    sleeper.sleepMs(52);
+    sleeper.sleepMs(0);
+    sleeper.sleepMs(-5);
+    sleeper.sleepMs(std::numeric_limits<double>::infinity());
+    sleeper.sleepMs(0.0000004);  // below a nanosecond
+    EXPECT_EQ(sleeper.monotonicNs() - t0, 52'000'000u);
+    EXPECT_EQ(sleeper.pauses().size(), 5u);
+}
+
+TEST(SimProcessRunner, UnscriptedProgramsDoNotExist)
+{
+    sim::SimProcessRunner runner;
+    EXPECT_FALSE(runner.run("/usr/bin/open", {"-b", "x"}).started);
+    EXPECT_FALSE(runner.startDetached("/usr/bin/open", {}));
+    runner.setResult("/bin/tool", ProcessResult{true, 0, "out", {}});
+    EXPECT_EQ(runner.run("/bin/tool", {}).standardOutput, QByteArray("out"));
+    EXPECT_TRUE(runner.startDetached("/bin/tool", {}));
+    ASSERT_EQ(runner.invocations().size(), 4u);
+    EXPECT_TRUE(runner.invocations()[1].detached);
+}
+
+TEST(QProcessRunner, MissingProgramIsNotStarted)
+{
+    QProcessRunner runner;
+    const ProcessResult r = runner.run("/usr/bin/osascript-does-not-exist", {"-e", "x"});
+    EXPECT_FALSE(r.started);
+    EXPECT_FALSE(runner.startDetached("/nonexistent/program", {}));
+}
+
+TEST(QProcessRunner, CollectsOutputAndExitCode)
+{
+    QProcessRunner runner;
+    const ProcessResult r = runner.run("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.standardOutput, QByteArray("out\n"));
+    EXPECT_EQ(r.standardError, QByteArray("err\n"));
+}
+
+TEST(DesktopWorkspace, PathsApplicationsAndTrust)
+{
+    sim::SimProcessRunner processes;
+    bool trusted = false;
+    DesktopWorkspace workspace(processes, [&trusted] { return trusted; });
+    QTemporaryDir dir;
+    const QString script = dir.filePath("app.sh");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+
+    EXPECT_TRUE(workspace.pathExists(dir.path()));
+    EXPECT_FALSE(workspace.pathExists(dir.filePath("missing")));
+    EXPECT_FALSE(workspace.pathExists({}));
+    EXPECT_FALSE(workspace.launchApplication(script));  // not executable
+    EXPECT_FALSE(workspace.launchApplication(dir.path()));  // a folder is no program
+    EXPECT_TRUE(processes.invocations().empty());
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    processes.setResult(script, ProcessResult{true, 0, {}, {}});
+    EXPECT_TRUE(workspace.launchApplication(script));
+    EXPECT_FALSE(workspace.launchApplicationByBundleId("com.apple.exposelauncher"));
+    EXPECT_FALSE(workspace.sendApplicationAction("showMissionControl:"));
+    EXPECT_FALSE(workspace.postNotification("com.apple.exposelauncher.activate"));
+
+    EXPECT_FALSE(workspace.isAccessibilityTrusted());
+    trusted = true;
+    EXPECT_TRUE(workspace.isAccessibilityTrusted());
+    EXPECT_TRUE(workspace.requestAccessibilityTrust());
+}
+
+}  // namespace

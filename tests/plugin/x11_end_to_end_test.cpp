@@ -1,0 +1,296 @@
+// The plugin's events on a real X server: an Xvfb started by the test, the
+// plugin reached through the channel, the effects read back over a second
+// X connection (pointer position, button state, key and wheel events that
+// reach a window).
+
+#include "engine/local_messenger.h"
+#include "engine/plugin_registrar.h"
+#include "input_relay/input_relay_plugin.h"
+#include "input_relay/platform/backends.h"
+#include "input_relay/platform/display_backends.h"
+#include "input_relay/platform/sim/sim_sleeper.h"
+#include "input_relay/platform/x11/x11_event_poster.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+using namespace tavrix;
+using engine::EncodableList;
+using engine::EncodableMap;
+using engine::EncodableValue;
+
+namespace {
+
+// One Xvfb for the whole suite; it picks a free display number itself and
+// does not reset when its last client leaves between tests.
+class XvfbServer {
+public:
+    bool start()
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            return false;
+        m_process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        // Xvfb writes its display number once it accepts connections.
+        QByteArray number;
+        while (!number.contains('\n') && m_process.waitForReadyRead(10000))
+            number += m_process.readAllStandardOutput();
+        if (!number.contains('\n'))
+            return false;
+        m_display = ":" + number.trimmed();
+        return true;
+    }
+    ~XvfbServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    const QByteArray& display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QByteArray m_display;
+};
+
+class X11EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new XvfbServer;
+        if (!server->start()) {
+            delete server;
+            server = nullptr;
+            return;
+        }
+        qputenv("DISPLAY", server->display());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!server)
+            GTEST_SKIP() << "Xvfb is not available";
+        observer = XOpenDisplay(server->display().constData());
+        ASSERT_NE(observer, nullptr);
+        // The real X11 platform, with pauses in virtual time.
+        auto platform = platform::createX11Platform();
+        ASSERT_TRUE(platform);
+        platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
+        registry = std::make_unique<engine::PluginRegistry>(messengers.first());
+        input_relay::InputRelayPlugin::registerWith(registry->registrarForPlugin(input_relay::kPluginKey),
+                                                    std::move(platform));
+    }
+
+    void TearDown() override
+    {
+        registry.reset();
+        if (observer)
+            XCloseDisplay(observer);
+    }
+
+    engine::MethodResult call(const std::string& method, const EncodableValue& arguments = {})
+    {
+        const auto& codec = engine::StandardMethodCodec::instance();
+        std::optional<engine::MethodResult> result;
+        messengers.second().send(input_relay::kChannelName, codec.encodeMethodCall({method, arguments}),
+                                 [&](engine::ByteBuffer reply) { result = codec.decodeResult(reply); });
+        messengers.deliverAll();
+        XSync(observer, False);
+        return result.value_or(engine::MethodResult::error("NO_REPLY"));
+    }
+
+    struct PointerState {
+        int x, y;
+        unsigned mask;
+    };
+    PointerState pointer()
+    {
+        Window root, child;
+        int rx, ry, wx, wy;
+        unsigned mask;
+        XQueryPointer(observer, DefaultRootWindow(observer), &root, &child, &rx, &ry, &wx, &wy, &mask);
+        return {rx, ry, mask};
+    }
+
+    // A mapped, focused window covering the top-left of the screen.
+    Window openWindow(long eventMask)
+    {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.event_mask = eventMask | StructureNotifyMask;
+        const Window w = XCreateWindow(observer, DefaultRootWindow(observer), 0, 0, 600, 400, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+        XMapRaised(observer, w);
+        XEvent e;
+        do {
+            XWindowEvent(observer, w, StructureNotifyMask, &e);
+        } while (e.type != MapNotify);
+        XSetInputFocus(observer, w, RevertToParent, CurrentTime);
+        XSync(observer, False);
+        return w;
+    }
+
+    std::vector<XEvent> pendingEvents()
+    {
+        XSync(observer, False);
+        std::vector<XEvent> events;
+        while (XPending(observer) > 0) {
+            XEvent e;
+            XNextEvent(observer, &e);
+            events.push_back(e);
+        }
+        return events;
+    }
+
+    static inline XvfbServer* server = nullptr;
+    Display* observer = nullptr;
+    engine::LocalMessengerPair messengers;
+    std::unique_ptr<engine::PluginRegistry> registry;
+};
+
+EncodableValue point(double x, double y) { return EncodableValue(EncodableMap{{"x", x}, {"y", y}}); }
+
+TEST_F(X11EndToEnd, MoveMouseMovesTheRealPointerAndReadsItBack)
+{
+    ASSERT_TRUE(call("moveMouse", point(321, 123)).isSuccess());
+    const PointerState p = pointer();
+    EXPECT_EQ(p.x, 321);
+    EXPECT_EQ(p.y, 123);
+    EXPECT_EQ(call("getCurrentMousePosition").value(), EncodableValue(EncodableMap{{"x", 321.0}, {"y", 123.0}}));
+    // Integral arguments work as doubles here too.
+    ASSERT_TRUE(call("moveMouse", EncodableValue(EncodableMap{{"x", 10}, {"y", 20}})).isSuccess());
+    EXPECT_EQ(pointer().x, 10);
+}
+
+TEST_F(X11EndToEnd, PressAndReleaseChangeTheButtonState)
+{
+    call("mouseDown", point(200, 150));
+    PointerState p = pointer();
+    EXPECT_EQ(p.x, 200);
+    EXPECT_TRUE(p.mask & Button1Mask);
+    call("mouseDrag", point(220, 160));
+    p = pointer();
+    EXPECT_EQ(p.x, 220);
+    EXPECT_TRUE(p.mask & Button1Mask);
+    call("mouseUp", point(220, 160));
+    EXPECT_FALSE(pointer().mask & Button1Mask);
+}
+
+TEST_F(X11EndToEnd, KeyPressWithModifiersReachesTheFocusedWindow)
+{
+    const Window w = openWindow(KeyPressMask | KeyReleaseMask);
+    pendingEvents();
+    ASSERT_TRUE(call("simulateKeyPress", EncodableValue(EncodableMap{{"keyCode", 0}, {"modifiers", EncodableList{"shift"}}}))
+                    .isSuccess());
+    std::vector<XKeyEvent> keys;
+    for (const XEvent& e : pendingEvents())
+        if (e.type == KeyPress || e.type == KeyRelease)
+            keys.push_back(e.xkey);
+    const KeyCode a = XKeysymToKeycode(observer, XK_a);
+    const KeyCode shift = XKeysymToKeycode(observer, XK_Shift_L);
+    // Shift down, a down (with Shift), a up (with Shift), Shift up.
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].keycode, shift);
+    EXPECT_EQ(keys[1].keycode, a);
+    EXPECT_EQ(keys[1].type, KeyPress);
+    EXPECT_TRUE(keys[1].state & ShiftMask);
+    EXPECT_EQ(keys[2].keycode, a);
+    EXPECT_EQ(keys[2].type, KeyRelease);
+    EXPECT_EQ(keys[3].keycode, shift);
+    EXPECT_EQ(keys[3].type, KeyRelease);
+    EXPECT_EQ(keys[1].window, w);
+    XDestroyWindow(observer, w);
+}
+
+TEST_F(X11EndToEnd, WheelAndZoomArriveAsWheelButtonsWherePointed)
+{
+    const Window w = openWindow(ButtonPressMask | ButtonReleaseMask);
+    call("moveMouse", point(500, 500));  // outside the window
+    pendingEvents();
+    call("scrollWheel", EncodableValue(EncodableMap{{"x", 50.0}, {"y", 60.0}, {"deltaX", 0.0}, {"deltaY", 25.0}}));
+    call("simulateZoom", EncodableValue(EncodableMap{{"x", 50.0}, {"y", 60.0}, {"magnification", -1.0}}));
+    std::vector<XButtonEvent> presses;
+    for (const XEvent& e : pendingEvents())
+        if (e.type == ButtonPress)
+            presses.push_back(e.xbutton);
+    ASSERT_EQ(presses.size(), 5u);  // two up clicks, then three down clicks with Control
+    for (size_t i = 0; i < presses.size(); ++i) {
+        EXPECT_EQ(presses[i].button, i < 2 ? 4u : 5u) << i;
+        EXPECT_EQ(presses[i].x, 50);
+        EXPECT_EQ(presses[i].y, 60);
+        EXPECT_EQ(bool(presses[i].state & ControlMask), i >= 2) << i;
+    }
+    // The wheel does not move the pointer.
+    EXPECT_EQ(pointer().x, 500);
+    EXPECT_EQ(pointer().y, 500);
+    XDestroyWindow(observer, w);
+}
+
+TEST_F(X11EndToEnd, RightClickUsesButtonThree)
+{
+    const Window w = openWindow(ButtonPressMask | ButtonReleaseMask);
+    pendingEvents();
+    call("rightClick", point(30, 40));
+    std::vector<int> buttons;
+    for (const XEvent& e : pendingEvents())
+        if (e.type == ButtonPress || e.type == ButtonRelease)
+            buttons.push_back(e.type == ButtonPress ? int(e.xbutton.button) : -int(e.xbutton.button));
+    EXPECT_EQ(buttons, (std::vector<int>{3, -3}));
+    XDestroyWindow(observer, w);
+}
+
+// Root position = plugin position + the main display's root origin, both ways.
+TEST_F(X11EndToEnd, PositionsAreTranslatedByTheMainDisplayOrigin)
+{
+    auto poster = platform::x11::X11EventPoster::open([] { return QPoint(100, 50); });
+    ASSERT_TRUE(poster);
+    ASSERT_TRUE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {20, 30})));
+    XSync(observer, False);
+    EXPECT_EQ(pointer().x, 120);
+    EXPECT_EQ(pointer().y, 80);
+    EXPECT_EQ(poster->currentPointerLocation(), QPointF(20, 30));
+    // Positions left of or above the main display are negative in the plugin's space.
+    ASSERT_TRUE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {-90, -40})));
+    EXPECT_EQ(pointer().x, 10);
+    EXPECT_EQ(poster->currentPointerLocation(), QPointF(-90, -40));
+}
+
+TEST_F(X11EndToEnd, UnmappableInputIsRefusedWithoutHarm)
+{
+    auto poster = platform::x11::X11EventPoster::open();
+    ASSERT_TRUE(poster);
+    // No X key for fn; a non-finite position; pans have no X form.
+    platform::InputEvent fn = platform::InputEvent::key(63, true);
+    EXPECT_FALSE(poster->post(fn));
+    EXPECT_FALSE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {std::nan(""), 1})));
+    EXPECT_FALSE(poster->post(platform::InputEvent::mouse(platform::EventType::otherMouseDown, {1, 1})));
+    // A huge wheel value is capped rather than flooding the server.
+    platform::InputEvent wheel = platform::InputEvent::scroll(platform::ScrollUnit::line, 1, 2'000'000'000);
+    EXPECT_TRUE(poster->post(wheel));
+    EXPECT_TRUE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {5, 6})));
+}
+
+TEST_F(X11EndToEnd, PlatformChoiceFindsTheServer)
+{
+    const auto platform = platform::createPlatform("x11");
+    EXPECT_EQ(platform->name, "x11");
+    EXPECT_TRUE(platform->workspace->isAccessibilityTrusted());
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The XRandR display system on a real X server started per test: Xorg with
+// the dummy driver (several outputs, EDIDs written by the test) when it can
+// run here, else Xvfb (one output), else the tests are skipped.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "input_relay/display/display_operations.h"
+#include "input_relay/platform/sim/sim_process_runner.h"
+#include "input_relay/platform/sim/sim_sleeper.h"
+#include "input_relay/platform/sim/sim_workspace.h"
+#include "input_relay/platform/x11/x11_color_system.h"
+#include "input_relay/platform/x11/x11_display_system.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+using namespace tavrix;
+using namespace tavrix::platform;
+
+namespace {
+
+const char kDummyConfig[] = R"(Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 8192 4096
+  EndSubSection
+EndSection
+)";
+
+// An X server of its own; `multiOutput` tells whether it is the dummy Xorg.
+class XServer {
+public:
+    bool start()
+    {
+        return startXorg() || startXvfb();
+    }
+    ~XServer() { stop(); }
+    bool multiOutput() const { return m_multiOutput; }
+    QByteArray display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QTemporaryDir m_dir;
+    QByteArray m_display;
+    bool m_multiOutput = false;
+
+    bool startXorg()
+    {
+        const QString xorg = QStandardPaths::findExecutable("Xorg");
+        if (xorg.isEmpty() || !m_dir.isValid()) return false;
+        const QString config = m_dir.filePath("dummy.conf");
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kDummyConfig) < 0) return false;
+        file.close();
+        if (!launch(xorg, {"-config", config, "-noreset", "-nolisten", "tcp", "-logfile", m_dir.filePath("xorg.log"),
+                           "-displayfd", "1"}))
+            return false;
+        m_multiOutput = true;
+        return true;
+    }
+
+    bool startXvfb()
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        return !xvfb.isEmpty() && launch(xvfb, {"-screen", "0", "1280x800x24", "-nolisten", "tcp", "-displayfd", "1"});
+    }
+
+    bool launch(const QString& program, const QStringList& arguments)
+    {
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted(5000)) return false;
+        // The server writes its display number once it accepts connections.
+        QByteArray number;
+        while (!number.contains('\n') && m_process.waitForReadyRead(15000)) number += m_process.readAllStandardOutput();
+        if (!number.contains('\n')) {
+            stop();
+            return false;
+        }
+        m_display = ":" + number.trimmed();
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) m_process.kill();
+        m_process.waitForFinished();
+    }
+};
+
+// A touch-monitor EDID base block with a name descriptor.
+QByteArray touchEdid()
+{
+    QByteArray block(128, '\0');
+    const unsigned char header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    for (int i = 0; i < 8; ++i) block[i] = char(header[i]);
+    block[8] = char(0x1E), block[9] = char(0xE4), block[10] = char(0x40), block[11] = char(0x41), block[12] = 7;
+    block[75] = char(0xFC);
+    const QByteArray name = "TAVRIX Touch\n";
+    for (int i = 0; i < name.size(); ++i) block[77 + i] = name[i];
+    uint8_t sum = 0;
+    for (int i = 0; i < 127; ++i) sum = uint8_t(sum + uint8_t(block[i]));
+    block[127] = char(uint8_t(256 - sum));
+    return block;
+}
+
+class X11Displays : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.start()) GTEST_SKIP() << "no X server can be started here";
+        qputenv("DISPLAY", server.display());
+        peer = XOpenDisplay(server.display().constData());
+        ASSERT_NE(peer, nullptr);
+        system = X11DisplaySystem::open();
+        ASSERT_TRUE(system);
+    }
+    void TearDown() override
+    {
+        system.reset();
+        if (peer) XCloseDisplay(peer);
+    }
+
+    bool canAddOutputs() const
+    {
+        return server.multiOutput() && !QStandardPaths::findExecutable("xrandr").isEmpty();
+    }
+
+    bool runXrandr(const QStringList& arguments)
+    {
+        const QString xrandr = QStandardPaths::findExecutable("xrandr");
+        if (xrandr.isEmpty()) return false;
+        QProcess process;
+        process.start(xrandr, QStringList{"-display", QString::fromLatin1(server.display())} + arguments);
+        return process.waitForFinished(10000) && process.exitCode() == 0;
+    }
+
+    // Turns DUMMY1 on at 1920x1200 right of DUMMY0, with the touch EDID.
+    RROutput addTouchOutput()
+    {
+        if (!runXrandr({"--addmode", "DUMMY1", "1920x1200"}) || !runXrandr({"--addmode", "DUMMY1", "1920x1080"}) ||
+            !runXrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}))
+            return 0;
+        const RROutput output = outputNamed("DUMMY1");
+        const QByteArray edid = touchEdid();
+        XRRChangeOutputProperty(peer, output, XInternAtom(peer, "EDID", False), XA_INTEGER, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(edid.constData()), edid.size());
+        XSync(peer, False);
+        return output;
+    }
+
+    RROutput outputNamed(const char* name)
+    {
+        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(peer, DefaultRootWindow(peer));
+        RROutput found = 0;
+        for (int i = 0; resources && i < resources->noutput && !found; ++i) {
+            XRROutputInfo* info = XRRGetOutputInfo(peer, resources, resources->outputs[i]);
+            if (info && QByteArray(info->name, info->nameLen) == name) found = resources->outputs[i];
+            if (info) XRRFreeOutputInfo(info);
+        }
+        if (resources) XRRFreeScreenResources(resources);
+        return found;
+    }
+
+    XServer server;
+    Display* peer = nullptr;
+    std::unique_ptr<X11DisplaySystem> system;
+};
+
+TEST_F(X11Displays, ListsTheActiveOutputWithBoundsAndModes)
+{
+    const auto active = system->activeDisplays(32);
+    ASSERT_TRUE(active);
+    ASSERT_EQ(active->size(), 1u);
+    const DisplayId id = active->front();
+    EXPECT_EQ(system->mainDisplay(), id);
+    const DisplayBounds bounds = system->bounds(id);
+    EXPECT_EQ(bounds.x, 0);
+    EXPECT_EQ(bounds.y, 0);
+    EXPECT_EQ(bounds.width, DisplayWidth(peer, DefaultScreen(peer)));
+    EXPECT_EQ(bounds.height, DisplayHeight(peer, DefaultScreen(peer)));
+    EXPECT_EQ(system->pixelsWide(id), bounds.width);
+    EXPECT_EQ(system->rotation(id), 0);
+
+    const auto modes = system->allModes(id);
+    ASSERT_TRUE(modes);
+    ASSERT_FALSE(modes->empty());
+    const auto current = system->currentMode(id);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->width, bounds.width);
+    EXPECT_NE(std::find(modes->begin(), modes->end(), *current), modes->end());
+    for (const auto& mode : *modes) {
+        EXPECT_FALSE(mode.isHiDPI());
+        EXPECT_GE(mode.refreshRate, 0.0);
+    }
+    if (server.multiOutput()) {
+        // The dummy driver's modes carry timings: refresh from clock and totals.
+        EXPECT_NEAR(current->refreshRate, 60.0, 0.1);
+    }
+    const auto screen = system->screen(id);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->name.isEmpty());  // the output name without an EDID
+    EXPECT_EQ(system->vendorNumber(id), 0u);
+    EXPECT_FALSE(system->screen(12345));
+    EXPECT_EQ(system->bounds(12345), DisplayBounds{});
+}
+
+TEST_F(X11Displays, SecondOutputWithEdidAndGlobalSpaceTranslation)
+{
+    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u) << "xrandr could not enable DUMMY1";
+    const RROutput first = outputNamed("DUMMY0");
+
+    const auto active = system->activeDisplays(32);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(*active, (std::vector<DisplayId>{DisplayId(first), DisplayId(touch)}));
+    EXPECT_EQ(system->vendorNumber(touch), 7908u);
+    EXPECT_EQ(system->modelNumber(touch), 16704u);
+    EXPECT_EQ(system->serialNumber(touch), 7u);
+    EXPECT_EQ(system->screen(touch)->name, "TAVRIX Touch");
+    const double firstWidth = system->bounds(first).width;
+    EXPECT_EQ(system->bounds(touch), (DisplayBounds{firstWidth, 0, 1920, 1200}));
+
+    // With the touch output primary, the global origin moves to its corner.
+    ASSERT_TRUE(runXrandr({"--output", "DUMMY1", "--primary"}));
+    EXPECT_EQ(system->mainDisplay(), DisplayId(touch));
+    EXPECT_EQ(system->bounds(touch), (DisplayBounds{0, 0, 1920, 1200}));
+    EXPECT_EQ(system->bounds(first).x, -firstWidth);
+    EXPECT_EQ(system->rootToGlobal({firstWidth + 10, 20}), (X11DisplaySystem::Point{10, 20}));
+    EXPECT_EQ(system->globalToRoot({-5, 7}), (X11DisplaySystem::Point{firstWidth - 5, 7}));
+}
+
+TEST_F(X11Displays, SettingAModeResizesTheOutputAndIsAnnounced)
+{
+    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u);
+
+    std::vector<std::pair<DisplayId, uint32_t>> calls;
+    ReconfigurationToken token = 0;
+    ASSERT_EQ(system->registerReconfigurationCallback([&](DisplayId d, uint32_t f) { calls.push_back({d, f}); }, &token),
+              DisplayError::NoError);
+
+    const auto modes = system->allModes(touch);
+    ASSERT_TRUE(modes);
+    const auto target = std::find_if(modes->begin(), modes->end(), [](const DisplayMode& m) { return m.height == 1080; });
+    ASSERT_NE(target, modes->end());
+    ASSERT_EQ(system->setMode(touch, *target), DisplayError::NoError);
+    EXPECT_EQ(system->currentMode(touch)->height, 1080);
+    EXPECT_EQ(system->bounds(touch).height, 1080);
+
+    // The server's notifications arrive on this thread's loop.
+    const QDeadlineTimer deadline(10000);
+    while (calls.size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (std::pair<DisplayId, uint32_t>{DisplayId(touch), DisplayChange::BeginConfiguration}));
+    EXPECT_EQ(calls[1].first, DisplayId(touch));
+    EXPECT_TRUE(calls[1].second & DisplayChange::SetMode);
+    EXPECT_TRUE(calls[1].second & DisplayChange::DesktopShapeChanged);
+
+    // A mode of another output is refused.
+    DisplayMode foreign = *target;
+    foreign.modeId = 0x7FFFFFF;
+    EXPECT_EQ(system->setMode(touch, foreign), DisplayError::IllegalArgument);
+
+    system->removeReconfigurationCallback(token);
+    calls.clear();
+    ASSERT_TRUE(runXrandr({"--output", "DUMMY1", "--mode", "1920x1200"}));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(X11Displays, MainDisplayThroughAConfigurationIsThePrimaryOutput)
+{
+    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u);
+    const RROutput first = outputNamed("DUMMY0");
+    const double firstWidth = system->bounds(first).width;
+
+    auto begin = system->beginConfiguration();
+    ASSERT_TRUE(begin.configuration);
+    ASSERT_EQ(begin.configuration->configureOrigin(touch, 0, 0), DisplayError::NoError);
+    ASSERT_EQ(begin.configuration->complete(true), DisplayError::NoError);
+    EXPECT_EQ(XRRGetOutputPrimary(peer, DefaultRootWindow(peer)), touch);
+    EXPECT_EQ(system->mainDisplay(), DisplayId(touch));
+    EXPECT_EQ(system->bounds(first).x, -firstWidth);
+
+    // Moving a display left of the main one shifts the root layout, not the plugin's view of it.
+    auto move = system->beginConfiguration();
+    ASSERT_EQ(move.configuration->configureOrigin(first, -int32_t(firstWidth), 0), DisplayError::NoError);
+    ASSERT_EQ(move.configuration->complete(true), DisplayError::NoError);
+    EXPECT_EQ(system->bounds(first).x, -firstWidth);
+    EXPECT_EQ(system->bounds(touch).x, 0);
+}
+
+TEST_F(X11Displays, DisplayOperationsReadTheServer)
+{
+    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u);
+
+    Platform platform;
+    platform.name = "x11";
+    platform.sleeper = std::make_unique<sim::SimSleeper>();
+    platform.processes = std::make_unique<sim::SimProcessRunner>();
+    platform.workspace = std::make_unique<sim::SimWorkspace>();
+    platform.displays = std::move(system);
+    platform.colors = std::make_unique<X11ColorSystem>(*platform.displays);
+    input_relay::DisplayOperations ops(platform, {}, [](int, std::function<void()>) {});
+
+    const engine::EncodableList list = ops.getDisplayInfo();
+    ASSERT_EQ(list.size(), 2u);
+    const engine::EncodableMap* map = list[1].toMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(*map->find("displayName")->toString(), "TAVRIX Touch");
+    EXPECT_EQ(map->find("vendorId")->toInt(), 7908);
+    EXPECT_TRUE(ops.setDisplayResolutionOptimized(touch, 1920, 1080, 60.0, true));
+    EXPECT_EQ(ops.getDisplayResolution(touch).find("height")->toDouble(), 1080.0);
+    EXPECT_FALSE(ops.isRetinaDisplay(touch));
+    EXPECT_TRUE(ops.setMainDisplay(touch));
+    EXPECT_EQ(ops.getMainDisplayId(), int64_t(touch));
+
+    // Colour: sRGB until a profile is published on the root window.
+    EXPECT_EQ(*ops.getDisplayColorProfile(touch).find("name")->toString(), "kCGColorSpaceSRGB");
+    QByteArray icc(300, '\0');
+    icc.replace(16, 4, "RGB ");
+    XChangeProperty(peer, DefaultRootWindow(peer), XInternAtom(peer, "_ICC_PROFILE", False), XA_CARDINAL, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(icc.constData()), icc.size());
+    XSync(peer, False);
+    const auto space = platform.colors->displayColorSpace(touch);
+    ASSERT_TRUE(space);
+    EXPECT_TRUE(space->name.isEmpty());
+    EXPECT_EQ(space->iccData, icc);
+    EXPECT_FALSE(platform.colors->displayColorSpace(12345));
+}
+
+}  // namespace

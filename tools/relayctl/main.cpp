@@ -1,0 +1,165 @@
+// relayctl [--platform sim|x11] [--listen SECONDS] METHOD [JSON]
+//
+// Loads the input plugin on its own platform thread, sends one call on the
+// "input_relay" channel and prints the reply value as JSON. JSON numbers
+// keep their kind: 1 is an integer, 1.0 a double; without JSON the call has
+// no argument. With --listen it then prints every
+// "onDisplayConfigurationChanged" it receives for SECONDS, one JSON line each.
+// Exit status: 0 success, 2 not implemented, 1 error reply or failure.
+
+#include "engine/method_channel.h"
+#include "engine/platform_thread.h"
+#include "engine/plugin_registrar.h"
+#include "input_relay/input_relay_plugin.h"
+#include "tools/relayctl/json_value.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+using namespace tavrix;
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitNotImplemented = 2;
+
+struct Options {
+    std::string platform;  // empty: automatic
+    std::optional<double> listenSeconds;
+    std::string method;
+    engine::EncodableValue arguments;
+};
+
+void printLine(FILE* stream, const std::string& text)
+{
+    std::fprintf(stream, "%s\n", text.c_str());
+    std::fflush(stream);
+}
+
+int usage(const std::string& problem)
+{
+    printLine(stderr, "relayctl: " + problem);
+    printLine(stderr, "usage: relayctl [--platform sim|x11] [--listen SECONDS] METHOD [JSON]");
+    return kExitFailure;
+}
+
+// nullopt after printing the problem.
+std::optional<Options> parseOptions(const QStringList& args)
+{
+    Options o;
+    int i = 1;
+    for (; i < args.size() && args[i].startsWith(QLatin1String("--")); ++i) {
+        const QString option = args[i];
+        if (i + 1 >= args.size()) {
+            usage(option.toStdString() + " needs a value");
+            return std::nullopt;
+        }
+        const QString value = args[++i];
+        if (option == QLatin1String("--platform")) {
+            if (value != QLatin1String("sim") && value != QLatin1String("x11")) {
+                usage("--platform must be sim or x11");
+                return std::nullopt;
+            }
+            o.platform = value.toStdString();
+        } else if (option == QLatin1String("--listen")) {
+            bool ok = false;
+            const double seconds = value.toDouble(&ok);
+            if (!ok || !(seconds >= 0) || seconds > 24 * 3600) {
+                usage("--listen needs a number of seconds (0 to 86400)");
+                return std::nullopt;
+            }
+            o.listenSeconds = seconds;
+        } else {
+            usage("unknown option " + option.toStdString());
+            return std::nullopt;
+        }
+    }
+    if (i >= args.size()) {
+        usage("no method given");
+        return std::nullopt;
+    }
+    o.method = args[i++].toStdString();
+    if (i < args.size()) {
+        const tools::JsonParseResult parsed = tools::parseJson(args[i++].toStdString());
+        if (!parsed.ok) {
+            usage("the arguments are not JSON: " + parsed.error);
+            return std::nullopt;
+        }
+        o.arguments = parsed.value;
+    }
+    if (i < args.size()) {
+        usage("too many arguments");
+        return std::nullopt;
+    }
+    return o;
+}
+
+int exitCodeFor(const engine::MethodResult& result)
+{
+    if (result.isSuccess()) {
+        printLine(stdout, tools::toJson(result.value()));
+        return kExitSuccess;
+    }
+    if (result.isNotImplemented()) {
+        printLine(stderr, "relayctl: not implemented");
+        return kExitNotImplemented;
+    }
+    const engine::MethodError& e = result.error();
+    printLine(stderr, "relayctl: error " + e.code + (e.message.empty() ? "" : ": " + e.message)
+                          + (e.details.isNull() ? "" : " " + tools::toJson(e.details)));
+    return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const auto options = parseOptions(app.arguments());
+    if (!options)
+        return kExitFailure;
+
+    engine::PlatformThread platformThread;
+    platformThread.start();
+    QObject uiContext;
+    engine::ThreadedMessengerPair messengers(&uiContext, platformThread.context());
+    std::unique_ptr<engine::PluginRegistry> registry;
+    platformThread.runBlocking([&] {
+        registry = std::make_unique<engine::PluginRegistry>(messengers.platformMessenger());
+        input_relay::InputRelayPlugin::registerWith(registry->registrarForPlugin(input_relay::kPluginKey),
+                                                    platform::createPlatform(options->platform));
+    });
+
+    engine::MethodChannel channel(messengers.uiMessenger(), input_relay::kChannelName);
+    if (options->listenSeconds) {
+        channel.setMethodCallHandler([](const engine::MethodCall& call, engine::MethodResponder responder) {
+            if (call.method != input_relay::kDisplayChangedMethod) {
+                responder.notImplemented();
+                return;
+            }
+            printLine(stdout, tools::toJson(call.arguments));
+            responder.success();
+        });
+    }
+
+    int exitCode = kExitFailure;
+    channel.invokeMethod(options->method, options->arguments, [&](engine::MethodResult result) {
+        exitCode = exitCodeFor(result);
+        if (options->listenSeconds)
+            QTimer::singleShot(static_cast<int>(*options->listenSeconds * 1000), &app, &QCoreApplication::quit);
+        else
+            app.quit();
+    });
+    app.exec();
+
+    // The plugin lives on the platform thread; it goes there too.
+    platformThread.runBlocking([&] { registry.reset(); });
+    platformThread.stop();
+    return exitCode;
+}
