@@ -1,0 +1,138 @@
+#include "client_commands.h"
+
+#include "core/connection.h"
+#include "core/gesture_script.h"
+#include "core/wire.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace monitorsim {
+
+namespace {
+
+constexpr int kAnswerTimeoutMs = 5000;
+
+Bytes stepFrame(const ScriptStep& step)
+{
+    switch (step.kind) {
+    case ScriptStep::Kind::Plug:
+        return FrameWriter(Msg::Plug).finish();
+    case ScriptStep::Kind::Unplug:
+        return FrameWriter(Msg::Unplug).finish();
+    case ScriptStep::Kind::Touch:
+    case ScriptStep::Kind::Wait:
+        break;
+    }
+    FrameWriter w(Msg::Touch);
+    w.u8(static_cast<std::uint8_t>(step.contacts.size()));
+    for (const auto& c : step.contacts)
+        w.u16(c.x).u16(c.y);
+    return w.finish();
+}
+
+// Sends one request; returns the error text, or empty with `text` set for
+// Text answers.
+std::string ask(Connection& conn, const Bytes& request, std::string* text = nullptr)
+{
+    const auto answer = conn.request(request, kAnswerTimeoutMs);
+    if (!answer)
+        return conn.error();
+    FrameReader r(*answer);
+    switch (r.kind()) {
+    case Msg::Ok:
+        return {};
+    case Msg::Text:
+        if (auto t = r.str(); t && text) {
+            *text = *t;
+            return {};
+        }
+        break;
+    case Msg::Error:
+        if (auto t = r.str())
+            return *t;
+        break;
+    default:
+        break;
+    }
+    return "unexpected answer from the simulator";
+}
+
+class ConnectionPlayer : public ScriptPlayer {
+public:
+    explicit ConnectionPlayer(Connection& conn) : conn_(conn), start_(std::chrono::steady_clock::now()) {}
+    std::string perform(const ScriptStep& step) override { return ask(conn_, stepFrame(step)); }
+    void waitUntil(std::chrono::milliseconds sinceStart) override { std::this_thread::sleep_until(start_ + sinceStart); }
+
+private:
+    Connection& conn_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+int fail(const std::string& message)
+{
+    std::cerr << "monitor-sim: " << message << "\n";
+    return kExitFailure;
+}
+
+int usage(const std::string& message)
+{
+    std::cerr << "monitor-sim: " << message << " (see monitor-sim --help)\n";
+    return kExitUsage;
+}
+
+int play(Connection& conn, const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return fail("cannot read " + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const ScriptParse script = parseScript(text.str());
+    if (!script.error.empty())
+        return fail(file + ": " + script.error);
+    ConnectionPlayer player(conn);
+    if (auto error = playScript(script.steps, player); !error.empty())
+        return fail(file + ": " + error);
+    return kExitOk;
+}
+
+} // namespace
+
+int runClientCommand(const std::string& socketPath, const std::vector<std::string>& words)
+{
+    const std::string& name = words.at(0);
+    const bool isQuery = name == "osd" || name == "writes" || name == "status";
+    const bool isStep = name == "plug" || name == "unplug" || name == "touch" || name == "release";
+    if (!isQuery && !isStep && name != "play")
+        return usage("unknown command \"" + name + "\"");
+
+    ScriptStep step;
+    std::string error;
+    if (isStep && !parseStep(words, step, error))
+        return usage(error);
+    if ((isQuery && words.size() != 1) || (name == "play" && words.size() != 2))
+        return usage(name == "play" ? "\"play\" needs one script file" : "\"" + name + "\" takes no arguments");
+
+    Connection conn;
+    if (!conn.open(socketPath))
+        return fail(conn.error());
+    if (name == "play")
+        return play(conn, words[1]);
+    if (isStep) {
+        if (auto problem = ask(conn, stepFrame(step)); !problem.empty())
+            return fail(problem);
+        return kExitOk;
+    }
+    const Msg kind = name == "osd" ? Msg::OsdState : name == "writes" ? Msg::Writes : Msg::Status;
+    std::string text;
+    if (auto problem = ask(conn, FrameWriter(kind).finish(), &text); !problem.empty())
+        return fail(problem);
+    std::cout << text << std::flush;
+    return kExitOk;
+}
+
+} // namespace monitorsim

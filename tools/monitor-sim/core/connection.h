@@ -1,0 +1,47 @@
+#pragma once
+// A client's stream connection to the simulator daemon.
+
+#include "wire.h"
+
+#include <functional>
+#include <string>
+
+namespace monitorsim {
+
+// Empty when the path fits a Unix socket address, else why not.
+std::string checkSocketPath(const std::string& path);
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Connects to the daemon's socket; false (with `error()`) when nobody listens.
+    bool open(const std::string& socketPath);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    bool send(const Bytes& frame);
+
+    enum class Read { Frame, Timeout, Closed };
+    // Waits up to timeoutMs (negative: without limit, 0: only what has arrived).
+    Read readFrame(Bytes& payload, int timeoutMs);
+
+    // Sends one request and returns the first answer that is not a pushed
+    // message; pushed messages met on the way go to `onPushed`. Empty on
+    // failure (see `error()`).
+    std::optional<Bytes> request(const Bytes& frame, int timeoutMs,
+                                 const std::function<void(const Bytes&)>& onPushed = {});
+
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    FrameBuffer in_{kMaxReplySize};
+    std::string error_;
+};
+
+} // namespace monitorsim

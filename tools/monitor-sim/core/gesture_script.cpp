@@ -1,0 +1,137 @@
+#include "gesture_script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace monitorsim {
+
+namespace {
+
+constexpr unsigned kMaxWaitMs = 3'600'000;
+
+bool parseNumber(std::string_view text, unsigned& out)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string> splitWords(std::string_view line)
+{
+    std::istringstream in{std::string(line)};
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+} // namespace
+
+bool parseContacts(std::span<const std::string> words, std::vector<Contact>& out, std::string& error)
+{
+    out.clear();
+    for (const auto& word : words) {
+        const auto comma = word.find(',');
+        unsigned x = 0;
+        unsigned y = 0;
+        if (comma == std::string::npos || !parseNumber(std::string_view(word).substr(0, comma), x) ||
+            !parseNumber(std::string_view(word).substr(comma + 1), y)) {
+            error = "\"" + word + "\" is not a contact X,Y";
+            return false;
+        }
+        if (x > kMaxTouchUnit || y > kMaxTouchUnit) {
+            error = "contact " + word + " is outside the panel (0.." + std::to_string(kMaxTouchUnit) + ")";
+            return false;
+        }
+        out.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
+    }
+    error = validateContacts(out);
+    return error.empty();
+}
+
+bool parseStep(std::span<const std::string> words, ScriptStep& out, std::string& error)
+{
+    if (words.empty()) {
+        error = "empty command";
+        return false;
+    }
+    const std::string& name = words[0];
+    const auto args = words.subspan(1);
+    const auto noArgs = [&](ScriptStep::Kind kind) {
+        if (!args.empty()) {
+            error = "\"" + name + "\" takes no arguments";
+            return false;
+        }
+        out.kind = kind;
+        out.contacts.clear();
+        return true;
+    };
+    if (name == "plug")
+        return noArgs(ScriptStep::Kind::Plug);
+    if (name == "unplug")
+        return noArgs(ScriptStep::Kind::Unplug);
+    if (name == "release")
+        return noArgs(ScriptStep::Kind::Touch);
+    if (name == "touch") {
+        if (args.empty()) {
+            error = "\"touch\" needs at least one contact X,Y (use \"release\" for none)";
+            return false;
+        }
+        out.kind = ScriptStep::Kind::Touch;
+        return parseContacts(args, out.contacts, error);
+    }
+    if (name == "wait") {
+        if (args.size() != 1 || !parseNumber(args[0], out.waitMs) || out.waitMs > kMaxWaitMs) {
+            error = "\"wait\" needs one number of milliseconds (0.." + std::to_string(kMaxWaitMs) + ")";
+            return false;
+        }
+        out.kind = ScriptStep::Kind::Wait;
+        return true;
+    }
+    error = "unknown command \"" + name + "\"";
+    return false;
+}
+
+ScriptParse parseScript(std::string_view text)
+{
+    ScriptParse result;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const auto eol = text.find('\n', pos);
+        std::string_view line = text.substr(pos, eol == std::string_view::npos ? text.npos : eol - pos);
+        pos = eol == std::string_view::npos ? text.size() + 1 : eol + 1;
+        ++lineNo;
+        if (const auto hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        const auto words = splitWords(line);
+        if (words.empty())
+            continue;
+        ScriptStep step;
+        step.line = lineNo;
+        std::string error;
+        if (!parseStep(words, step, error)) {
+            result.steps.clear();
+            result.error = "line " + std::to_string(lineNo) + ": " + error;
+            return result;
+        }
+        result.steps.push_back(std::move(step));
+    }
+    return result;
+}
+
+std::string playScript(std::span<const ScriptStep> steps, ScriptPlayer& player)
+{
+    std::chrono::milliseconds elapsed{0};
+    for (const auto& step : steps) {
+        if (step.kind == ScriptStep::Kind::Wait) {
+            elapsed += std::chrono::milliseconds(step.waitMs);
+            player.waitUntil(elapsed);
+            continue;
+        }
+        if (auto error = player.perform(step); !error.empty())
+            return "line " + std::to_string(step.line) + ": " + error;
+    }
+    return {};
+}
+
+} // namespace monitorsim

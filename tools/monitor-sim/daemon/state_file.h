@@ -1,0 +1,23 @@
+#pragma once
+// The OSD settings kept across daemon restarts.
+
+#include "core/osd_model.h"
+
+#include <functional>
+#include <string>
+
+namespace monitorsim {
+
+// Reads the state file. A missing file gives the factory settings; a file that
+// cannot be used is moved aside to "<path>.corrupt" (so nothing is lost) and
+// the factory settings are used. Every such event is logged.
+OsdState loadStateFile(const std::string& path, const std::function<void(const std::string&)>& log);
+
+// Replaces the file in one step (write beside it, then rename). Empty on
+// success, else the reason.
+std::string saveStateFile(const std::string& path, const OsdState& state);
+
+// "<dir>/<name>.osd.json" beside the socket "<dir>/<name>[.sock]".
+std::string defaultStatePath(const std::string& socketPath);
+
+} // namespace monitorsim
