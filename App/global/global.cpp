@@ -17,18 +17,20 @@ bool isPlainHttpsOrigin(const QUrl& url)
            && (url.path().isEmpty() || url.path() == "/") && !url.hasQuery() && !url.hasFragment();
 }
 
-QString configuredOrigin()
+// The origin stored under `key`, or `fallback` when none or not a plain
+// https://host address.
+QString configuredOrigin(const char* key, const char* fallback)
 {
-    const std::optional<QString> stored = PreferencesStore::shared().getString(Global::kApiOriginKey);
+    const std::optional<QString> stored = PreferencesStore::shared().getString(key);
     if (!stored)
-        return Global::kDefaultApiOrigin;
+        return fallback;
     const QUrl url(*stored, QUrl::StrictMode);
     if (!isPlainHttpsOrigin(url)) {
-        const QString message = QString("Preference \"%1\" is not an https://host address (\"%2\"); using %3")
-                                    .arg(Global::kApiOriginKey, *stored, Global::kDefaultApiOrigin);
+        const QString message =
+            QString("Preference \"%1\" is not an https://host address (\"%2\"); using %3").arg(key, *stored, fallback);
         qWarning().noquote() << message;
         Log::w(message);
-        return Global::kDefaultApiOrigin;
+        return fallback;
     }
     return url.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
 }
@@ -39,7 +41,12 @@ QString Global::api()
 {
     if (g_override)
         return *g_override;
-    return configuredOrigin() + kApiPath;
+    return configuredOrigin(kApiOriginKey, kDefaultApiOrigin) + kApiPath;
+}
+
+QString Global::updateFeedUrl()
+{
+    return configuredOrigin(kUpdateOriginKey, kDefaultUpdateOrigin) + kUpdateFeedPath;
 }
 
 void Global::setApi(std::optional<QString> baseUrl)

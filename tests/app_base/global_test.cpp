@@ -51,4 +51,13 @@ TEST_F(GlobalApiTest, OverrideReplacesTheWholeAddressUntilCleared)
 }
 
 }  // namespace
+TEST_F(GlobalApiTest, UpdateFeedKeepsItsPathOnTheConfiguredHost)
+{
+    EXPECT_EQ(Global::updateFeedUrl(), "https://update.tavrix.com/montior/appcast.xml");
+    ASSERT_TRUE(QCoro::waitFor(Sp::setString(Global::kUpdateOriginKey, "https://mirror.example.com")));
+    EXPECT_EQ(Global::updateFeedUrl(), "https://mirror.example.com/montior/appcast.xml");
+    ASSERT_TRUE(QCoro::waitFor(Sp::setString(Global::kUpdateOriginKey, "file:///etc/passwd")));
+    EXPECT_EQ(Global::updateFeedUrl(), "https://update.tavrix.com/montior/appcast.xml");
+}
+
 }  // namespace tavrix

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts TAVRIX without a display server, in a fresh home folder, and checks:
+# it says it runs offscreen, writes ~/Documents/Tavrix/Log/log_0.log with
+# lines in the log format, and exits 0 on SIGTERM.
+set -uo pipefail
+BIN=$1
+HOME_DIR=$(mktemp -d)
+trap 'rm -rf "$HOME_DIR"' EXIT
+OUT="$HOME_DIR/stdout.txt"
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" \
+    XDG_DOCUMENTS_DIR="$HOME_DIR/Documents" "$BIN" >"$OUT" 2>&1 &
+PID=$!
+
+LOG="$HOME_DIR/Documents/Tavrix/Log/log_0.log"
+# Poll (bounded) until the program has written its first lines.
+for _ in $(seq 1 200); do
+    if [ -s "$LOG" ] && grep -q "Feed URL: " "$LOG"; then break; fi
+    if ! kill -0 "$PID" 2>/dev/null; then echo "TAVRIX exited early:"; cat "$OUT"; exit 1; fi
+    sleep 0.1
+done
+
+kill -TERM "$PID"
+wait "$PID"; CODE=$?
+
+fail=0
+if [ "$CODE" -ne 0 ]; then echo "exit code $CODE after SIGTERM"; fail=1; fi
+if ! grep -q "offscreen" "$OUT"; then echo "no offscreen notice on the console"; fail=1; fi
+if ! grep -q "log file path:" "$OUT"; then echo "no 'log file path:' line on the console"; fail=1; fi
+if [ ! -s "$LOG" ]; then
+    echo "no log file at $LOG"; ls -R "$HOME_DIR"; fail=1
+else
+    bad=$(grep -v -E '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} \[(I|W|E)\] ' "$LOG" | head -3)
+    if [ -n "$bad" ]; then echo "malformed log lines:"; echo "$bad"; fail=1; fi
+    grep -q "Feed URL: https://" "$LOG" || { echo "no feed URL line"; fail=1; }
+fi
+if [ $fail -ne 0 ]; then echo "--- console ---"; cat "$OUT"; echo "--- log ---"; cat "$LOG" 2>/dev/null; exit 1; fi
+echo "host smoke: ok"
