@@ -89,6 +89,8 @@ struct UpdateCase {
     bool changes;
 };
 
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
 class UpdateRules : public DisplayTracking, public testing::WithParamInterface<UpdateCase> {};
 
 // Only the target's bounds and the main display's id count as a change.

@@ -97,6 +97,8 @@ struct WireCase {
     std::vector<std::pair<std::string, Wire>> keys;  // in order; empty: no argument
 };
 
+void PrintTo(const WireCase& c, std::ostream* os) { *os << c.name; }
+
 class ArgumentsOnTheWire : public InputRelayTest, public testing::WithParamInterface<WireCase> {};
 
 TEST_P(ArgumentsOnTheWire, MethodKeysInOrderAndWireTypes)
@@ -194,6 +196,8 @@ struct ResultCase {
     EncodableValue reply;
     bool accepted;
 };
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 class BooleanResults : public InputRelayTest, public testing::WithParamInterface<ResultCase> {};
 

@@ -77,6 +77,8 @@ struct ScrollCase {
     double deltaX, deltaY;
 };
 
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollDirection : public MultiFinger, public testing::WithParamInterface<ScrollCase> {};
 
 TEST_P(ScrollDirection, MainAxisBeyondThirtyOtherAxisBelowThirty)

@@ -67,6 +67,8 @@ struct ClickCase {
     bool clicks;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
 class ClickDuration : public RecognizerTest, public testing::WithParamInterface<ClickCase> {};
 
 TEST_P(ClickDuration, ClickOnlyUpToTwoHundredMsConfirmedAfterOneFifty)
@@ -97,6 +99,8 @@ struct WanderCase {
     bool moved;
     bool clicks;
 };
+
+void PrintTo(const WanderCase& c, std::ostream* os) { *os << c.name; }
 
 class Wander : public RecognizerTest, public testing::WithParamInterface<WanderCase> {};
 
@@ -152,6 +156,8 @@ struct DoubleTapCase {
     int doubleTaps;
     int taps;
 };
+
+void PrintTo(const DoubleTapCase& c, std::ostream* os) { *os << c.name; }
 
 class DoubleTapWindow : public RecognizerTest, public testing::WithParamInterface<DoubleTapCase> {};
 

@@ -26,6 +26,8 @@ struct MapCase {
     ScreenPoint expected;
 };
 
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
 class TouchMapping : public testing::TestWithParam<MapCase> {};
 
 TEST_P(TouchMapping, LandsOnTheTargetDisplay)

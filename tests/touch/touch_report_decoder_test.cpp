@@ -15,6 +15,8 @@ struct SlotCase {
     bool counts;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+
 class SlotValidity : public testing::TestWithParam<SlotCase> {};
 
 TEST_P(SlotValidity, OnlyFlaggedMarkedSlotsWithinRangeCount)
