@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace tavrix {
@@ -32,6 +33,13 @@ public:
 
 private:
     Scheduler& m_scheduler;
+    // Reading and converting the local wall clock on every line is costly
+    // at a thousand lines a second: the time of day is taken from the wall
+    // clock at most once a second and advanced by the monotonic clock.
+    mutable int64_t m_syncMono = -1;
+    mutable int m_syncMsOfDay = 0;
+    mutable int64_t m_lastMono = -1;
+    mutable QString m_lastText;
 };
 
 }  // namespace tavrix
