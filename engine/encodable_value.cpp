@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tavrix::engine {
@@ -64,9 +65,15 @@ bool EncodableMap::operator==(const EncodableMap& other) const
 {
     if (size() != other.size())
         return false;
+    // Keys are distinct on both sides, so a matching value for every key of
+    // this map means the maps hold the same entries.
+    std::unordered_map<std::string_view, const EncodableValue*> theirs;
+    theirs.reserve(other.size());
+    for (const auto& [key, value] : other.m_entries)
+        theirs.emplace(key, &value);
     for (const auto& [key, value] : m_entries) {
-        const EncodableValue* theirs = other.find(key);
-        if (!theirs || !(*theirs == value))
+        auto it = theirs.find(key);
+        if (it == theirs.end() || !(*it->second == value))
             return false;
     }
     return true;

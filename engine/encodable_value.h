@@ -33,11 +33,12 @@ public:
     // key repeats. Linear time, for decoding large maps.
     static std::optional<EncodableMap> fromDistinctEntries(std::vector<Entry> entries);
 
-    size_t size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
-    void reserve(size_t n) { m_entries.reserve(n); }
-    auto begin() const { return m_entries.begin(); }
-    auto end() const { return m_entries.end(); }
+    // Defined below EncodableValue: some compilers need it complete here.
+    size_t size() const;
+    bool empty() const;
+    void reserve(size_t n);
+    auto begin() const;
+    auto end() const;
 
     // Order-insensitive equality: the order of map keys carries no meaning.
     bool operator==(const EncodableMap& other) const;
@@ -85,6 +86,12 @@ public:
 
     const EncodableVariant& variant() const { return *this; }
 };
+
+inline size_t EncodableMap::size() const { return m_entries.size(); }
+inline bool EncodableMap::empty() const { return m_entries.empty(); }
+inline void EncodableMap::reserve(size_t n) { m_entries.reserve(n); }
+inline auto EncodableMap::begin() const { return m_entries.begin(); }
+inline auto EncodableMap::end() const { return m_entries.end(); }
 
 // Integers compare by value whatever their width (an int64 that fits in 32
 // bits travels as int32); every other kind compares by kind and value, so an

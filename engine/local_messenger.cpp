@@ -51,11 +51,11 @@ public:
         if (!queue)
             return;
         std::weak_ptr<DeliveryQueue> weakQueue = m_queue;
-        BinaryReply reply = replyOnce([weakQueue, onReply = std::move(onReply)](ByteBuffer bytes) {
+        BinaryReply reply = replyOnce([weakQueue, onReply = std::move(onReply)](ByteBuffer bytes) mutable {
             auto queue = weakQueue.lock();
             if (!queue || !onReply)
                 return;
-            queue->enqueue([onReply, bytes = std::move(bytes)] { onReply(bytes); });
+            queue->enqueue([onReply = std::move(onReply), bytes = std::move(bytes)] { onReply(bytes); });
         });
         LocalMessenger* peer = m_peer;
         queue->enqueue([peer, channel, message = std::move(message), reply = std::move(reply)]() mutable {

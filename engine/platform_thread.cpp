@@ -125,12 +125,14 @@ public:
         if (!peer)
             return;
         std::weak_ptr<ThreadedMessenger> weakSelf = m_self;
-        BinaryReply reply = replyOnce([weakSelf, onReply = std::move(onReply)](ByteBuffer bytes) {
+        // The sender's callback is moved, never copied, on the handler's thread.
+        BinaryReply reply = replyOnce([weakSelf, onReply = std::move(onReply)](ByteBuffer bytes) mutable {
             auto self = weakSelf.lock();
             if (!self || !onReply)
                 return;
             QMetaObject::invokeMethod(
-                self->m_context, [onReply, bytes = std::move(bytes)] { onReply(bytes); }, Qt::QueuedConnection);
+                self->m_context, [onReply = std::move(onReply), bytes = std::move(bytes)] { onReply(bytes); },
+                Qt::QueuedConnection);
         });
         std::weak_ptr<ThreadedMessenger> weakPeer = m_peer;
         QMetaObject::invokeMethod(

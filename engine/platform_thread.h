@@ -19,9 +19,12 @@ public:
 
     void start();
     void stop();
-    // Runs fn on the platform thread's loop.
+    // Runs fn on the platform thread's loop; an exception it throws is
+    // logged and the loop goes on.
     void post(std::function<void()> fn);
-    // Runs fn on the platform thread and waits for it (for set-up and tests).
+    // Runs fn on the platform thread and waits for it (for set-up and tests);
+    // fn's exception is rethrown here. Needs a started thread (logic_error
+    // otherwise); called on the platform thread itself, runs fn at once.
     void runBlocking(std::function<void()> fn);
     // An object that lives on the platform thread (context for queued calls).
     QObject* context() const;
@@ -34,6 +37,8 @@ private:
 
 // Two messengers, one per thread: a message sent on one side is handled on
 // the other side's loop and its reply is delivered back on the sender's loop.
+// Messages are handled in send order. A channel without a handler replies
+// empty. Destroy the pair only once the platform thread has stopped.
 class ThreadedMessengerPair {
 public:
     // uiContext/platformContext: objects living on the two threads' loops.

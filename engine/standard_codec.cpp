@@ -42,7 +42,8 @@ constexpr uint8_t kFourByteSizeMarker = 255;
 
 class Writer {
 public:
-    explicit Writer(ByteBuffer& out) : m_out(out) {}
+    // Most messages are small; one allocation covers them.
+    explicit Writer(ByteBuffer& out) : m_out(out) { m_out.reserve(64); }
 
     void writeByte(uint8_t b) { m_out.push_back(b); }
 

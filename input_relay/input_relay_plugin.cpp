@@ -68,7 +68,16 @@ void InputRelayPlugin::attachChannel(std::unique_ptr<engine::MethodChannel> chan
 
 engine::MethodResult InputRelayPlugin::handle(const engine::MethodCall& call)
 {
-    return dispatchMethodCall(d->table, call);
+    // Nothing may escape onto the platform thread's loop, and the plugin
+    // never answers with an error: a call that broke is treated as absent.
+    try {
+        return dispatchMethodCall(d->table, call);
+    } catch (const std::exception& e) {
+        pluginLog(QStringLiteral(" ❌ 处理 %1 时出错: %2").arg(QString::fromStdString(call.method), QString::fromUtf8(e.what())));
+    } catch (...) {
+        pluginLog(QStringLiteral(" ❌ 处理 %1 时出现未知错误").arg(QString::fromStdString(call.method)));
+    }
+    return engine::MethodResult::notImplemented();
 }
 
 platform::Platform& InputRelayPlugin::platform()

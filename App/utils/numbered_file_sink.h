@@ -22,7 +22,8 @@ public:
     NumberedFileSink(std::string folder, int64_t maxFileSize, int maxFiles);
     ~NumberedFileSink() override;
 
-    // Blocks until a flush posted after `afterCount` flushes has reached the sink.
+    // How many flushes have reached the sink; waitForFlushBeyond(n) blocks
+    // until one more than n has, so a caller can wait for the flush it posted.
     uint64_t flushCount();
     void waitForFlushBeyond(uint64_t afterCount);
 

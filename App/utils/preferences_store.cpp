@@ -167,7 +167,9 @@ bool PreferencesStore::write(const QString& key, const QJsonValue& value)
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     const QByteArray bytes = QJsonDocument(updated).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // The explicit flush matters: commit() alone would publish a file cut
+    // short by a full disk.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         reportError(QString("Could not save preference \"%1\" to %2: %3").arg(key, m_path, file.errorString()));
         return false;
     }

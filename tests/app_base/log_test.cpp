@@ -114,8 +114,9 @@ TEST_F(LogTest, RotatesAtTheSizeLimitAndKeepsTheFiveNewestFiles)
             const auto match = format.match(line);
             ASSERT_TRUE(match.hasMatch()) << line.toStdString();
             const int sequence = match.captured(1).toInt();
-            if (previous >= 0)
+            if (previous >= 0) {
                 EXPECT_EQ(sequence, previous + 1) << "lines out of order or lost";
+            }
             previous = sequence;
         }
     }

@@ -2,6 +2,8 @@
 #include "App/utils/device_utils.h"
 
 #include <QCoro/QCoroTask>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 namespace tavrix {
@@ -63,8 +65,9 @@ TEST(ConnectivityTest, SystemReportsEachKindOnceOrNone)
     ASSERT_FALSE(kinds.isEmpty());
     for (ConnectionKind kind : kinds)
         EXPECT_EQ(kinds.count(kind), 1);
-    if (kinds.contains(K::none))
+    if (kinds.contains(K::none)) {
         EXPECT_EQ(kinds.size(), 1);
+    }
 }
 
 TEST(DeviceInfoTest, PackageAndSystemInformation)

@@ -197,8 +197,9 @@ TEST(MonitorTableTest, MatchesOnBothEdidNumbers)
         display.productId = c.product;
         const auto match = Constants::matchMonitor(display);
         EXPECT_EQ(match.has_value(), c.matches) << display.toString().toStdString();
-        if (match)
+        if (match) {
             EXPECT_EQ(match->model, "KV7");
+        }
     }
 }
 

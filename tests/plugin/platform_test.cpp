@@ -8,8 +8,9 @@
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/plugin_log.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ private:
     bool m_had;
     QByteArray m_old;
 };
+
+TEST(PluginLog, TimestampIsLocalDateTimeWithMilliseconds)
+{
+    const QString stamp = input_relay::getTimestampString();
+    EXPECT_TRUE(QRegularExpression(R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\]$)").match(stamp).hasMatch())
+        << stamp.toStdString();
+}
 
 TEST(CreatePlatform, SimWhenForcedOrAsked)
 {

@@ -1,6 +1,5 @@
 #include "tests/plugin/sim_plugin.h"
 
-#include "input_relay/input_relay_plugin.h"
 #include "input_relay/platform/backends.h"
 #include "input_relay/plugin_log.h"
 
@@ -22,33 +21,18 @@ SimPlugin::SimPlugin() : capture_(std::make_unique<Capture>(logs_))
     processes_ = dynamic_cast<platform::sim::SimProcessRunner*>(platform->processes.get());
     workspace_ = dynamic_cast<platform::sim::SimWorkspace*>(platform->workspace.get());
     EXPECT_TRUE(events_ && sleeper_ && processes_ && workspace_);
-
-    registry_ = std::make_unique<engine::PluginRegistry>(messengers_.first());
-    input_relay::InputRelayPlugin::registerWith(registry_->registrarForPlugin(input_relay::kPluginKey), std::move(platform),
-                                                [this](int, std::function<void()> fn) { delayed_.push_back(std::move(fn)); });
-
-    // The application side: record every call the plugin makes.
-    messengers_.second().setMessageHandler(input_relay::kChannelName, [this](engine::ByteBuffer message, engine::BinaryReply reply) {
-        callbacks_.push_back(engine::StandardMethodCodec::instance().decodeMethodCall(message));
-        if (reply)
-            reply({});
-    });
+    harness_ = std::make_unique<PluginHarness>(
+        std::move(platform), [this](int, std::function<void()> fn) { delayed_.push_back(std::move(fn)); });
 }
 
 SimPlugin::~SimPlugin()
 {
-    registry_.reset();
+    harness_.reset();  // the plugin goes before the log capture
 }
 
 engine::MethodResult SimPlugin::call(const std::string& method, const engine::EncodableValue& arguments)
 {
-    const auto& codec = engine::StandardMethodCodec::instance();
-    std::optional<engine::MethodResult> result;
-    messengers_.second().send(input_relay::kChannelName, codec.encodeMethodCall({method, arguments}),
-                              [&result, &codec](engine::ByteBuffer reply) { result = codec.decodeResult(reply); });
-    messengers_.deliverAll();
-    EXPECT_TRUE(result.has_value()) << "no reply to " << method;
-    return result.value_or(engine::MethodResult::error("NO_REPLY"));
+    return harness_->call(method, arguments);
 }
 
 void SimPlugin::clear()
@@ -66,7 +50,7 @@ void SimPlugin::runDelayed()
         for (auto& fn : work)
             fn();
     }
-    messengers_.deliverAll();
+    harness_->deliver();
 }
 
 }  // namespace tavrix::testing

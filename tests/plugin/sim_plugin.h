@@ -1,11 +1,8 @@
 #pragma once
-// The plugin on the simulated platform, reached the way the application
-// reaches it: method calls encoded to bytes with the real codec, carried by
-// a local messenger pair, replies decoded from bytes.
+// The plugin on the simulated platform, reached through the channel (see
+// plugin_harness.h), with its recorder, sleeper, programs and workspace at hand.
 
-#include "engine/local_messenger.h"
-#include "engine/plugin_registrar.h"
-#include "engine/standard_codec.h"
+#include "tests/plugin/plugin_harness.h"
 #include "input_relay/platform/sim/sim_event_poster.h"
 #include "input_relay/platform/sim/sim_process_runner.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
@@ -41,22 +38,20 @@ public:
     platform::Platform& platform() { return *platform_; }
 
     // Calls made to the application side ("onDisplayConfigurationChanged").
-    const std::vector<engine::MethodCall>& callbacks() const { return callbacks_; }
+    const std::vector<engine::MethodCall>& callbacks() const { return harness_->callbacks(); }
     // Runs the delayed work the plugin scheduled (notifications), until none is left.
     void runDelayed();
 
 private:
     struct Capture;
-    std::unique_ptr<Capture> capture_;
     QStringList logs_;
-    engine::LocalMessengerPair messengers_;
-    std::unique_ptr<engine::PluginRegistry> registry_;
+    std::unique_ptr<Capture> capture_;
+    std::unique_ptr<PluginHarness> harness_;
     platform::Platform* platform_ = nullptr;
     platform::sim::SimEventPoster* events_ = nullptr;
     platform::sim::SimSleeper* sleeper_ = nullptr;
     platform::sim::SimProcessRunner* processes_ = nullptr;
     platform::sim::SimWorkspace* workspace_ = nullptr;
-    std::vector<engine::MethodCall> callbacks_;
     std::vector<std::function<void()>> delayed_;
 };
 

@@ -3,11 +3,9 @@
 // X connection (pointer position, button state, key and wheel events that
 // reach a window).
 
-#include "engine/local_messenger.h"
-#include "engine/plugin_registrar.h"
-#include "input_relay/input_relay_plugin.h"
+#include "tests/plugin/plugin_harness.h"
+
 #include "input_relay/platform/backends.h"
-#include "input_relay/platform/display_backends.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 
@@ -92,27 +90,21 @@ protected:
         auto platform = platform::createX11Platform();
         ASSERT_TRUE(platform);
         platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
-        registry = std::make_unique<engine::PluginRegistry>(messengers.first());
-        input_relay::InputRelayPlugin::registerWith(registry->registrarForPlugin(input_relay::kPluginKey),
-                                                    std::move(platform));
+        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
     }
 
     void TearDown() override
     {
-        registry.reset();
+        plugin.reset();
         if (observer)
             XCloseDisplay(observer);
     }
 
     engine::MethodResult call(const std::string& method, const EncodableValue& arguments = {})
     {
-        const auto& codec = engine::StandardMethodCodec::instance();
-        std::optional<engine::MethodResult> result;
-        messengers.second().send(input_relay::kChannelName, codec.encodeMethodCall({method, arguments}),
-                                 [&](engine::ByteBuffer reply) { result = codec.decodeResult(reply); });
-        messengers.deliverAll();
+        const engine::MethodResult result = plugin->call(method, arguments);
         XSync(observer, False);
-        return result.value_or(engine::MethodResult::error("NO_REPLY"));
+        return result;
     }
 
     struct PointerState {
@@ -160,8 +152,7 @@ protected:
 
     static inline XvfbServer* server = nullptr;
     Display* observer = nullptr;
-    engine::LocalMessengerPair messengers;
-    std::unique_ptr<engine::PluginRegistry> registry;
+    std::unique_ptr<tavrix::testing::PluginHarness> plugin;
 };
 
 EncodableValue point(double x, double y) { return EncodableValue(EncodableMap{{"x", x}, {"y", y}}); }

@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Run {
+struct RelayctlRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run relayctl(const QStringList& arguments)
+RelayctlRun relayctl(const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -27,13 +27,17 @@ Run relayctl(const QStringList& arguments)
 
 TEST(Relayctl, SuccessPrintsTheReplyAsJson)
 {
-    const Run r = relayctl({"--platform", "sim", "moveMouse", R"({"x": 1, "y": 2.5})"});
+    const RelayctlRun r = relayctl({"--platform", "sim", "click", R"({"x": 1, "y": 2.5})"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.endsWith("null\n")) << r.out.toStdString();
+    EXPECT_EQ(r.out, "null\n");  // the plugin's console lines go to stderr
+    EXPECT_FALSE(r.err.isEmpty());
 
-    const Run stop = relayctl({"stopDisplayMonitoring"});
+    const RelayctlRun stop = relayctl({"stopDisplayMonitoring"});
     EXPECT_EQ(stop.exitCode, 0);
-    EXPECT_TRUE(stop.out.endsWith("true\n")) << stop.out.toStdString();
+    EXPECT_EQ(stop.out, "true\n");
+
+    const RelayctlRun position = relayctl({"getCurrentMousePosition"});
+    EXPECT_EQ(position.out, "{\"x\":0.0,\"y\":0.0}\n");
 }
 
 TEST(Relayctl, NotImplementedExitsWithTwo)
@@ -49,7 +53,7 @@ TEST(Relayctl, UsageProblemsExitWithOneAndSayWhy)
 {
     for (const QStringList& args : {QStringList{}, QStringList{"click", "{bad"}, QStringList{"--platform", "mac", "click"},
                                     QStringList{"--listen", "soon", "click"}, QStringList{"click", "{}", "extra"}}) {
-        const Run r = relayctl(args);
+        const RelayctlRun r = relayctl(args);
         EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("relayctl: ")) << r.err.toStdString();
     }
@@ -58,9 +62,9 @@ TEST(Relayctl, UsageProblemsExitWithOneAndSayWhy)
 TEST(Relayctl, ListeningForNoTimeStillPrintsTheReplyAndEnds)
 {
     // Listening for no time still prints the reply and ends.
-    const Run r = relayctl({"--listen", "0", "startDisplayMonitoring"});
+    const RelayctlRun r = relayctl({"--listen", "0", "startDisplayMonitoring"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.endsWith("true\n")) << r.out.toStdString();
+    EXPECT_EQ(r.out, "true\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // no argument. With --listen it then prints every
 // "onDisplayConfigurationChanged" it receives for SECONDS, one JSON line each.
 // Exit status: 0 success, 2 not implemented, 1 error reply or failure.
+// The plugin's own console lines go to stderr, so stdout carries only JSON.
 
 #include "engine/method_channel.h"
 #include "engine/platform_thread.h"
@@ -21,6 +22,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 using namespace tavrix;
 
 namespace {
@@ -35,6 +38,24 @@ struct Options {
     std::string method;
     engine::EncodableValue arguments;
 };
+
+// The real standard output; file descriptor 1 is pointed at stderr for the
+// plugin's console lines.
+FILE* jsonOut = stdout;
+
+void routeConsoleToStderr()
+{
+    std::fflush(stdout);
+    const int json = dup(STDOUT_FILENO);
+    if (json < 0)
+        return;
+    if (FILE* out = fdopen(json, "w")) {
+        jsonOut = out;
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+    } else {
+        close(json);
+    }
+}
 
 void printLine(FILE* stream, const std::string& text)
 {
@@ -103,7 +124,7 @@ std::optional<Options> parseOptions(const QStringList& args)
 int exitCodeFor(const engine::MethodResult& result)
 {
     if (result.isSuccess()) {
-        printLine(stdout, tools::toJson(result.value()));
+        printLine(jsonOut, tools::toJson(result.value()));
         return kExitSuccess;
     }
     if (result.isNotImplemented()) {
@@ -124,6 +145,7 @@ int main(int argc, char** argv)
     const auto options = parseOptions(app.arguments());
     if (!options)
         return kExitFailure;
+    routeConsoleToStderr();
 
     engine::PlatformThread platformThread;
     platformThread.start();
@@ -143,7 +165,7 @@ int main(int argc, char** argv)
                 responder.notImplemented();
                 return;
             }
-            printLine(stdout, tools::toJson(call.arguments));
+            printLine(jsonOut, tools::toJson(call.arguments));
             responder.success();
         });
     }

@@ -34,6 +34,8 @@ std::shared_ptr<UsbDevice> OsdChannel::findOsdDevice()
 
 bool OsdChannel::connect(ReportHandler onReport)
 {
+    m_subscription.cancel();
+    m_initialized = false;
     m_device = findOsdDevice();
     if (!m_device)
         return false;

@@ -1,0 +1,39 @@
+// tavrix-osd: get, set, reset and dump the monitor's OSD settings.
+// Exit status: 0 done, 1 no monitor (or no answer), 2 usage error.
+
+#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/hid/hid_console.h"
+#include "App/hid/hid_platform.h"
+#include "tools/tavrix-osd/osd_command.h"
+#include "tools/tavrix-osd/osd_session.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace tavrix;
+using namespace tavrix::osdcli;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    hid::setPrintStream(stderr);  // standard output carries only the results
+
+    const ParsedCommand parsed = parseCommand(app.arguments().mid(1));
+    if (!parsed.command) {
+        err << "tavrix-osd: " << parsed.error << Qt::endl << usageText() << Qt::endl;
+        return kExitUsage;
+    }
+
+    HidPluginMacOS::registerWith();
+    DisplaySettingsController controller;
+    if (!controller.connectOsdDevice()) {
+        err << "tavrix-osd: no monitor found (the OSD interface is missing or cannot be opened)" << Qt::endl;
+        return kExitNoAnswer;
+    }
+    OsdSession session(controller, Scheduler::instance(), out, err);
+    const int status = QCoro::waitFor(session.run(*parsed.command));
+    controller.onClose();
+    return status;
+}
