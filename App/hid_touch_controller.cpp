@@ -1,0 +1,500 @@
+#include "App/hid_touch_controller.h"
+
+#include "App/hid/hid_platform.h"
+#include "App/hid/usb_device.h"
+#include "App/touch/detached_call.h"
+#include "App/touch/touch_monitor_identity.h"
+
+#include <exception>
+
+namespace tavrix {
+
+namespace {
+
+QString onOff(bool on)
+{
+    return on ? QStringLiteral("开启") : QStringLiteral("关闭");
+}
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+HidTouchController::HidTouchController(Scheduler& scheduler, QObject* parent)
+    : Controller(parent),
+      m_scheduler(scheduler),
+      m_console(scheduler),
+      m_tracker(scheduler, DisplayTracker::Hooks{[this] { emit targetSizeChanged(); }, [this] { emit notify(); }}),
+      m_pointer(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
+      m_multiFinger(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); })
+{
+}
+
+HidTouchController::~HidTouchController()
+{
+    m_dataSubscription.cancel();
+    if (m_openDevice)
+        m_openDevice->close();
+}
+
+// ---- life ----
+
+void HidTouchController::onInit()
+{
+    Controller::onInit();
+    initializeGestureRecognizer();
+    startDetached(listDevices(), QStringLiteral("❌ 扫描HID设备失败: "));
+    startDetached(m_tracker.startMonitoring(), QStringLiteral("❌ 显示器配置监听启动异常: "));
+}
+
+void HidTouchController::onClose()
+{
+    m_closed = true;
+    if (m_recognizer)
+        m_recognizer->dispose();
+    resetAllGestureStates();
+    disconnectDevice();
+    startDetached(m_tracker.stopMonitoring(), QStringLiteral("❌ 停止显示器配置监听异常: "));
+    stopDeviceScanning();
+    Controller::onClose();
+}
+
+// ---- observable fields ----
+
+void HidTouchController::setConnected(bool connected)
+{
+    if (m_isConnected == connected)
+        return;
+    m_isConnected = connected;
+    emit isConnectedChanged();
+}
+
+void HidTouchController::setConnectionStatus(std::optional<QString> status)
+{
+    if (m_connectionStatus == status)
+        return;
+    m_connectionStatus = std::move(status);
+    emit connectionStatusChanged();
+}
+
+// ---- finding the interface ----
+
+bool HidTouchController::isTouchInterface(const Device& device)
+{
+    return device.vendorId == TouchMonitorIdentity::kHidVendorId &&
+           device.productId == TouchMonitorIdentity::kHidProductId &&
+           device.usagePage == TouchMonitorIdentity::kTouchUsagePage && device.usage == TouchMonitorIdentity::kTouchUsage;
+}
+
+std::shared_ptr<UsbDevice> HidTouchController::findTouchInterface() const
+{
+    for (const auto& device : getDeviceList()) {
+        if (device && isTouchInterface(*device))
+            return device;  // the first match in enumeration order
+    }
+    return nullptr;
+}
+
+QCoro::Task<void> HidTouchController::listDevices()
+{
+    const auto alive = m_life.watch();
+    try {
+        const std::shared_ptr<UsbDevice> found = findTouchInterface();
+        if (found) {
+            m_device = found;
+            m_console.stamped("🔍", QStringLiteral("找到已知的HID触摸显示器设备: ") + found->toString());
+            co_await m_tracker.identify();
+            if (alive.expired())
+                co_return;
+            if (m_autoConnectEnabled && !m_isConnected && !m_closed) {
+                m_console.stamped("✨", QStringLiteral("自动连接开关已开启，正在自动连接设备..."));
+                connectDevice(false);
+            }
+        }
+        if (found && m_isConnected)
+            stopDeviceScanning();
+        else
+            startDeviceScanning();
+    } catch (const std::exception& e) {
+        if (alive.expired())
+            co_return;
+        m_console.print(QStringLiteral("❌ 扫描HID设备失败: ") + errorText(e));
+        startDeviceScanning();
+    }
+    emit notify();
+}
+
+// ---- the periodic scan ----
+
+void HidTouchController::startDeviceScanning()
+{
+    if (m_closed)
+        return;
+    if (m_isScanning) {
+        m_console.stamped("🔍", QStringLiteral("设备定时扫描已在运行中"));
+        return;
+    }
+    if (m_isConnected) {
+        m_console.stamped("🔍", QStringLiteral("设备已连接，无需启动定时扫描"));
+        return;
+    }
+    if (!m_autoConnectEnabled) {
+        m_console.stamped("🔍", QStringLiteral("自动连接已关闭，不启动定时扫描"));
+        return;
+    }
+    m_console.stamped("🔍", QStringLiteral("启动HID设备定时扫描（每3秒）..."));
+    m_console.stamped("🔍", QStringLiteral("当前状态: 已连接=%1, 自动连接=%2")
+                                .arg(m_isConnected ? QStringLiteral("是") : QStringLiteral("否"), onOff(m_autoConnectEnabled)));
+    m_scanTimer = Timer(m_scheduler, m_scheduler.periodic(kScanIntervalMs, [this] { onScanTick(); }));
+    m_isScanning = true;
+    m_console.stamped("🔍", QStringLiteral("HID设备定时扫描已启动"));
+}
+
+void HidTouchController::stopDeviceScanning()
+{
+    if (!m_isScanning)
+        return;
+    m_scanTimer.cancel();
+    m_isScanning = false;
+    m_console.stamped("🔍", QStringLiteral("停止HID设备定时扫描"));
+    m_console.stamped("🔍", QStringLiteral("HID设备定时扫描已停止"));
+}
+
+void HidTouchController::onScanTick()
+{
+    if (!m_autoConnectEnabled) {
+        m_console.stamped("🔍", QStringLiteral("自动连接已关闭，停止设备扫描"));
+        stopDeviceScanning();
+        return;
+    }
+    if (m_isConnected) {
+        m_console.stamped("🔍", QStringLiteral("设备已连接，停止定时扫描"));
+        stopDeviceScanning();
+        return;
+    }
+    if (m_scanInFlight) {
+        m_console.stamped("🔍", QStringLiteral("上一次扫描尚未完成，跳过本次扫描"));
+        return;
+    }
+    startDetached(scanDevicesOnly(), QStringLiteral("❌ 设备扫描失败: "));
+}
+
+QCoro::Task<void> HidTouchController::scanDevicesOnly()
+{
+    const auto alive = m_life.watch();
+    m_scanInFlight = true;
+    try {
+        const std::shared_ptr<UsbDevice> found = findTouchInterface();
+        if (found) {
+            m_device = found;
+            co_await m_tracker.identify();
+            if (alive.expired())
+                co_return;
+            if (m_autoConnectEnabled && !m_isConnected && !m_closed)
+                connectDevice(true);
+        }
+    } catch (const std::exception&) {
+        // The next tick tries again.
+    }
+    if (alive.expired())
+        co_return;
+    m_scanInFlight = false;
+    emit notify();
+}
+
+// ---- connecting and disconnecting ----
+
+void HidTouchController::connectDevice(bool showToast)
+{
+    if (m_closed)
+        return;
+    if (!m_device) {
+        setConnectionStatus(QStringLiteral("未找到HID设备"));
+        return;
+    }
+    if (m_isConnected) {
+        m_console.stamped("ℹ️", QStringLiteral("设备已连接，跳过连接操作"));
+        return;
+    }
+    // Opening is synchronous, so nothing else can run between the check
+    // above and the handle being recorded below.
+    const std::shared_ptr<UsbDevice> device = m_device;
+    try {
+        m_console.stamped("🔌", QStringLiteral("开始连接HID设备: ") + device->toString());
+        bool opened = false;
+        try {
+            opened = device->open();
+        } catch (const std::exception& e) {
+            m_console.stamped("❌", QStringLiteral("打开设备异常: ") + errorText(e));
+            setConnectionStatus(QStringLiteral("打开设备失败: ") + errorText(e));
+            emit notify();
+            return;
+        }
+        m_console.stamped(opened ? "✅" : "❌", QStringLiteral("设备打开结果: ") + (opened ? QStringLiteral("成功") : QStringLiteral("失败")));
+        if (opened) {
+            m_openDevice = device;
+            setConnected(true);
+            if (showToast)
+                emit toastRequested(QStringLiteral("display_detected"), kToastDurationMs);
+            try {
+                m_dataSubscription = device->read(kReadSize, kPollIntervalMs, m_scheduler)
+                                         .listen(ReadListener{
+                                             [this](std::span<const uint8_t> block) { parseTouchData(block); },
+                                             [this] { onStreamDone(); },
+                                             [this](const QString& message) { onStreamError(message); },
+                                         });
+                setConnectionStatus(QStringLiteral("设备连接成功"));
+                m_console.stamped("✅", QStringLiteral("HID设备连接成功！数据流已建立"));
+                stopDeviceScanning();
+            } catch (const std::exception& e) {
+                m_console.stamped("❌", QStringLiteral("建立数据流失败: ") + errorText(e));
+                setConnectionStatus(QStringLiteral("建立数据流失败: ") + errorText(e));
+                setConnected(false);
+                m_dataSubscription.cancel();
+                m_openDevice.reset();
+                try {
+                    device->close();
+                } catch (const std::exception& closeError) {
+                    m_console.stamped("❌", QStringLiteral("关闭设备失败: ") + errorText(closeError));
+                }
+            }
+        } else {
+            setConnectionStatus(QStringLiteral("设备打开失败"));
+            m_console.stamped("❌", QStringLiteral("设备打开失败"));
+        }
+    } catch (const std::exception& e) {
+        setConnectionStatus(QStringLiteral("连接失败: ") + errorText(e));
+        m_console.stamped("❌", QStringLiteral("连接失败: ") + errorText(e));
+        setConnected(false);
+    }
+    emit notify();
+}
+
+void HidTouchController::disconnectDevice()
+{
+    m_console.stamped("🔌", QStringLiteral("开始断开HID设备连接..."));
+    const std::shared_ptr<UsbDevice> device = m_openDevice ? m_openDevice : m_device;
+    if (device) {
+        try {
+            device->close();
+            m_console.stamped("🔌", QStringLiteral("HID设备已关闭"));
+        } catch (const std::exception& e) {
+            m_console.stamped("❌", QStringLiteral("关闭HID设备失败: ") + errorText(e));
+        }
+    }
+    m_dataSubscription.cancel();
+    m_openDevice.reset();
+
+    if (!m_touchLog.isEmpty()) {
+        m_touchLog.clear();
+        emit touchLogChanged();
+    }
+    setConnected(false);
+    setConnectionStatus(std::nullopt);
+    resetAllGestureStates();
+
+    m_console.stamped("🔌", QStringLiteral("HID设备已断开连接"));
+    m_console.stamped("🔧", QStringLiteral("自动连接开关状态: ") + onOff(m_autoConnectEnabled));
+    if (m_autoConnectEnabled && !m_closed)
+        startDeviceScanning();
+    emit notify();
+}
+
+void HidTouchController::onStreamDone()
+{
+    m_console.stamped("🔌", QStringLiteral("HID设备连接已关闭（onDone）"));
+    startDetached(reloadDisplay(), QStringLiteral("❌ SystemDisplayController not found or refresh failed: "));
+    disconnectDevice();
+}
+
+void HidTouchController::onStreamError(const QString& message)
+{
+    m_console.stamped("❌", QStringLiteral("HID设备读取错误: ") + message);
+    m_console.stamped("🔌", QStringLiteral("检测到设备断开，正在处理断开逻辑..."));
+    disconnectDevice();
+}
+
+void HidTouchController::setAutoConnectEnabled(bool enabled)
+{
+    if (m_autoConnectEnabled != enabled) {
+        m_autoConnectEnabled = enabled;
+        emit autoConnectEnabledChanged();
+    }
+    m_console.stamped("🔧", QStringLiteral("自动连接开关已") + onOff(enabled));
+    if (!enabled) {
+        stopDeviceScanning();
+        if (m_isConnected) {
+            m_console.stamped("🔌", QStringLiteral("自动连接已关闭，正在断开设备连接..."));
+            disconnectDevice();
+        }
+    } else if (m_device && !m_isConnected) {
+        m_console.stamped("✨", QStringLiteral("检测到已知设备且未连接，正在尝试自动连接..."));
+        connectDevice(false);
+        // A known record can be stale (the monitor went away while the
+        // switch was off): keep looking rather than stay idle with it on.
+        if (!m_isConnected)
+            startDeviceScanning();
+    } else if (m_isConnected) {
+        m_console.stamped("ℹ️", QStringLiteral("设备已连接，无需操作"));
+    } else {
+        m_console.stamped("🔍", QStringLiteral("尚未发现设备，启动定时扫描"));
+        startDeviceScanning();
+    }
+    emit notify();
+}
+
+QCoro::Task<void> HidTouchController::reloadDisplay()
+{
+    const auto alive = m_life.watch();
+    co_await m_scheduler.delay(kReloadDisplayDelayMs);
+    if (alive.expired())
+        co_return;
+    try {
+        SystemDisplayRefresher* refresher = m_findSystemDisplay ? m_findSystemDisplay() : nullptr;
+        if (!refresher)
+            throw std::runtime_error("SystemDisplayController is not registered");
+        m_console.print(QStringLiteral("SystemDisplayController loadDisplayInfo"));
+        co_await refresher->refreshDisplayInfo();
+        if (alive.expired())
+            co_return;
+        m_console.print(QStringLiteral("✅ 显示器信息刷新完成"));
+    } catch (const std::exception& e) {
+        if (!alive.expired())
+            m_console.print(QStringLiteral("❌ SystemDisplayController not found or refresh failed: ") + errorText(e));
+    }
+}
+
+// ---- reports ----
+
+void HidTouchController::initializeGestureRecognizer()
+{
+    TouchGestureRecognizer::Callbacks callbacks;
+    callbacks.onTap = [this](double x, double y) {
+        startDetached(m_pointer.handleTap(x, y), QStringLiteral("❌ 单击手势执行失败: "));
+    };
+    callbacks.onDoubleTap = [this](double x, double y) {
+        startDetached(m_pointer.handleDoubleTap(x, y), QStringLiteral("❌ 双击手势执行失败: "));
+    };
+    callbacks.onDragStart = [this](double x, double y) {
+        startDetached(m_pointer.handleDragStart(x, y), QStringLiteral("❌ [实时拖拽] 鼠标按下失败: "));
+    };
+    callbacks.onDragUpdate = [this](double x, double y) { m_pointer.handleDragUpdate(x, y); };
+    callbacks.onDragEnd = [this](double x, double y) {
+        startDetached(m_pointer.handleDragEnd(x, y), QStringLiteral("❌ [实时拖拽] 鼠标抬起失败: "));
+    };
+    callbacks.onMove = [this](double x, double y) { m_pointer.handleMove(x, y); };
+    m_recognizer = std::make_unique<TouchGestureRecognizer>(m_scheduler, std::move(callbacks));
+}
+
+void HidTouchController::parseTouchData(std::span<const uint8_t> block)
+{
+    const std::optional<TouchContacts> contacts = TouchReport::decode(block);
+    if (!contacts)
+        return;
+    if (TouchConsole::enabled()) {
+        for (const TouchPoint& p : *contacts)
+            m_console.stamped("", QStringLiteral("触摸点%1: (%2, %3)").arg(p.id).arg(p.x).arg(p.y));
+    }
+    m_touchLog.append(TouchReport::logLine(*contacts));
+    while (m_touchLog.size() > kTouchLogLines)
+        m_touchLog.removeFirst();
+    emit touchLogChanged();
+    m_currentTouchPoints = *contacts;
+    startDetached(handleTouchEvents(*contacts), QStringLiteral("❌ 触摸事件处理失败: "));
+}
+
+QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
+{
+    const auto alive = m_life.watch();
+    const int n = contacts.size();
+    if (n == 0) {
+        if (m_recognizer)
+            m_recognizer->handleTouchEnd();
+        try {
+            co_await m_multiFinger.checkAndTriggerTwoFingerTapOnRelease();
+        } catch (const std::exception& e) {
+            // A failed right-click must not leave the gesture state behind.
+            if (!alive.expired())
+                m_console.print(QStringLiteral("双指轻点右键执行失败: ") + errorText(e));
+        }
+        if (alive.expired())
+            co_return;
+        resetTwoFingerGestureState();
+        resetThreeFingerGestureState();
+        m_isMultiTouchActive = false;
+        co_return;
+    }
+    if (n == 1 && !m_isMultiTouchActive) {
+        if (TouchConsole::enabled())
+            m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
+        if (m_recognizer)
+            m_recognizer->processTouchPoint(contacts[0]);
+        co_return;
+    }
+    if (n >= 2) {
+        if (!m_isMultiTouchActive) {
+            m_isMultiTouchActive = true;
+            m_console.stamped("🎯", QStringLiteral("检测到多指触摸(%1个)，禁用单指事件处理").arg(n));
+        }
+    } else {
+        m_isMultiTouchActive = false;
+    }
+    switch (n) {
+    case 1:
+        handleSingleFingerTouch(contacts);
+        break;
+    case 2:
+        co_await m_multiFinger.handleTwoFingerTouch(contacts);
+        break;
+    case 3:
+        co_await m_multiFinger.handleThreeFingerTouch(contacts);
+        break;
+    case 4:
+        co_await m_multiFinger.handleFourFingerTouch(contacts);
+        break;
+    case 5:
+        co_await m_multiFinger.handleFiveFingerTouch(contacts);
+        break;
+    default:
+        m_console.print(QStringLiteral("🎯 不支持的触摸点数量: %1").arg(n));
+        break;
+    }
+}
+
+void HidTouchController::handleSingleFingerTouch(const TouchContacts& contacts)
+{
+    if (m_isMultiTouchActive) {
+        m_console.stamped("🎯", QStringLiteral("多指触摸活跃中，跳过单指事件处理"));
+        return;
+    }
+    m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
+    if (m_recognizer)
+        m_recognizer->processTouchPoint(contacts[0]);
+}
+
+void HidTouchController::resetTwoFingerGestureState()
+{
+    m_multiFinger.resetTwoFingerGestureState();
+    m_isMultiTouchActive = false;
+}
+
+void HidTouchController::resetThreeFingerGestureState()
+{
+    m_multiFinger.resetThreeFingerGestureState();
+}
+
+void HidTouchController::resetAllGestureStates()
+{
+    resetTwoFingerGestureState();
+    resetThreeFingerGestureState();
+    m_isMultiTouchActive = false;
+    const bool wasActive = m_missionControl.isActive;
+    m_missionControl.reset();
+    if (wasActive)
+        emit gestureStateChanged();
+}
+
+}  // namespace tavrix

@@ -1,0 +1,152 @@
+#pragma once
+// The touch service: finds the monitor's touch HID interface, keeps it open
+// (84-byte reads every 1 ms), decodes each report and hands its contacts to
+// the single-finger recogniser or the multi-finger gestures, which drive the
+// pointer through the plugin on the touch monitor's display.
+//
+// Connection: a start-up search, then a 3-second scan while not connected
+// and auto-connect is on. Opening is synchronous on the event loop and the
+// open interface is kept apart from the last record a scan found, so there
+// is never more than one open handle and one read stream; scans do not
+// overlap (a tick while the previous scan still waits is skipped).
+
+#include "App/core/controller.h"
+#include "App/core/scheduler.h"
+#include "App/hid/read_stream.h"
+#include "App/touch/display_tracker.h"
+#include "App/touch/life_token.h"
+#include "App/touch/mission_control_state.h"
+#include "App/touch/multi_finger_gestures.h"
+#include "App/touch/pointer_actions.h"
+#include "App/touch/system_display_refresher.h"
+#include "App/touch/touch_console.h"
+#include "App/touch/touch_gesture_recognizer.h"
+#include "App/touch/touch_report_decoder.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace tavrix {
+
+class UsbDevice;
+struct Device;
+
+class HidTouchController : public Controller {
+    Q_OBJECT
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
+    Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled WRITE setAutoConnectEnabled NOTIFY autoConnectEnabledChanged)
+    Q_PROPERTY(QStringList touchLog READ touchLog NOTIFY touchLogChanged)
+    Q_PROPERTY(QVariant connectionStatus READ connectionStatusValue NOTIFY connectionStatusChanged)
+    Q_PROPERTY(double targetWidth READ targetWidth NOTIFY targetSizeChanged)
+    Q_PROPERTY(double targetHeight READ targetHeight NOTIFY targetSizeChanged)
+    Q_PROPERTY(bool isTwoFingerSwiping READ isTwoFingerSwiping NOTIFY gestureStateChanged)
+    Q_PROPERTY(bool isTwoFingerZooming READ isTwoFingerZooming NOTIFY gestureStateChanged)
+    Q_PROPERTY(bool isMissionControlActive READ isMissionControlActive NOTIFY gestureStateChanged)
+
+public:
+    static constexpr int64_t kScanIntervalMs = 3000;
+    static constexpr size_t kReadSize = 84;
+    static constexpr int64_t kPollIntervalMs = 1;
+    static constexpr int kTouchLogLines = 20;
+    static constexpr int64_t kReloadDisplayDelayMs = 200;
+    static constexpr int kToastDurationMs = 3000;
+
+    explicit HidTouchController(Scheduler& scheduler = Scheduler::instance(), QObject* parent = nullptr);
+    ~HidTouchController() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    bool isConnected() const { return m_isConnected; }
+    bool autoConnectEnabled() const { return m_autoConnectEnabled; }
+    Q_INVOKABLE void setAutoConnectEnabled(bool enabled);
+    const QStringList& touchLog() const { return m_touchLog; }
+    const std::optional<QString>& connectionStatus() const { return m_connectionStatus; }
+    double targetWidth() const { return m_tracker.targetWidth(); }
+    double targetHeight() const { return m_tracker.targetHeight(); }
+    bool isTwoFingerSwiping() const { return m_multiFinger.isTwoFingerSwiping(); }
+    bool isTwoFingerZooming() const { return m_multiFinger.isTwoFingerZooming(); }
+    bool isMissionControlActive() const { return m_missionControl.isActive; }
+    bool isScanning() const { return m_isScanning; }
+    bool isMultiTouchActive() const { return m_isMultiTouchActive; }
+    const TouchContacts& currentTouchPoints() const { return m_currentTouchPoints; }
+    const DisplayTracker& displayTracker() const { return m_tracker; }
+
+    // Refreshes the system display controller's data 200 ms from now.
+    QCoro::Task<void> reloadDisplay();
+    void setSystemDisplayLookup(SystemDisplayLookup lookup) { m_findSystemDisplay = std::move(lookup); }
+
+    // The read stream's listener: one input report (or a shorter block, ignored).
+    void parseTouchData(std::span<const uint8_t> block);
+
+    QString getTimestamp() const { return m_console.timestamp(); }
+
+signals:
+    void isConnectedChanged();
+    void autoConnectEnabledChanged();
+    void touchLogChanged();
+    void connectionStatusChanged();
+    void targetSizeChanged();
+    void gestureStateChanged();
+    // A transient notification for the window, by localisation key.
+    void toastRequested(const QString& key, int durationMs);
+
+private:
+    QVariant connectionStatusValue() const { return m_connectionStatus ? QVariant(*m_connectionStatus) : QVariant(); }
+    void setConnected(bool connected);
+    void setConnectionStatus(std::optional<QString> status);
+
+    // connection
+    static bool isTouchInterface(const Device& device);
+    std::shared_ptr<UsbDevice> findTouchInterface() const;
+    QCoro::Task<void> listDevices();
+    void startDeviceScanning();
+    void stopDeviceScanning();
+    QCoro::Task<void> scanDevicesOnly();
+    void connectDevice(bool showToast = false);
+    void onScanTick();
+    void disconnectDevice();
+    void onStreamDone();
+    void onStreamError(const QString& message);
+
+    // reports
+    void initializeGestureRecognizer();
+    QCoro::Task<void> handleTouchEvents(TouchContacts contacts);
+    void handleSingleFingerTouch(const TouchContacts& contacts);
+    void resetTwoFingerGestureState();
+    void resetThreeFingerGestureState();
+    void resetAllGestureStates();
+
+    Scheduler& m_scheduler;
+    TouchConsole m_console;
+    MissionControlState m_missionControl;
+    DisplayTracker m_tracker;
+    PointerActions m_pointer;
+    MultiFingerGestures m_multiFinger;
+    std::unique_ptr<TouchGestureRecognizer> m_recognizer;
+
+    std::shared_ptr<UsbDevice> m_device;      // last touch interface a search found
+    std::shared_ptr<UsbDevice> m_openDevice;  // the one holding the handle while connected
+    ReadSubscription m_dataSubscription;
+    bool m_isConnected = false;
+    bool m_autoConnectEnabled = true;
+    QStringList m_touchLog;
+    std::optional<QString> m_connectionStatus;
+    Timer m_scanTimer;
+    bool m_isScanning = false;
+    bool m_scanInFlight = false;
+    bool m_closed = false;
+
+    TouchContacts m_currentTouchPoints;
+    bool m_isMultiTouchActive = false;
+
+    SystemDisplayLookup m_findSystemDisplay;
+    LifeToken m_life;
+};
+
+}  // namespace tavrix

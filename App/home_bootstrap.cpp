@@ -1,0 +1,42 @@
+#include "App/home_bootstrap.h"
+
+#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/core/controller_registry.h"
+#include "App/hid/hid_platform.h"
+#include "App/home_controller.h"
+#include "App/input_relay/input_relay.h"
+
+#include <QCoreApplication>
+
+namespace tavrix::HomeBootstrap {
+
+namespace {
+
+// The controllers hold timers on the application's scheduler and handles of
+// the monitor: they must go while the event loop and the host's messenger
+// still exist, not with the process-wide registry after main has returned.
+void stopOnQuit()
+{
+    ControllerRegistry& registry = ControllerRegistry::instance();
+    registry.removeRouteBound(QString::fromLatin1(kHomeRoute));
+    registry.remove<DisplaySettingsController>();
+    InputRelay::attach(nullptr);
+}
+
+}  // namespace
+
+void start(engine::BinaryMessenger* messenger)
+{
+    if (!HidPlatform::instance())
+        HidPluginMacOS::registerWith();
+    InputRelay::attach(messenger);
+    ControllerRegistry& registry = ControllerRegistry::instance();
+    registry.setCurrentRoute(QString::fromLatin1(kHomeRoute));
+    if (registry.isRegistered<HomeController>())
+        return;
+    registry.put(std::make_unique<HomeController>(), false);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, stopOnQuit);
+}
+
+}  // namespace tavrix::HomeBootstrap

@@ -1,0 +1,118 @@
+#include "App/touch/pointer_actions.h"
+
+#include "App/input_relay/input_relay.h"
+#include "App/touch/detached_call.h"
+#include "App/touch/display_tracker.h"
+#include "App/touch/touch_gesture_recognizer.h"
+#include "App/utils/text_format.h"
+
+namespace tavrix {
+
+namespace {
+
+QString pair(double x, double y)
+{
+    return QStringLiteral("(") + text::real(x) + QStringLiteral(", ") + text::real(y) + u')';
+}
+
+}  // namespace
+
+PointerActions::PointerActions(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
+                               std::function<void()> onMissionControlChanged)
+    : m_scheduler(scheduler),
+      m_console(scheduler),
+      m_tracker(tracker),
+      m_missionControl(missionControl),
+      m_onMissionControlChanged(std::move(onMissionControlChanged))
+{
+}
+
+void PointerActions::handleMove(double x, double y)
+{
+    const int64_t now = m_scheduler.nowMs();
+    const TouchPoint point{1, int(x), int(y)};
+    if (m_lastMoveTime && now - *m_lastMoveTime < kMoveIntervalMs) {
+        m_lastMovePoint = point;  // dropped, not sent later
+        return;
+    }
+    if (m_lastMovePoint && TouchGestureRecognizer::calculateDistance(point, *m_lastMovePoint) < kMoveMinDistance)
+        return;
+    const ScreenPoint screen = m_tracker.convert(point.x, point.y);
+    startDetached(InputRelay::moveMouse(screen.x, screen.y), QStringLiteral("❌ 鼠标移动失败: "));
+    m_lastMoveTime = now;
+    m_lastMovePoint = point;
+}
+
+QCoro::Task<void> PointerActions::handleTap(double x, double y)
+{
+    const auto alive = m_life.watch();
+    if (m_missionControl.isActive) {
+        m_console.stamped("🎯", QStringLiteral("调度中心激活中，执行单击退出调度中心"));
+        const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+        co_await InputRelay::click(screen.x, screen.y);
+        if (alive.expired())
+            co_return;
+        m_missionControl.markClosed();
+        m_missionControl.lockSwitching(m_scheduler.nowMs());
+        if (m_onMissionControlChanged)
+            m_onMissionControlChanged();
+        m_console.stamped("🎯", QStringLiteral("调度中心状态已重置 - 已通过点击退出"));
+        co_return;
+    }
+    m_console.stamped("🎯", QStringLiteral("执行单击手势: ") + pair(x, y));
+    const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    co_await InputRelay::click(screen.x, screen.y);
+    if (!alive.expired())
+        m_console.stamped("🎯", QStringLiteral("单击手势执行完成"));
+}
+
+QCoro::Task<void> PointerActions::handleDoubleTap(double x, double y)
+{
+    const auto alive = m_life.watch();
+    m_console.stamped("🎯", QStringLiteral("执行双击手势: ") + pair(x, y));
+    const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    co_await InputRelay::doubleClick(screen.x, screen.y);
+    if (!alive.expired())
+        m_console.stamped("🎯", QStringLiteral("双击手势执行完成"));
+}
+
+QCoro::Task<void> PointerActions::handleDragStart(double x, double y)
+{
+    const auto alive = m_life.watch();
+    m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽开始: ") + pair(x, y));
+    const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    m_dragStartPoint = TouchPoint{1, int(x), int(y)};
+    co_await InputRelay::mouseDown(screen.x, screen.y);
+    if (!alive.expired())
+        m_console.stamped("🎯", QStringLiteral("[实时拖拽] 鼠标按下事件已发送"));
+}
+
+void PointerActions::handleDragUpdate(double x, double y)
+{
+    const bool printing = TouchConsole::enabled();
+    if (printing)
+        m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽更新: ") + pair(x, y));
+    const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    startDetached(InputRelay::mouseDrag(screen.x, screen.y), QStringLiteral("❌ [实时拖拽] 拖拽移动失败: "));
+    if (printing)
+        m_console.stamped("🎯", QStringLiteral("[实时拖拽] 屏幕坐标: ") + pair(screen.x, screen.y));
+}
+
+QCoro::Task<void> PointerActions::handleDragEnd(double x, double y)
+{
+    const auto alive = m_life.watch();
+    m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽结束: ") + pair(x, y));
+    const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    co_await InputRelay::mouseUp(screen.x, screen.y);
+    if (alive.expired())
+        co_return;
+    if (m_dragStartPoint) {
+        const double distance =
+            TouchGestureRecognizer::calculateDistance(*m_dragStartPoint, TouchPoint{1, int(x), int(y)});
+        m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽距离: %1px").arg(distance, 0, 'f', 1));
+    }
+    m_dragStartPoint.reset();
+    m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽完成"));
+}
+
+}  // namespace tavrix

@@ -1,0 +1,51 @@
+#pragma once
+// What the single-finger gestures do: move the pointer (throttled to one
+// move per 8 ms and 2.0 units), click, double-click and drag through the
+// plugin, at the touch position converted onto the target display. A click
+// while Mission Control is open closes it and locks three-finger input.
+
+#include "App/core/scheduler.h"
+#include "App/model/touch_point.h"
+#include "App/touch/life_token.h"
+#include "App/touch/mission_control_state.h"
+#include "App/touch/touch_console.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace tavrix {
+
+class DisplayTracker;
+
+class PointerActions {
+public:
+    static constexpr int64_t kMoveIntervalMs = 8;
+    static constexpr double kMoveMinDistance = 2.0;
+
+    // onMissionControlChanged: Mission Control's observable state changed.
+    PointerActions(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
+                   std::function<void()> onMissionControlChanged);
+
+    void handleMove(double x, double y);
+    QCoro::Task<void> handleTap(double x, double y);
+    QCoro::Task<void> handleDoubleTap(double x, double y);
+    QCoro::Task<void> handleDragStart(double x, double y);
+    void handleDragUpdate(double x, double y);
+    QCoro::Task<void> handleDragEnd(double x, double y);
+
+private:
+    Scheduler& m_scheduler;
+    TouchConsole m_console;
+    const DisplayTracker& m_tracker;
+    MissionControlState& m_missionControl;
+    std::function<void()> m_onMissionControlChanged;
+
+    std::optional<int64_t> m_lastMoveTime;
+    std::optional<TouchPoint> m_lastMovePoint;
+    std::optional<TouchPoint> m_dragStartPoint;
+    LifeToken m_life;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,45 @@
+#pragma once
+// Console lines of the touch service. Stamped lines read
+// "<marker> [HH:mm:ss.SSS] <message>" (no marker: "[HH:mm:ss.SSS] <message>");
+// plain lines are written as given. Lines go to stdout unless a test or a
+// benchmark installs another sink (an empty sink drops them).
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace tavrix {
+
+class Scheduler;
+
+class TouchConsole {
+public:
+    using Sink = std::function<void(const QString& line)>;
+
+    explicit TouchConsole(Scheduler& scheduler) : m_scheduler(scheduler) {}
+
+    // Local time of day to the millisecond: HH:mm:ss.SSS.
+    QString timestamp() const;
+    void stamped(const char* marker, const QString& message) const;
+    void plain(const QString& message) const { print(message); }
+
+    // A line as given, without stamp.
+    static void print(const QString& line);
+
+    // Replaces the process-wide sink; returns the previous one.
+    static Sink setSink(Sink sink);
+    static bool enabled();
+
+private:
+    Scheduler& m_scheduler;
+    // Reading and converting the local wall clock on every line is costly
+    // at a thousand lines a second: the time of day is taken from the wall
+    // clock at most once a second and advanced by the monotonic clock.
+    mutable int64_t m_syncMono = -1;
+    mutable int m_syncMsOfDay = 0;
+    mutable int64_t m_lastMono = -1;
+    mutable QString m_lastText;
+};
+
+}  // namespace tavrix

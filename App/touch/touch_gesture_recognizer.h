@@ -1,0 +1,80 @@
+#pragma once
+// Turns the one-finger touch stream into pointer gestures: the pointer
+// follows the finger, a short still touch clicks (confirmed 150 ms after the
+// lift so that a second tap can make it a double click), and a finger that
+// travels 8 units from where it first touched drags from that first point.
+// Distances are in touch units; times come from the scheduler.
+
+#include "App/core/scheduler.h"
+#include "App/model/touch_point.h"
+#include "App/touch/touch_console.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tavrix {
+
+class TouchGestureRecognizer {
+public:
+    using Callback = std::function<void(double x, double y)>;
+
+    struct Callbacks {
+        Callback onTap;
+        Callback onDoubleTap;
+        Callback onDragStart;
+        Callback onDragUpdate;
+        Callback onDragEnd;
+        Callback onMove;
+    };
+
+    static constexpr double kMoveThreshold = 1.0;       // moved when distance > 1.0
+    static constexpr double kDragStartDistance = 8.0;   // drag when distance >= 8.0
+    static constexpr int64_t kClickMaxDurationMs = 200;
+    static constexpr double kClickMaxDistance = 10.0;
+    static constexpr int64_t kDoubleTapMaxIntervalMs = 300;
+    static constexpr double kDoubleTapMaxDistance = 50.0;
+    static constexpr int64_t kClickConfirmDelayMs = 150;
+
+    TouchGestureRecognizer(Scheduler& scheduler, Callbacks callbacks);
+    ~TouchGestureRecognizer();
+    TouchGestureRecognizer(const TouchGestureRecognizer&) = delete;
+    TouchGestureRecognizer& operator=(const TouchGestureRecognizer&) = delete;
+
+    // One point of a one-contact report; nullopt is treated as the touch end.
+    void processTouchPoint(const std::optional<TouchPoint>& point);
+    // All fingers lifted.
+    void handleTouchEnd();
+    // Cancels the click timer, clears the touch and forgets the last click.
+    void dispose();
+
+    bool hasMoved() const { return m_hasMoved; }
+    bool isDragging() const { return m_isDragging; }
+    bool isClickPending() const { return m_clickTimer.isActive(); }
+
+    static double calculateDistance(const TouchPoint& a, const TouchPoint& b);
+
+private:
+    void handleTouchStart(const TouchPoint& point);
+    void handleTouchMove(const TouchPoint& point);
+    static bool hasTouchMoved(const TouchPoint& point, const TouchPoint& previous);
+    void handlePossibleClick();
+    void onClickTimer(int64_t recordedAt);
+    void reset();
+    static void call(const Callback& callback, const TouchPoint& point);
+
+    Scheduler& m_scheduler;
+    TouchConsole m_console;
+    Callbacks m_callbacks;
+
+    std::optional<TouchPoint> m_lastTouchPoint;
+    std::optional<TouchPoint> m_touchStartPoint;
+    std::optional<int64_t> m_touchStartTime;
+    std::optional<int64_t> m_lastClickTime;
+    std::optional<TouchPoint> m_lastClickPoint;
+    bool m_hasMoved = false;
+    bool m_isDragging = false;
+    Timer m_clickTimer;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,140 @@
+// One touch report through the whole touch path: decoding, finger-count
+// dispatch, the single-finger recogniser (a drag, so every report raises a
+// gesture), mapping onto the target display and the channel encoding of the
+// resulting "mouseDrag" call. The plugin end answers at once with a
+// pre-encoded empty reply, so the reply's decoding is included too.
+//
+// Run: build/bench/touch_bench (median of 9 repetitions is reported).
+
+#include "App/hid/hid_console.h"
+#include "App/hid_touch_controller.h"
+#include "App/input_relay/input_relay.h"
+#include "App/touch/touch_console.h"
+#include "engine/standard_codec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <vector>
+
+using namespace tavrix;
+using namespace tavrix::engine;
+
+namespace {
+
+// The plugin's side, reduced to answering: the display list and monitoring
+// requests while setting up, an empty success for everything else.
+class AnsweringMessenger : public BinaryMessenger {
+public:
+    AnsweringMessenger()
+    {
+        const auto& codec = StandardMethodCodec::instance();
+        m_empty = codec.encodeResult(MethodResult::success());
+        EncodableMap touchDisplay{{"displayId", int64_t(2)}, {"displayName", "KV7"},   {"x", 1920.0},
+                                  {"y", 0.0},                {"width", 1920.0},        {"height", 1200.0},
+                                  {"isMain", false},         {"vendorId", int64_t(7908)}, {"productId", int64_t(16704)},
+                                  {"rotation", int64_t(0)}};
+        m_displays = codec.encodeResult(MethodResult::success(EncodableList{touchDisplay}));
+        m_true = codec.encodeResult(MethodResult::success(true));
+    }
+
+    void send(const std::string&, ByteBuffer message, BinaryReply onReply) override
+    {
+        ++sent;
+        if (!onReply)
+            return;
+        if (settingUp) {
+            const MethodCall call = StandardMethodCodec::instance().decodeMethodCall(message);
+            if (call.method == "getDisplayInfo")
+                return onReply(m_displays);
+            if (call.method == "startDisplayMonitoring")
+                return onReply(m_true);
+        }
+        onReply(m_empty);
+    }
+    void setMessageHandler(const std::string&, BinaryMessageHandler) override {}
+
+    bool settingUp = true;
+    size_t sent = 0;
+
+private:
+    ByteBuffer m_empty, m_displays, m_true;
+};
+
+std::vector<uint8_t> oneContact(int x, int y)
+{
+    std::vector<uint8_t> report(84, 0);
+    report[1] = 1;
+    report[3] = uint8_t(x & 0xFF);
+    report[4] = uint8_t(x >> 8);
+    report[5] = uint8_t(y & 0xFF);
+    report[6] = uint8_t(y >> 8);
+    report[7] = 0x30;
+    return report;
+}
+
+void reportToChannel(benchmark::State& state, bool printing)
+{
+    int argc = 0;
+    static QCoreApplication* app = new QCoreApplication(argc, nullptr);
+    Q_UNUSED(app);
+
+    std::FILE* devNull = std::fopen("/dev/null", "w");
+    hid::setPrintStream(nullptr);
+    TouchConsole::setSink(printing ? TouchConsole::Sink([devNull](const QString& line) {
+        const QByteArray bytes = line.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), devNull);
+        std::fputc('\n', devNull);
+    })
+                                   : TouchConsole::Sink());
+
+    VirtualScheduler clock;
+    AnsweringMessenger messenger;
+    InputRelay::attach(&messenger);
+    {
+        HidTouchController controller(clock);
+        controller.onInit();
+        clock.advance(3000);  // the first display poll finds the target
+        messenger.settingUp = false;
+
+        // Touch down and move past the drag distance: from here on every
+        // report is a drag update.
+        controller.parseTouchData(oneContact(1000, 1000));
+        controller.parseTouchData(oneContact(1030, 1000));
+        const std::vector<uint8_t> a = oneContact(1040, 1000);
+        const std::vector<uint8_t> b = oneContact(1060, 1010);
+        bool flip = false;
+        const size_t before = messenger.sent;
+        for (auto _ : state) {
+            controller.parseTouchData(flip ? a : b);
+            flip = !flip;
+        }
+        if (messenger.sent - before != size_t(state.iterations()))
+            state.SkipWithError("not every report reached the channel");
+        controller.onClose();
+    }
+    InputRelay::attach(nullptr);
+    TouchConsole::setSink({});
+    std::fclose(devNull);
+}
+
+void BM_TouchReportToChannel(benchmark::State& state)
+{
+    reportToChannel(state, false);
+}
+
+// The same with the service's per-report console lines written (to /dev/null).
+void BM_TouchReportToChannelWithConsoleLines(benchmark::State& state)
+{
+    reportToChannel(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TouchReportToChannel)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouchReportToChannelWithConsoleLines)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
