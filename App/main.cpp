@@ -1,6 +1,7 @@
 #include "App/main.h"
 
 #include "App/global/global.h"
+#include "App/home_bootstrap.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/log.h"
 
@@ -51,6 +52,10 @@ void AppEntry::runApp(const AppHost& host)
     host.window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml")));
     for (const auto& error : host.window->errors())
         Log::e(QStringLiteral("root view: ") + error.toString());
+
+    // Until the home screen exists, the root brings up the home route's
+    // controllers itself.
+    HomeBootstrap::start(host.messenger);
 }
 
 }  // namespace tavrix
