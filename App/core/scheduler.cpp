@@ -2,7 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <climits>
 
 #include <unordered_map>
 
@@ -47,11 +50,56 @@ void Timer::cancel()
 
 // ---- Qt ----
 
-struct QtScheduler::Impl {
+// Timers are plain object timers of one QObject: starting one allocates
+// nothing, which matters for the 1 ms device polls that start a timer per read.
+struct QtScheduler::Impl : QObject {
+    struct Entry {
+        TimerId id;
+        bool periodic;
+        std::function<void()> fn;
+    };
     QElapsedTimer clock;
-    QObject context;
-    std::unordered_map<TimerId, QTimer*> timers;
+    std::unordered_map<int, Entry> byQtId;      // Qt's timer id -> entry
+    std::unordered_map<TimerId, int> qtIdOf;    // our id -> Qt's timer id
     TimerId nextId = 1;
+
+    TimerId start(int64_t ms, bool periodic, std::function<void()> fn)
+    {
+        const int interval = static_cast<int>(std::clamp<int64_t>(ms, periodic ? 1 : 0, INT32_MAX));
+        const int qtId = startTimer(interval, Qt::PreciseTimer);
+        if (qtId == 0)
+            return 0;
+        const TimerId id = nextId++;
+        byQtId.emplace(qtId, Entry{id, periodic, std::move(fn)});
+        qtIdOf.emplace(id, qtId);
+        return id;
+    }
+
+    void stop(TimerId id)
+    {
+        auto it = qtIdOf.find(id);
+        if (it == qtIdOf.end())
+            return;
+        killTimer(it->second);
+        byQtId.erase(it->second);
+        qtIdOf.erase(it);
+    }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        auto it = byQtId.find(event->timerId());
+        if (it == byQtId.end())
+            return;
+        if (it->second.periodic) {
+            // Copy: the callback may cancel its own timer.
+            auto fn = it->second.fn;
+            fn();
+            return;
+        }
+        std::function<void()> fn = std::move(it->second.fn);
+        stop(it->second.id);
+        fn();
+    }
 };
 
 QtScheduler::QtScheduler() : d(std::make_unique<Impl>())
@@ -59,11 +107,7 @@ QtScheduler::QtScheduler() : d(std::make_unique<Impl>())
     d->clock.start();
 }
 
-QtScheduler::~QtScheduler()
-{
-    for (auto& [id, timer] : d->timers)
-        delete timer;
-}
+QtScheduler::~QtScheduler() = default;
 
 int64_t QtScheduler::nowMs() const
 {
@@ -77,47 +121,22 @@ QDateTime QtScheduler::wallClock() const
 
 TimerId QtScheduler::singleShot(int64_t delayMs, std::function<void()> fn)
 {
-    const TimerId id = d->nextId++;
-    auto* timer = new QTimer(&d->context);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, &d->context, [this, id, fn = std::move(fn)] {
-        auto it = d->timers.find(id);
-        if (it == d->timers.end())
-            return;
-        it->second->deleteLater();
-        d->timers.erase(it);
-        fn();
-    });
-    d->timers[id] = timer;
-    timer->start(static_cast<int>(std::max<int64_t>(0, delayMs)));
-    return id;
+    return d->start(delayMs, false, std::move(fn));
 }
 
 TimerId QtScheduler::periodic(int64_t intervalMs, std::function<void()> fn)
 {
-    const TimerId id = d->nextId++;
-    auto* timer = new QTimer(&d->context);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, &d->context, std::move(fn));
-    d->timers[id] = timer;
-    timer->start(static_cast<int>(std::max<int64_t>(1, intervalMs)));
-    return id;
+    return d->start(intervalMs, true, std::move(fn));
 }
 
 void QtScheduler::cancel(TimerId id)
 {
-    auto it = d->timers.find(id);
-    if (it == d->timers.end())
-        return;
-    it->second->stop();
-    it->second->deleteLater();
-    d->timers.erase(it);
+    d->stop(id);
 }
 
 bool QtScheduler::isActive(TimerId id) const
 {
-    return d->timers.count(id) != 0;
+    return d->qtIdOf.count(id) != 0;
 }
 
 // ---- virtual time ----

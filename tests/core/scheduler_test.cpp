@@ -1,6 +1,8 @@
 #include "App/core/scheduler.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,4 +115,32 @@ TEST(VirtualScheduler, CoroutineDelaysResumeInVirtualTime)
     s.advance(50);
     EXPECT_EQ(stamps, (std::vector<int64_t>{150, 200}));
     EXPECT_EQ(result, 5);
+}
+
+// The Qt-loop scheduler: what runs and how often, not how fast.
+TEST(QtScheduler, SingleShotPeriodicAndCancelOnTheRealLoop)
+{
+    QtScheduler s;
+    int once = 0, cancelled = 0, periodicTicks = 0;
+    s.singleShot(0, [&] { ++once; });
+    const TimerId dropped = s.singleShot(1, [&] { ++cancelled; });
+    s.cancel(dropped);
+    TimerId tick = 0;
+    tick = s.periodic(1, [&] {
+        if (++periodicTicks == 3)
+            s.cancel(tick);
+    });
+    EXPECT_TRUE(s.isActive(tick));
+    EXPECT_FALSE(s.isActive(dropped));
+
+    QElapsedTimer guard;
+    guard.start();
+    while ((periodicTicks < 3 || once < 1) && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();  // a cancelled timer must not fire late
+
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(periodicTicks, 3);
+    EXPECT_FALSE(s.isActive(tick));
 }
