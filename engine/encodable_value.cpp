@@ -175,26 +175,26 @@ void appendDouble(std::string& out, double d)
         out += ".0";
 }
 
-void appendValue(std::string& out, const EncodableValue& value);
+void appendValue(std::string& out, const EncodableValue& value, JsonStyle style);
 
 template <typename Range, typename AppendOne>
-void appendSequence(std::string& out, const Range& items, AppendOne appendOne)
+void appendSequence(std::string& out, const Range& items, JsonStyle style, AppendOne appendOne)
 {
     out += '[';
     bool first = true;
     for (const auto& item : items) {
         if (!first)
-            out += ", ";
+            out += style == JsonStyle::Compact ? "," : ", ";
         first = false;
         appendOne(item);
     }
     out += ']';
 }
 
-void appendValue(std::string& out, const EncodableValue& value)
+void appendValue(std::string& out, const EncodableValue& value, JsonStyle style)
 {
     std::visit(
-        [&out](const auto& v) {
+        [&out, style](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::monostate>) {
                 out += "null";
@@ -207,24 +207,24 @@ void appendValue(std::string& out, const EncodableValue& value)
             } else if constexpr (std::is_same_v<T, std::string>) {
                 appendQuoted(out, v);
             } else if constexpr (std::is_same_v<T, std::vector<double>>) {
-                appendSequence(out, v, [&out](double d) { appendDouble(out, d); });
+                appendSequence(out, v, style, [&out](double d) { appendDouble(out, d); });
             } else if constexpr (std::is_same_v<T, EncodableList>) {
-                appendSequence(out, v, [&out](const EncodableValue& item) { appendValue(out, item); });
+                appendSequence(out, v, style, [&out, style](const EncodableValue& item) { appendValue(out, item, style); });
             } else if constexpr (std::is_same_v<T, EncodableMap>) {
                 out += '{';
                 bool first = true;
                 for (const auto& [key, item] : v) {
                     if (!first)
-                        out += ", ";
+                        out += style == JsonStyle::Compact ? "," : ", ";
                     first = false;
                     appendQuoted(out, key);
-                    out += ": ";
-                    appendValue(out, item);
+                    out += style == JsonStyle::Compact ? ":" : ": ";
+                    appendValue(out, item, style);
                 }
                 out += '}';
             } else {
                 // byte, int32 and int64 lists
-                appendSequence(out, v, [&out](auto n) { out += std::to_string(n); });
+                appendSequence(out, v, style, [&out](auto n) { out += std::to_string(n); });
             }
         },
         value.variant());
@@ -232,11 +232,16 @@ void appendValue(std::string& out, const EncodableValue& value)
 
 }  // namespace
 
-std::string toDebugString(const EncodableValue& value)
+std::string toJsonText(const EncodableValue& value, JsonStyle style)
 {
     std::string out;
-    appendValue(out, value);
+    appendValue(out, value, style);
     return out;
+}
+
+std::string toDebugString(const EncodableValue& value)
+{
+    return toJsonText(value, JsonStyle::Readable);
 }
 
 }  // namespace tavrix::engine

@@ -98,7 +98,13 @@ inline auto EncodableMap::end() const { return m_entries.end(); }
 // int never equals a double.
 bool operator==(const EncodableValue& a, const EncodableValue& b);
 
-// Text form for logs and the command-line tools, close to JSON.
+// JSON text of a value. Doubles always show they are doubles ("1.0"); NaN and
+// infinities are written as NaN / Infinity. Compact leaves out the spaces
+// after separators (for machine-read output).
+enum class JsonStyle { Readable, Compact };
+std::string toJsonText(const EncodableValue& value, JsonStyle style = JsonStyle::Readable);
+
+// Text form for logs: readable JSON.
 std::string toDebugString(const EncodableValue& value);
 
 }  // namespace tavrix::engine

@@ -317,107 +317,6 @@ private:
     }
 };
 
-void appendString(std::string& out, const std::string& s)
-{
-    out += '"';
-    for (const char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
-void appendDouble(std::string& out, double d)
-{
-    if (std::isnan(d)) {
-        out += "NaN";
-        return;
-    }
-    if (std::isinf(d)) {
-        out += d > 0 ? "Infinity" : "-Infinity";
-        return;
-    }
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    std::string text(buf, end);
-    // Keep it a double when read back.
-    if (text.find_first_of(".eE") == std::string::npos)
-        text += ".0";
-    out += text;
-}
-
-template <typename List>
-void appendNumbers(std::string& out, const List& list)
-{
-    out += '[';
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i)
-            out += ',';
-        if constexpr (std::is_floating_point_v<typename List::value_type>)
-            appendDouble(out, list[i]);
-        else
-            out += std::to_string(list[i]);
-    }
-    out += ']';
-}
-
-void append(std::string& out, const EncodableValue& value)
-{
-    std::visit(
-        [&out](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) {
-                out += "null";
-            } else if constexpr (std::is_same_v<T, bool>) {
-                out += v ? "true" : "false";
-            } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
-                out += std::to_string(v);
-            } else if constexpr (std::is_same_v<T, double>) {
-                appendDouble(out, v);
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                appendString(out, v);
-            } else if constexpr (std::is_same_v<T, EncodableList>) {
-                out += '[';
-                for (size_t i = 0; i < v.size(); ++i) {
-                    if (i)
-                        out += ',';
-                    append(out, v[i]);
-                }
-                out += ']';
-            } else if constexpr (std::is_same_v<T, EncodableMap>) {
-                out += '{';
-                bool first = true;
-                for (const auto& [key, item] : v) {
-                    if (!first)
-                        out += ',';
-                    first = false;
-                    appendString(out, key);
-                    out += ':';
-                    append(out, item);
-                }
-                out += '}';
-            } else {
-                appendNumbers(out, v);
-            }
-        },
-        value.variant());
-}
-
 }  // namespace
 
 JsonParseResult parseJson(std::string_view text)
@@ -427,9 +326,7 @@ JsonParseResult parseJson(std::string_view text)
 
 std::string toJson(const EncodableValue& value)
 {
-    std::string out;
-    append(out, value);
-    return out;
+    return engine::toJsonText(value, engine::JsonStyle::Compact);
 }
 
 }  // namespace tavrix::tools
