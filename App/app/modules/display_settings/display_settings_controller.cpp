@@ -130,112 +130,90 @@ QCoro::Task<bool> DisplaySettingsController::pause(int64_t ms)
 
 // ---------------------------------------------------------------- user changes
 
+template <typename T>
+void DisplaySettingsController::storeChange(T& field, T value, void (Self::*sendToDevice)(T), const char* cacheKey)
+{
+    field = value;
+    (this->*sendToDevice)(value);
+    if constexpr (std::is_enum_v<T>)
+        startDetached(saveSettingToCache(cacheKey, indexOf(value)));
+    else
+        startDetached(saveSettingToCache(cacheKey, QVariant::fromValue(value)));
+}
+
+template <typename T>
+void DisplaySettingsController::applyChange(T& field, T value, void (Self::*sendToDevice)(T), const char* cacheKey)
+{
+    storeChange(field, value, sendToDevice, cacheKey);
+    emit notify();
+}
+
 void DisplaySettingsController::updateBrightness(int value)
 {
-    m_brightness = std::clamp(value, 0, 100);
-    setDeviceBrightness(m_brightness);
-    startDetached(saveSettingToCache(Keys::displayBrightness, m_brightness));
-    emit notify();
+    applyChange(m_brightness, std::clamp(value, 0, 100), &Self::setDeviceBrightness, Keys::displayBrightness);
 }
 
 void DisplaySettingsController::updateContrast(int value)
 {
-    m_contrast = value;
-    setDeviceContrast(value);
-    startDetached(saveSettingToCache(Keys::displayContrast, value));
-    emit notify();
+    applyChange(m_contrast, value, &Self::setDeviceContrast, Keys::displayContrast);
 }
 
 void DisplaySettingsController::updateSharpness(int value)
 {
-    m_sharpness = value;
-    setDeviceSharpness(value);
-    startDetached(saveSettingToCache(Keys::displaySharpness, value));
-    emit notify();
+    applyChange(m_sharpness, value, &Self::setDeviceSharpness, Keys::displaySharpness);
 }
 
 void DisplaySettingsController::updateBlueLightFilter(int value)
 {
-    m_blueLightFilter = value;
-    setDeviceBlueLightFilter(value);
-    startDetached(saveSettingToCache(Keys::displayBlueLightFilter, value));
-    emit notify();
+    applyChange(m_blueLightFilter, value, &Self::setDeviceBlueLightFilter, Keys::displayBlueLightFilter);
 }
 
 void DisplaySettingsController::updateRedLevel(double value)
 {
-    m_redLevel = value;
-    setDeviceRedLevel(value);
-    startDetached(saveSettingToCache(Keys::displayRedLevel, value));
-    emit notify();
+    applyChange(m_redLevel, value, &Self::setDeviceRedLevel, Keys::displayRedLevel);
 }
 
 void DisplaySettingsController::updateGreenLevel(double value)
 {
-    m_greenLevel = value;
-    setDeviceGreenLevel(value);
-    startDetached(saveSettingToCache(Keys::displayGreenLevel, value));
-    emit notify();
+    applyChange(m_greenLevel, value, &Self::setDeviceGreenLevel, Keys::displayGreenLevel);
 }
 
 void DisplaySettingsController::updateBlueLevel(double value)
 {
-    m_blueLevel = value;
-    setDeviceBlueLevel(value);
-    startDetached(saveSettingToCache(Keys::displayBlueLevel, value));
-    emit notify();
+    applyChange(m_blueLevel, value, &Self::setDeviceBlueLevel, Keys::displayBlueLevel);
 }
 
 void DisplaySettingsController::updateDCR(DCRMode mode)
 {
-    m_dcrMode = mode;
-    setDeviceDCR(mode);
-    startDetached(saveSettingToCache(Keys::displayDcrMode, indexOf(mode)));
-    emit notify();
+    applyChange(m_dcrMode, mode, &Self::setDeviceDCR, Keys::displayDcrMode);
 }
 
 void DisplaySettingsController::updateHDRMode(HDRMode mode)
 {
-    m_hdrMode = mode;
-    setDeviceHDRMode(mode);
-    startDetached(saveSettingToCache(Keys::displayHdrMode, indexOf(mode)));
-    emit notify();
+    applyChange(m_hdrMode, mode, &Self::setDeviceHDRMode, Keys::displayHdrMode);
 }
 
 void DisplaySettingsController::updateAspectRatio(AspectRatioType ratio)
 {
-    m_aspectRatio = ratio;
-    setDeviceAspectRatio(ratio);
-    startDetached(saveSettingToCache(Keys::displayAspectRatio, indexOf(ratio)));
-    emit notify();
+    applyChange(m_aspectRatio, ratio, &Self::setDeviceAspectRatio, Keys::displayAspectRatio);
 }
 
 void DisplaySettingsController::updateVolume(int value)
 {
-    m_volume = std::clamp(value, 0, 100);
-    setDeviceVolume(m_volume);
-    startDetached(saveSettingToCache(Keys::displayVolume, m_volume));
-    emit notify();
+    applyChange(m_volume, std::clamp(value, 0, 100), &Self::setDeviceVolume, Keys::displayVolume);
 }
 
 void DisplaySettingsController::updateMute(bool muted)
 {
-    m_isMuted = muted;
-    setDeviceMute(muted);
-    startDetached(saveSettingToCache(Keys::displayIsMuted, muted));
-    emit notify();
+    applyChange(m_isMuted, muted, &Self::setDeviceMute, Keys::displayIsMuted);
 }
 
 QCoro::Task<void> DisplaySettingsController::updateSceneMode(SceneMode mode)
 {
-    m_sceneMode = mode;
-    setDeviceSceneMode(mode);
-    startDetached(saveSettingToCache(Keys::displaySceneMode, indexOf(mode)));
+    storeChange(m_sceneMode, mode, &Self::setDeviceSceneMode, Keys::displaySceneMode);
     const auto coupled = coupledColorMode(mode);
     if (coupled && *coupled != m_colorMode) {
-        m_colorMode = *coupled;
-        setDeviceRGBMode(*coupled);
-        startDetached(saveSettingToCache(Keys::displayColorMode, indexOf(*coupled)));
+        storeChange(m_colorMode, *coupled, &Self::setDeviceRGBMode, Keys::displayColorMode);
         Log::i(QStringLiteral("✅ 情景模式 ") + enumText(mode) + QStringLiteral(" 自动设置色彩模式为: ") + enumText(*coupled));
     }
     emit notify();
@@ -249,10 +227,7 @@ QCoro::Task<void> DisplaySettingsController::updateColorMode(ColorMode mode)
         Log::w(QStringLiteral("⚠️ 当前情景模式下色彩模式不可编辑"));
         co_return;
     }
-    m_colorMode = mode;
-    setDeviceRGBMode(mode);
-    startDetached(saveSettingToCache(Keys::displayColorMode, indexOf(mode)));
-    emit notify();
+    applyChange(m_colorMode, mode, &Self::setDeviceRGBMode, Keys::displayColorMode);
     startDetached(refreshAllSettings());
 }
 

@@ -122,6 +122,13 @@ public:
     // Applies one input report from the monitor.
     void parseOSDResponse(std::span<const uint8_t> report);
 
+    // One user change: the field, the set report, the cache entry (and, for
+    // applyChange, the update notification).
+    template <typename T>
+    void storeChange(T& field, T value, void (DisplaySettingsController::*sendToDevice)(T), const char* cacheKey);
+    template <typename T>
+    void applyChange(T& field, T value, void (DisplaySettingsController::*sendToDevice)(T), const char* cacheKey);
+
     // ---- cache ----
     QCoro::Task<void> loadAllSettingsFromCache();
     QCoro::Task<void> saveAllSettingsToCache();
