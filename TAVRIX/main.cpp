@@ -2,6 +2,7 @@
 #include "App/plugin_registrant.h"
 #include "App/utils/log.h"
 #include "TAVRIX/quit_on_signal.h"
+#include "input_relay/platform/x11/x11_display_probe.h"
 #include "TAVRIX/host_runtime.h"
 #include "TAVRIX/main_window.h"
 
@@ -10,17 +11,17 @@
 
 namespace {
 
-// Without a display server the program still runs, on Qt's offscreen
-// platform, so that it can be tried and tested headless.
+// Without a display server (none named, or the named X server does not
+// answer) the program still runs, on Qt's offscreen platform, so that it can
+// be tried and tested headless instead of aborting.
 bool chooseOffscreenWhenHeadless()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return true;
-    }
-    return false;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && tavrix::platform::x11DisplayReachable())
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
 }
 
 }  // namespace
@@ -32,10 +33,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QApplication::setOrganizationDomain(QStringLiteral("tavrix.com"));
+    tavrix::host::quitOnTerminationSignals();
     if (offscreen)
         QTextStream(stdout) << "No display server found: running on Qt's offscreen platform (nothing is shown).\n";
-
-    tavrix::host::quitOnTerminationSignals();
 
     tavrix::host::HostRuntime runtime;
     runtime.registerPlugins();

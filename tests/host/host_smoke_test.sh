@@ -38,3 +38,20 @@ else
 fi
 if [ $fail -ne 0 ]; then echo "--- console ---"; cat "$OUT"; echo "--- log ---"; cat "$LOG" 2>/dev/null; exit 1; fi
 echo "host smoke: ok"
+
+# A DISPLAY that names no running server must not stop the program either.
+OUT2="$HOME_DIR/stdout-bad-display.txt"
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:987 HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" \
+    "$BIN" >"$OUT2" 2>&1 &
+PID=$!
+for _ in $(seq 1 100); do
+    grep -q "offscreen" "$OUT2" && break
+    if ! kill -0 "$PID" 2>/dev/null; then echo "TAVRIX exited with an unreachable DISPLAY:"; cat "$OUT2"; exit 1; fi
+    sleep 0.1
+done
+kill -TERM "$PID"
+wait "$PID"; CODE=$?
+if [ "$CODE" -ne 0 ] || ! grep -q "offscreen" "$OUT2"; then
+    echo "unreachable DISPLAY: exit code $CODE"; cat "$OUT2"; exit 1
+fi
+echo "host smoke, unreachable display: ok"
