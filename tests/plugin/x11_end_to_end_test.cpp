@@ -4,13 +4,11 @@
 // reach a window).
 
 #include "tests/plugin/plugin_harness.h"
+#include "tests/support/x_test_server.h"
 
 #include "input_relay/platform/backends.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
-
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -24,50 +22,17 @@ using namespace tavrix;
 using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
+using tavrix::test::XTestServer;
 
 namespace {
 
-// One Xvfb for the whole suite; it picks a free display number itself and
-// does not reset when its last client leaves between tests.
-class XvfbServer {
-public:
-    bool start()
-    {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty())
-            return false;
-        m_process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        // Xvfb writes its display number once it accepts connections.
-        QByteArray number;
-        while (!number.contains('\n') && m_process.waitForReadyRead(10000))
-            number += m_process.readAllStandardOutput();
-        if (!number.contains('\n'))
-            return false;
-        m_display = ":" + number.trimmed();
-        return true;
-    }
-    ~XvfbServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    const QByteArray& display() const { return m_display; }
-
-private:
-    QProcess m_process;
-    QByteArray m_display;
-};
-
 class X11EndToEnd : public ::testing::Test {
 protected:
+    // One Xvfb for the whole suite (on purpose: one screen, no dummy outputs).
     static void SetUpTestSuite()
     {
-        server = new XvfbServer;
-        if (!server->start()) {
+        server = new XTestServer;
+        if (!server->start({XTestServer::Kind::XvfbOnly})) {
             delete server;
             server = nullptr;
             return;
@@ -150,7 +115,7 @@ protected:
         return events;
     }
 
-    static inline XvfbServer* server = nullptr;
+    static inline XTestServer* server = nullptr;
     Display* observer = nullptr;
     std::unique_ptr<tavrix::testing::PluginHarness> plugin;
 };

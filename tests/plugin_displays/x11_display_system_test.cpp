@@ -4,9 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "input_relay/display/display_operations.h"
 #include "input_relay/platform/sim/sim_process_runner.h"
@@ -14,6 +12,7 @@
 #include "input_relay/platform/sim/sim_workspace.h"
 #include "input_relay/platform/x11/x11_color_system.h"
 #include "input_relay/platform/x11/x11_display_system.h"
+#include "tests/support/x_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -23,108 +22,9 @@
 
 using namespace tavrix;
 using namespace tavrix::platform;
+using tavrix::test::XTestServer;
 
 namespace {
-
-const char kDummyConfig[] = R"(Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 8192 4096
-  EndSubSection
-EndSection
-)";
-
-// An X server of its own; `multiOutput` tells whether it is the dummy Xorg.
-class XServer {
-public:
-    bool start()
-    {
-        return startXorg() || startXvfb();
-    }
-    ~XServer() { stop(); }
-    bool multiOutput() const { return m_multiOutput; }
-    QByteArray display() const { return m_display; }
-
-private:
-    QProcess m_process;
-    QTemporaryDir m_dir;
-    QByteArray m_display;
-    bool m_multiOutput = false;
-
-    bool startXorg()
-    {
-        const QString xorg = QStandardPaths::findExecutable("Xorg");
-        if (xorg.isEmpty() || !m_dir.isValid()) return false;
-        const QString config = m_dir.filePath("dummy.conf");
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly) || file.write(kDummyConfig) < 0) return false;
-        file.close();
-        if (!launch(xorg, {"-config", config, "-noreset", "-nolisten", "tcp", "-logfile", m_dir.filePath("xorg.log"),
-                           "-displayfd", "1"}))
-            return false;
-        m_multiOutput = true;
-        return true;
-    }
-
-    bool startXvfb()
-    {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        return !xvfb.isEmpty() && launch(xvfb, {"-screen", "0", "1280x800x24", "-nolisten", "tcp", "-displayfd", "1"});
-    }
-
-    bool launch(const QString& program, const QStringList& arguments)
-    {
-        m_process.start(program, arguments);
-        if (!m_process.waitForStarted(5000)) return false;
-        // The server writes its display number once it accepts connections.
-        QByteArray number;
-        while (!number.contains('\n') && m_process.waitForReadyRead(15000)) number += m_process.readAllStandardOutput();
-        if (!number.contains('\n')) {
-            stop();
-            return false;
-        }
-        m_display = ":" + number.trimmed();
-        return true;
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) m_process.kill();
-        m_process.waitForFinished();
-    }
-};
-
-// A touch-monitor EDID base block with a name descriptor.
-QByteArray touchEdid()
-{
-    QByteArray block(128, '\0');
-    const unsigned char header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
-    for (int i = 0; i < 8; ++i) block[i] = char(header[i]);
-    block[8] = char(0x1E), block[9] = char(0xE4), block[10] = char(0x40), block[11] = char(0x41), block[12] = 7;
-    block[75] = char(0xFC);
-    const QByteArray name = "TAVRIX Touch\n";
-    for (int i = 0; i < name.size(); ++i) block[77 + i] = name[i];
-    uint8_t sum = 0;
-    for (int i = 0; i < 127; ++i) sum = uint8_t(sum + uint8_t(block[i]));
-    block[127] = char(uint8_t(256 - sum));
-    return block;
-}
 
 class X11Displays : public ::testing::Test {
 protected:
@@ -148,43 +48,17 @@ protected:
         return server.multiOutput() && !QStandardPaths::findExecutable("xrandr").isEmpty();
     }
 
-    bool runXrandr(const QStringList& arguments)
-    {
-        const QString xrandr = QStandardPaths::findExecutable("xrandr");
-        if (xrandr.isEmpty()) return false;
-        QProcess process;
-        process.start(xrandr, QStringList{"-display", QString::fromLatin1(server.display())} + arguments);
-        return process.waitForFinished(10000) && process.exitCode() == 0;
-    }
-
     // Turns DUMMY1 on at 1920x1200 right of DUMMY0, with the touch EDID.
     RROutput addTouchOutput()
     {
-        if (!runXrandr({"--addmode", "DUMMY1", "1920x1200"}) || !runXrandr({"--addmode", "DUMMY1", "1920x1080"}) ||
-            !runXrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}))
+        if (!server.xrandr({"--addmode", "DUMMY1", "1920x1200"}) || !server.xrandr({"--addmode", "DUMMY1", "1920x1080"}) ||
+            !server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}))
             return 0;
-        const RROutput output = outputNamed("DUMMY1");
-        const QByteArray edid = touchEdid();
-        XRRChangeOutputProperty(peer, output, XInternAtom(peer, "EDID", False), XA_INTEGER, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(edid.constData()), edid.size());
-        XSync(peer, False);
-        return output;
+        const bool edidWritten = server.writeEdid("DUMMY1", tavrix::test::touchMonitorEdid("TAVRIX Touch", 7));
+        return edidWritten ? server.outputNamed("DUMMY1") : 0;
     }
 
-    RROutput outputNamed(const char* name)
-    {
-        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(peer, DefaultRootWindow(peer));
-        RROutput found = 0;
-        for (int i = 0; resources && i < resources->noutput && !found; ++i) {
-            XRROutputInfo* info = XRRGetOutputInfo(peer, resources, resources->outputs[i]);
-            if (info && QByteArray(info->name, info->nameLen) == name) found = resources->outputs[i];
-            if (info) XRRFreeOutputInfo(info);
-        }
-        if (resources) XRRFreeScreenResources(resources);
-        return found;
-    }
-
-    XServer server;
+    XTestServer server;
     Display* peer = nullptr;
     std::unique_ptr<X11DisplaySystem> system;
 };
@@ -232,7 +106,7 @@ TEST_F(X11Displays, SecondOutputWithEdidAndGlobalSpaceTranslation)
     if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u) << "xrandr could not enable DUMMY1";
-    const RROutput first = outputNamed("DUMMY0");
+    const RROutput first = server.outputNamed("DUMMY0");
 
     const auto active = system->activeDisplays(32);
     ASSERT_TRUE(active);
@@ -245,7 +119,7 @@ TEST_F(X11Displays, SecondOutputWithEdidAndGlobalSpaceTranslation)
     EXPECT_EQ(system->bounds(touch), (DisplayBounds{firstWidth, 0, 1920, 1200}));
 
     // With the touch output primary, the global origin moves to its corner.
-    ASSERT_TRUE(runXrandr({"--output", "DUMMY1", "--primary"}));
+    ASSERT_TRUE(server.xrandr({"--output", "DUMMY1", "--primary"}));
     EXPECT_EQ(system->mainDisplay(), DisplayId(touch));
     EXPECT_EQ(system->bounds(touch), (DisplayBounds{0, 0, 1920, 1200}));
     EXPECT_EQ(system->bounds(first).x, -firstWidth);
@@ -288,7 +162,7 @@ TEST_F(X11Displays, SettingAModeResizesTheOutputAndIsAnnounced)
 
     system->removeReconfigurationCallback(token);
     calls.clear();
-    ASSERT_TRUE(runXrandr({"--output", "DUMMY1", "--mode", "1920x1200"}));
+    ASSERT_TRUE(server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200"}));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     EXPECT_TRUE(calls.empty());
 }
@@ -298,7 +172,7 @@ TEST_F(X11Displays, MainDisplayThroughAConfigurationIsThePrimaryOutput)
     if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u);
-    const RROutput first = outputNamed("DUMMY0");
+    const RROutput first = server.outputNamed("DUMMY0");
     const double firstWidth = system->bounds(first).width;
 
     auto begin = system->beginConfiguration();

@@ -4,7 +4,7 @@
 // button and wheel events on that server. Real time is unavoidable here:
 // every wait is a bounded poll for the expected outcome.
 
-#include "x_test_server.h"
+#include "tests/support/x_test_server.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -17,12 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
 
 #include <cmath>
 #include <vector>
+
+using tavrix::test::touchMonitorEdid;
+using tavrix::test::XTestServer;
 
 namespace {
 
@@ -98,7 +99,7 @@ protected:
         if (QStandardPaths::findExecutable("stdbuf").isEmpty())
             GTEST_SKIP() << "stdbuf is needed to read TAVRIX's console lines as they come";
         ASSERT_TRUE(dir.isValid());
-        if (!server.start())
+        if (!server.start({.xvfbScreen = QSize(1920, 1200)}))
             GTEST_SKIP() << "no X server can be started here";
         observer = XOpenDisplay(server.display().constData());
         ASSERT_NE(observer, nullptr);
@@ -131,20 +132,7 @@ protected:
         ASSERT_TRUE(server.xrandr({"--output", "DUMMY0", "--mode", "1920x1080"}));
         ASSERT_TRUE(server.xrandr({"--addmode", "DUMMY1", "1920x1200"}));
         ASSERT_TRUE(server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}));
-        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(observer, DefaultRootWindow(observer));
-        ASSERT_NE(resources, nullptr);
-        const QByteArray edid = touchMonitorEdid();
-        for (int i = 0; i < resources->noutput; ++i) {
-            XRROutputInfo* info = XRRGetOutputInfo(observer, resources, resources->outputs[i]);
-            if (info && QByteArray(info->name, info->nameLen) == "DUMMY1")
-                XRRChangeOutputProperty(observer, resources->outputs[i], XInternAtom(observer, "EDID", False),
-                                        XA_INTEGER, 8, PropModeReplace,
-                                        reinterpret_cast<const unsigned char*>(edid.constData()), edid.size());
-            if (info)
-                XRRFreeOutputInfo(info);
-        }
-        XRRFreeScreenResources(resources);
-        XSync(observer, False);
+        ASSERT_TRUE(server.writeEdid("DUMMY1", touchMonitorEdid()));
         targetX = 1920;
         targetWidth = 1920;
         targetHeight = 1200;
