@@ -171,17 +171,15 @@ protected:
         env.insert("TAVRIX_MONITOR_SIM", socketPath());
         env.insert("HOME", dir.filePath("home"));
         env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+        // stdbuf preloads a library; a sanitizer build must accept that.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
         tavrix.setProcessEnvironment(env);
         tavrix.setProcessChannelMode(QProcess::MergedChannels);
         tavrix.start("stdbuf", {"-oL", "-eL", TAVRIX_BINARY});
         ASSERT_TRUE(tavrix.waitForStarted(10000));
-        if (!waitForOutput("HID设备连接成功", 30000)) {
-            if (!tavrixOutput.contains("启动显示器配置监听"))
-                GTEST_SKIP() << "TAVRIX did not start the touch service (the entry does not call "
-                                "HomeBootstrap::start yet)";
+        if (!waitForOutput("HID设备连接成功", 30000))
             FAIL() << "the touch service did not connect to the simulated monitor:\n"
                    << tavrixOutput.right(4000).toStdString();
-        }
         // The display list is read before connecting; give the change
         // monitoring a moment to settle before the gestures start.
         waitForOutput("显示器轮询策略已启动", 10000);
