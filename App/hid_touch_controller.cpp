@@ -121,7 +121,7 @@ QCoro::Task<void> HidTouchController::listDevices()
     } catch (const std::exception& e) {
         if (alive.expired())
             co_return;
-        m_console.print(QStringLiteral("❌ 扫描HID设备失败: ") + errorText(e));
+        m_console.plain(QStringLiteral("❌ 扫描HID设备失败: ") + errorText(e));
         startDeviceScanning();
     }
     emit notify();
@@ -356,14 +356,14 @@ QCoro::Task<void> HidTouchController::reloadDisplay()
         SystemDisplayRefresher* refresher = m_findSystemDisplay ? m_findSystemDisplay() : nullptr;
         if (!refresher)
             throw std::runtime_error("SystemDisplayController is not registered");
-        m_console.print(QStringLiteral("SystemDisplayController loadDisplayInfo"));
+        m_console.plain(QStringLiteral("SystemDisplayController loadDisplayInfo"));
         co_await refresher->refreshDisplayInfo();
         if (alive.expired())
             co_return;
-        m_console.print(QStringLiteral("✅ 显示器信息刷新完成"));
+        m_console.plain(QStringLiteral("✅ 显示器信息刷新完成"));
     } catch (const std::exception& e) {
         if (!alive.expired())
-            m_console.print(QStringLiteral("❌ SystemDisplayController not found or refresh failed: ") + errorText(e));
+            m_console.plain(QStringLiteral("❌ SystemDisplayController not found or refresh failed: ") + errorText(e));
     }
 }
 
@@ -394,7 +394,7 @@ void HidTouchController::parseTouchData(std::span<const uint8_t> block)
     const std::optional<TouchContacts> contacts = TouchReport::decode(block);
     if (!contacts)
         return;
-    if (TouchConsole::enabled()) {
+    if (Console::enabled()) {
         for (const TouchPoint& p : *contacts)
             m_console.stamped("", QStringLiteral("触摸点%1: (%2, %3)").arg(p.id).arg(p.x).arg(p.y));
     }
@@ -418,7 +418,7 @@ QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
         } catch (const std::exception& e) {
             // A failed right-click must not leave the gesture state behind.
             if (!alive.expired())
-                m_console.print(QStringLiteral("双指轻点右键执行失败: ") + errorText(e));
+                m_console.plain(QStringLiteral("双指轻点右键执行失败: ") + errorText(e));
         }
         if (alive.expired())
             co_return;
@@ -428,7 +428,7 @@ QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
         co_return;
     }
     if (n == 1 && !m_isMultiTouchActive) {
-        if (TouchConsole::enabled())
+        if (Console::enabled())
             m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
         if (m_recognizer)
             m_recognizer->processTouchPoint(contacts[0]);
@@ -459,7 +459,7 @@ QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
         co_await m_multiFinger.handleFiveFingerTouch(contacts);
         break;
     default:
-        m_console.print(QStringLiteral("🎯 不支持的触摸点数量: %1").arg(n));
+        m_console.plain(QStringLiteral("🎯 不支持的触摸点数量: %1").arg(n));
         break;
     }
 }

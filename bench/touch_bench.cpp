@@ -6,7 +6,6 @@
 //
 // Run: build/bench/touch_bench (median of 9 repetitions is reported).
 
-#include "App/hid/hid_console.h"
 #include "App/hid_touch_controller.h"
 #include "App/input_relay/input_relay.h"
 #include "App/touch/touch_console.h"
@@ -82,13 +81,7 @@ void reportToChannel(benchmark::State& state, bool printing)
     Q_UNUSED(app);
 
     std::FILE* devNull = std::fopen("/dev/null", "w");
-    hid::setPrintStream(nullptr);
-    TouchConsole::setSink(printing ? TouchConsole::Sink([devNull](const QString& line) {
-        const QByteArray bytes = line.toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), devNull);
-        std::fputc('\n', devNull);
-    })
-                                   : TouchConsole::Sink());
+    Console::setSink(printing ? Console::streamSink(devNull) : Console::Sink());
 
     VirtualScheduler clock;
     AnsweringMessenger messenger;
@@ -116,7 +109,7 @@ void reportToChannel(benchmark::State& state, bool printing)
         controller.onClose();
     }
     InputRelay::attach(nullptr);
-    TouchConsole::setSink({});
+    Console::setSink({});
     std::fclose(devNull);
 }
 

@@ -1,6 +1,6 @@
 #include "App/hid/hid_platform.h"
 
-#include "App/hid/hid_console.h"
+#include "App/utils/console.h"
 
 namespace tavrix {
 
@@ -46,7 +46,7 @@ DeviceList getDeviceList()
 {
     if (auto* platform = HidPlatform::instance())
         return platform->getDeviceList();
-    hid::print(QStringLiteral("❌ HID平台未注册，无法枚举设备"));
+    Console::print(QStringLiteral("❌ HID平台未注册，无法枚举设备"));
     return {};
 }
 
@@ -59,14 +59,14 @@ void HidPluginMacOS::registerWith()
 {
     HidApiBinding binding = bindHidApi();
     if (!binding.api)
-        hid::print(QStringLiteral("❌ 无法加载 hidapi: ") + binding.error);
+        Console::print(QStringLiteral("❌ 无法加载 hidapi: ") + binding.error);
     setInstance(std::make_unique<HidPluginMacOS>(std::move(binding.api), std::move(binding.error)));
 }
 
 DeviceList HidPluginMacOS::getDeviceList()
 {
     if (!m_api || !m_api->isComplete()) {
-        hid::print(QStringLiteral("❌ hidapi 不可用，设备列表为空: ") + m_bindError);
+        Console::print(QStringLiteral("❌ hidapi 不可用，设备列表为空: ") + m_bindError);
         return {};
     }
     DeviceList devices;

@@ -1,6 +1,6 @@
 #include "App/hid/usb_device.h"
 
-#include "App/hid/hid_console.h"
+#include "App/utils/console.h"
 
 #include <string>
 
@@ -26,24 +26,24 @@ bool UsbDevice::open()
 {
     const auto& api = m_connection->api;
     if (!api || !api->isComplete()) {
-        hid::print(QStringLiteral("❌ hidapi 不可用，无法打开HID设备"));
+        Console::print(QStringLiteral("❌ hidapi 不可用，无法打开HID设备"));
         return false;
     }
     close();  // never leak a handle from an earlier open
     if (!devicePath.isEmpty()) {
-        hid::print(QStringLiteral("🔧 使用设备路径打开HID设备: ") + devicePath);
+        Console::print(QStringLiteral("🔧 使用设备路径打开HID设备: ") + devicePath);
         const QByteArray path = devicePath.toUtf8();
         if (hid_device* handle = api->openPath(path.constData())) {
             if (!adopt(handle)) {
-                hid::print(QStringLiteral("❌ 设置非阻塞模式失败"));
+                Console::print(QStringLiteral("❌ 设置非阻塞模式失败"));
                 return false;
             }
-            hid::print(QStringLiteral("✅ 通过设备路径成功打开HID设备"));
+            Console::print(QStringLiteral("✅ 通过设备路径成功打开HID设备"));
             return true;
         }
-        hid::print(QStringLiteral("❌ 使用路径打开设备失败，回退到VID/PID方式"));
+        Console::print(QStringLiteral("❌ 使用路径打开设备失败，回退到VID/PID方式"));
     } else {
-        hid::print(QStringLiteral("⚠️ 设备路径为空，使用VID/PID方式打开"));
+        Console::print(QStringLiteral("⚠️ 设备路径为空，使用VID/PID方式打开"));
     }
     return openByVidPid();
 }
@@ -78,13 +78,13 @@ HidWriteResult UsbDevice::write(std::span<const uint8_t> bytes)
 {
     hid_device* handle = m_connection->handle;
     if (!handle) {
-        hid::print(QStringLiteral("❌ HID写入失败: 设备未打开"));
+        Console::print(QStringLiteral("❌ HID写入失败: 设备未打开"));
         return HidWriteResult::noHandle;
     }
     size_t written = 0;
     while (m_connection->isOpen && written < bytes.size()) {
         const int n = m_connection->api->write(handle, bytes.data() + written, bytes.size() - written);
-        hid::print(QStringLiteral("macos hid write raw:") + handleText(handle) + QStringLiteral(" count: ") + QString::number(n));
+        Console::print(QStringLiteral("macos hid write raw:") + handleText(handle) + QStringLiteral(" count: ") + QString::number(n));
         // 0 would never finish the report, so it counts as a failure like -1.
         if (n <= 0)
             return HidWriteResult::failed;
@@ -97,7 +97,7 @@ void UsbDevice::close()
 {
     m_connection->isOpen = false;
     if (hid_device* handle = m_connection->handle) {
-        hid::print(QStringLiteral("macos hid close raw: ") + handleText(handle));
+        Console::print(QStringLiteral("macos hid close raw: ") + handleText(handle));
         m_connection->api->close(handle);
         m_connection->handle = nullptr;
     }

@@ -13,9 +13,9 @@ QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, QString failurePrefix)
     try {
         co_await std::move(work);
     } catch (const std::exception& e) {
-        TouchConsole::print(failurePrefix + QString::fromUtf8(e.what()));
+        Console::print(failurePrefix + QString::fromUtf8(e.what()));
     } catch (...) {
-        TouchConsole::print(failurePrefix + QStringLiteral("unknown error"));
+        Console::print(failurePrefix + QStringLiteral("unknown error"));
     }
 }
 

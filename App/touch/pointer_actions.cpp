@@ -89,7 +89,7 @@ QCoro::Task<void> PointerActions::handleDragStart(double x, double y)
 
 void PointerActions::handleDragUpdate(double x, double y)
 {
-    const bool printing = TouchConsole::enabled();
+    const bool printing = Console::enabled();
     if (printing)
         m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽更新: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));

@@ -6,23 +6,6 @@
 
 namespace tavrix {
 
-namespace {
-
-void writeToStdout(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-}
-
-TouchConsole::Sink& sink()
-{
-    static TouchConsole::Sink current = writeToStdout;
-    return current;
-}
-
-}  // namespace
-
 QString TouchConsole::timestamp() const
 {
     constexpr int64_t kResyncMs = 1000;
@@ -45,7 +28,7 @@ QString TouchConsole::timestamp() const
 
 void TouchConsole::stamped(const char* marker, const QString& message) const
 {
-    if (!enabled())
+    if (!Console::enabled())
         return;
     QString line;
     if (marker && *marker) {
@@ -56,25 +39,7 @@ void TouchConsole::stamped(const char* marker, const QString& message) const
     line += timestamp();
     line += QStringLiteral("] ");
     line += message;
-    sink()(line);
-}
-
-void TouchConsole::print(const QString& line)
-{
-    if (enabled())
-        sink()(line);
-}
-
-TouchConsole::Sink TouchConsole::setSink(Sink newSink)
-{
-    Sink previous = std::move(sink());
-    sink() = std::move(newSink);
-    return previous;
-}
-
-bool TouchConsole::enabled()
-{
-    return bool(sink());
+    Console::print(line);
 }
 
 }  // namespace tavrix

@@ -77,7 +77,7 @@ void TouchGestureRecognizer::handleTouchMove(const TouchPoint& point)
 {
     if (!m_lastTouchPoint || !m_touchStartPoint)
         return;
-    if (TouchConsole::enabled())
+    if (Console::enabled())
         m_console.stamped("🎯", QStringLiteral("触摸移动: ") + point.toString());
     m_hasMoved = true;
 

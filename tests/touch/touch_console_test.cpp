@@ -12,7 +12,7 @@ TEST(TouchConsole, StampIsTheTimeOfDayToTheMillisecondAcrossSecondsAndMidnight)
     VirtualScheduler clock(QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59, 7)));
     TouchConsole console(clock);
     std::vector<QString> lines;
-    TouchConsole::setSink([&](const QString& line) { lines.push_back(line); });
+    Console::setSink([&](const QString& line) { lines.push_back(line); });
 
     EXPECT_EQ(console.timestamp(), QStringLiteral("23:59:59.007"));
     clock.advance(992);
@@ -22,8 +22,8 @@ TEST(TouchConsole, StampIsTheTimeOfDayToTheMillisecondAcrossSecondsAndMidnight)
     clock.advance(3600 * 1000 + 61 * 1000 + 5);
     console.stamped("🔌", QStringLiteral("开始断开HID设备连接..."));
     console.stamped("", QStringLiteral("触摸点1: (1, 2)"));
-    console.print(QStringLiteral("plain"));
-    TouchConsole::setSink({});
+    console.plain(QStringLiteral("plain"));
+    Console::setSink({});
 
     EXPECT_EQ(lines, (std::vector<QString>{QStringLiteral("🔌 [01:01:01.005] 开始断开HID设备连接..."),
                                            QStringLiteral("[01:01:01.005] 触摸点1: (1, 2)"),

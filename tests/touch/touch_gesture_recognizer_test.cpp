@@ -31,7 +31,7 @@ protected:
 
     void SetUp() override
     {
-        TouchConsole::setSink({});
+        Console::setSink({});
         auto record = [this](const char* kind) {
             return [this, kind](double x, double y) { events.push_back(Event{kind, x, y, clock.nowMs()}); };
         };
@@ -39,7 +39,7 @@ protected:
             clock, TouchGestureRecognizer::Callbacks{record("tap"), record("doubleTap"), record("dragStart"),
                                                      record("dragUpdate"), record("dragEnd"), record("move")});
     }
-    void TearDown() override { TouchConsole::setSink({}); }
+    void TearDown() override { Console::setSink({}); }
 
     void pointAt(int64_t t, int x, int y)
     {

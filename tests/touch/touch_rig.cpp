@@ -1,6 +1,5 @@
 #include "tests/touch/touch_rig.h"
 
-#include "App/hid/hid_console.h"
 #include "App/hid/hid_platform.h"
 #include "App/input_relay/input_relay.h"
 #include "App/touch/touch_console.h"
@@ -32,8 +31,7 @@ Report Report::touches(std::initializer_list<std::pair<int, int>> points)
 
 TouchRig::TouchRig()
 {
-    hid::setPrintStream(nullptr);
-    TouchConsole::setSink([this](const QString& line) { console.push_back(line); });
+    m_previousConsole = Console::setSink([this](const QString& line) { console.push_back(line); });
     InputRelay::attach(&pair.first());
     HidPlatform::setInstance(std::make_unique<HidPluginMacOS>(hid.api()));
     // An identity mapping: the touch monitor at the origin, 4096 points square.
@@ -48,8 +46,7 @@ TouchRig::~TouchRig()
     InputRelay::setDisplayConfigurationChangedCallback({});
     InputRelay::attach(nullptr);
     HidPlatform::setInstance(nullptr);
-    TouchConsole::setSink({});
-    hid::setPrintStream(stdout);
+    Console::setSink(std::move(m_previousConsole));
 }
 
 void TouchRig::addOsdInterface()

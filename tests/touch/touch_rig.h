@@ -5,6 +5,7 @@
 
 #include "App/core/scheduler.h"
 #include "App/hid_touch_controller.h"
+#include "App/utils/console.h"
 #include "engine/local_messenger.h"
 #include "tests/support/fake_hidapi.h"
 #include "tests/touch/fake_plugin.h"
@@ -72,6 +73,7 @@ public:
     std::vector<Toast> toasts;
 
 private:
+    Console::Sink m_previousConsole;
     FakeInterface m_touch;
     FakeInterface m_osd;
 };

@@ -2,7 +2,7 @@
 // Exit status: 0 done, 1 no monitor (or no answer), 2 usage error.
 
 #include "App/app/modules/display_settings/display_settings_controller.h"
-#include "App/hid/hid_console.h"
+#include "App/utils/console.h"
 #include "App/hid/hid_platform.h"
 #include "tools/tavrix-osd/osd_command.h"
 #include "tools/tavrix-osd/osd_session.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    hid::setPrintStream(stderr);  // standard output carries only the results
+    Console::setSink(Console::streamSink(stderr));  // standard output carries only the results
 
     const ParsedCommand parsed = parseCommand(app.arguments().mid(1));
     if (!parsed.command) {
