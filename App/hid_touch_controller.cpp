@@ -2,7 +2,7 @@
 
 #include "App/hid/hid_platform.h"
 #include "App/hid/usb_device.h"
-#include "App/touch/detached_call.h"
+#include "App/core/detached_call.h"
 #include "App/touch/touch_monitor_identity.h"
 
 #include <exception>

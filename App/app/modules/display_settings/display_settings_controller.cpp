@@ -1,5 +1,6 @@
 #include "App/app/modules/display_settings/display_settings_controller.h"
 
+#include "App/core/detached_call.h"
 #include "App/utils/log.h"
 #include "App/utils/sp.h"
 
@@ -27,10 +28,11 @@ constexpr int64_t kQueryLeadInMs = 1000;
 constexpr int64_t kQueryGapMs = 20;
 constexpr int64_t kAnswerWindowMs = 5000;
 
-// Starts a task without waiting for it; it finishes on its own.
+// Cache writes and refreshes run on by themselves; an error one raises is
+// printed rather than lost with the task.
 void startDetached(QCoro::Task<void> task)
 {
-    Q_UNUSED(task);
+    tavrix::startDetached(std::move(task), QStringLiteral("❌ 显示设置后台任务失败: "));
 }
 
 bool colorModeEditableIn(SceneMode mode)

@@ -1,6 +1,6 @@
-#include "App/touch/detached_call.h"
+#include "App/core/detached_call.h"
 
-#include "App/touch/touch_console.h"
+#include "App/utils/console.h"
 
 #include <exception>
 
