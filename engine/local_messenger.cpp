@@ -51,12 +51,12 @@ public:
         if (!queue)
             return;
         std::weak_ptr<DeliveryQueue> weakQueue = m_queue;
-        BinaryReply reply = replyOnce([weakQueue, onReply = std::move(onReply)](ByteBuffer bytes) mutable {
-            auto queue = weakQueue.lock();
-            if (!queue || !onReply)
-                return;
-            queue->enqueue([onReply = std::move(onReply), bytes = std::move(bytes)] { onReply(bytes); });
-        });
+        BinaryReply reply = replyToSender(
+            [weakQueue](std::function<void()> work) {
+                if (auto queue = weakQueue.lock())
+                    queue->enqueue(std::move(work));
+            },
+            std::move(onReply));
         LocalMessenger* peer = m_peer;
         queue->enqueue([peer, channel, message = std::move(message), reply = std::move(reply)]() mutable {
             peer->m_handlers.dispatch(channel, std::move(message), std::move(reply));

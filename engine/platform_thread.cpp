@@ -126,14 +126,12 @@ public:
             return;
         std::weak_ptr<ThreadedMessenger> weakSelf = m_self;
         // The sender's callback is moved, never copied, on the handler's thread.
-        BinaryReply reply = replyOnce([weakSelf, onReply = std::move(onReply)](ByteBuffer bytes) mutable {
-            auto self = weakSelf.lock();
-            if (!self || !onReply)
-                return;
-            QMetaObject::invokeMethod(
-                self->m_context, [onReply = std::move(onReply), bytes = std::move(bytes)] { onReply(bytes); },
-                Qt::QueuedConnection);
-        });
+        BinaryReply reply = replyToSender(
+            [weakSelf](std::function<void()> work) {
+                if (auto self = weakSelf.lock())
+                    QMetaObject::invokeMethod(self->m_context, std::move(work), Qt::QueuedConnection);
+            },
+            std::move(onReply));
         std::weak_ptr<ThreadedMessenger> weakPeer = m_peer;
         QMetaObject::invokeMethod(
             peer->m_context,

@@ -41,4 +41,13 @@ BinaryReply replyOnce(BinaryReply deliver)
     };
 }
 
+BinaryReply replyToSender(PostToSender post, BinaryReply onReply)
+{
+    return replyOnce([post = std::move(post), onReply = std::move(onReply)](ByteBuffer bytes) mutable {
+        if (!onReply)
+            return;
+        post([onReply = std::move(onReply), bytes = std::move(bytes)] { onReply(bytes); });
+    });
+}
+
 }  // namespace tavrix::engine

@@ -6,8 +6,18 @@
 
 #include "engine/binary_messenger.h"
 
+#include <functional>
+
 namespace tavrix::engine {
 
 BinaryReply replyOnce(BinaryReply deliver);
+
+// Runs work on the sender's side of a messenger; does nothing once that side is gone.
+using PostToSender = std::function<void(std::function<void()>)>;
+
+// The reply handed to a message handler: answered once (as replyOnce), it
+// travels back through `post`, so the sender's callback runs on the sender's
+// side and never after that side has gone.
+BinaryReply replyToSender(PostToSender post, BinaryReply onReply);
 
 }  // namespace tavrix::engine
