@@ -2,7 +2,7 @@
 #include "App/plugin_registrant.h"
 #include "App/utils/log.h"
 #include "TAVRIX/quit_on_signal.h"
-#include "input_relay/platform/x11/x11_display_probe.h"
+#include "input_relay/platform/platform.h"
 #include "TAVRIX/host_runtime.h"
 #include "TAVRIX/main_window.h"
 

@@ -10,6 +10,7 @@
 #include "App/input_relay/input_relay.h"
 #include "App/touch/touch_console.h"
 #include "engine/standard_codec.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,6 @@
 #include "input_relay/platform/color_system.h"
 #include "input_relay/platform/display_system.h"
 #include "input_relay/platform/event_poster.h"
-#include "input_relay/platform/x11/x11_display_probe.h"
 #include "input_relay/plugin_log.h"
 
 #include <QByteArray>

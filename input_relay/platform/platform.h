@@ -91,4 +91,7 @@ struct Platform {
 // for but no display is reachable.
 std::unique_ptr<Platform> createPlatform(const std::string& forced = {});
 
+// Whether an X display can be opened (DISPLAY set and the server answering).
+bool x11DisplayReachable();
+
 }  // namespace tavrix::platform

@@ -3,6 +3,7 @@
 
 #include "App/core/scheduler.h"
 #include "App/utils/sp.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

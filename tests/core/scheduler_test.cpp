@@ -1,4 +1,5 @@
 #include "App/core/scheduler.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

@@ -1,5 +1,6 @@
 #include "App/hid/usb_device.h"
 #include "tests/support/fake_hidapi.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "App/utils/log.h"
 #include "App/utils/sp.h"
 #include "tests/osd/fake_monitor.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

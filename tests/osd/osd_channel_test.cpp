@@ -1,5 +1,6 @@
 #include "App/app/modules/display_settings/osd_channel.h"
 #include "tests/osd/fake_monitor.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <gtest/gtest.h>
 

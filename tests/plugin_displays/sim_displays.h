@@ -10,6 +10,7 @@
 #include "input_relay/platform/sim/sim_process_runner.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/platform/sim/sim_workspace.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QByteArray>
 

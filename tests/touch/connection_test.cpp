@@ -2,6 +2,7 @@
 
 #include "App/touch/system_display_refresher.h"
 #include "tests/touch/touch_rig.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <gtest/gtest.h>
 

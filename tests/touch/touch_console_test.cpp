@@ -1,5 +1,6 @@
 #include "App/core/scheduler.h"
 #include "App/touch/touch_console.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "App/touch/touch_console.h"
 #include "App/touch/touch_gesture_recognizer.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "engine/local_messenger.h"
 #include "tests/support/fake_hidapi.h"
 #include "tests/touch/fake_plugin.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QString>
 

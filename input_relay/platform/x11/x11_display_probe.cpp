@@ -1,4 +1,4 @@
-#include "input_relay/platform/x11/x11_display_probe.h"
+#include "input_relay/platform/platform.h"
 
 #include <X11/Xlib.h>
 

@@ -1,0 +1,30 @@
+# tavrix_headers(TARGET <target> <PUBLIC|PRIVATE|INTERFACE> FOLDER <folder> [FILES <file>...])
+#
+# Stages an include root for <target> under <build>/include/<target>-<scope>/
+# holding <folder> (a path below the source root) as links: the whole folder
+# when FILES is not given, else only the listed headers (paths relative to
+# <folder>). Consumers then write #include "<folder>/<header>".
+function(tavrix_headers)
+  cmake_parse_arguments(H "" "TARGET;FOLDER" "PUBLIC;PRIVATE;INTERFACE;FILES" ${ARGN})
+  foreach(scope PUBLIC PRIVATE INTERFACE)
+    if(scope IN_LIST ARGN)
+      set(visibility ${scope})
+    endif()
+  endforeach()
+  string(TOLOWER "${visibility}" scope_name)
+  set(root ${CMAKE_BINARY_DIR}/include/${H_TARGET}-${scope_name})
+  if(H_FILES)
+    foreach(header ${H_FILES})
+      if(header MATCHES "\\.h$")
+        get_filename_component(dir ${root}/${H_FOLDER}/${header} DIRECTORY)
+        file(MAKE_DIRECTORY ${dir})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${H_FOLDER}/${header} ${root}/${H_FOLDER}/${header} SYMBOLIC)
+      endif()
+    endforeach()
+  else()
+    get_filename_component(dir ${root}/${H_FOLDER} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${H_FOLDER} ${root}/${H_FOLDER} SYMBOLIC)
+  endif()
+  target_include_directories(${H_TARGET} ${visibility} $<BUILD_INTERFACE:${root}>)
+endfunction()
