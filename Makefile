@@ -3,9 +3,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 GENERATOR  := -G Ninja
 JOBS       ?= 2
-LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# The compiler cache is looked for when the recipe runs, after `deps` has
+# installed it; a value fixed earlier would differ between the first and the
+# second command and rebuild the whole tree.
+LAUNCHER    = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run test asan bench clean
+.PHONY: deps configure build run test asan bench demo format format-check lint clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +33,21 @@ asan: deps
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+demo: build
+	@bash scripts/demo.sh $(BUILD)
+
+# One format for the C++ sources (.clang-format); format-check fails on any
+# file that differs from it.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	@bash scripts/format-check.sh
+
+# The tree's own rules: one format, every source named in the build.
+lint: format-check
+	@bash scripts/unlisted-sources.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
