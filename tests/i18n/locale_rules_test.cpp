@@ -93,9 +93,9 @@ TEST(SupportedLocalesTest, AnUnsupportedLocaleRaisesTheLookupError)
         FAIL() << "he has no texts";
     } catch (const UnsupportedLocaleError& e) {
         const std::string message = e.what();
-        EXPECT_EQ(message.rfind("AppLocalizations.delegate failed to load unsupported locale \"he\".", 0), 0u)
-            << message;
-        EXPECT_GT(message.size(), std::string("AppLocalizations.delegate failed to load unsupported locale \"he\".").size());
+        const std::string opening = "AppLocalizations.delegate failed to load unsupported locale \"he\".";
+        EXPECT_EQ(message.rfind(opening, 0), 0u) << message;
+        EXPECT_GT(message.size(), opening.size()) << "a sentence asking to report it follows";
     }
 }
 
