@@ -2,14 +2,14 @@
 """Writes one Qt translation file (<locale>.ts) per locale from texts.json.
 
 texts.json is the only place where interface texts are edited:
-  "locales"   every locale the interface offers, by catalog name
-  "fallbacks" a locale whose missing texts come from another one before English
-  "texts"     per locale, key -> text; "en" holds every key and is the source language
+  "locales"  every locale the interface offers, by catalog name
+  "texts"    per locale, key -> its own text; "en" holds every key and is the
+             source language
 
 Every .ts file lists every key (the IDs of qsTrId/qtTrId). A key that a locale
 does not translate is left unfinished with an empty translation: lrelease
 leaves it out of the .qm, so at run time Qt falls through to the next
-translator of the chain (the fallback locale, then English).
+translator of the chain: zh for zh_Hant, then English for every locale.
 
   generate_ts.py            rewrite the .ts files
   generate_ts.py --check    exit 1 when a .ts file differs from what texts.json gives
@@ -36,9 +36,6 @@ def load_table(path):
         problems += [f"{locale}: unknown key {key}" for key in texts[locale] if key not in english]
         problems += [f"{locale}: empty text for {key}" for key, text in texts[locale].items() if not text]
     problems += [f"{name}: not a locale" for name in texts if name not in locales]
-    for locale, fallback in table.get("fallbacks", {}).items():
-        if locale not in locales or fallback not in locales:
-            problems.append(f"fallback {locale} -> {fallback}: unknown locale")
     if problems:
         raise SystemExit("texts.json: " + "; ".join(problems))
     return locales, texts

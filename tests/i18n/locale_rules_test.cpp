@@ -161,5 +161,14 @@ TEST_F(CurrentLangTest, AWrongTypedPreferenceIsIgnoredAndKept)
     EXPECT_EQ(QCoro::waitFor(Sp::getInt(PrefKeys::localLang)), 7);
 }
 
+TEST_F(CurrentLangTest, AnUnreadablePreferencesFileFallsBackToThePlatform)
+{
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ \"localLang\": \"zh_Hant\", broken");
+    file.close();
+    EXPECT_EQ(currentLang(tag("sv-SE")).name(), "sv_SE");
+}
+
 }  // namespace
 }  // namespace tavrix
