@@ -1,7 +1,10 @@
 #include "App/main.h"
 
+#include "App/core/controller_registry.h"
 #include "App/global/global.h"
 #include "App/home_bootstrap.h"
+#include "App/language/language_switch.h"
+#include "App/theme_controller.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/log.h"
 
@@ -49,6 +52,9 @@ void AppEntry::runApp(const AppHost& host)
         return;
     host.window->setTitle(QStringLiteral("Tavrix"));
     host.window->setResizeMode(QQuickView::SizeRootObjectToView);
+    // The language comes first, so the root is built in it.
+    LanguageSwitch::instance().setQmlEngine(host.window->engine());
+    ControllerRegistry::instance().put(std::make_unique<ThemeController>(host.messenger), true);
     host.window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml")));
     for (const auto& error : host.window->errors())
         Log::e(QStringLiteral("root view: ") + error.toString());

@@ -28,6 +28,8 @@ PACKAGES=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xauth
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the check that the translation files match their table
+  python3
 )
 
 missing=()

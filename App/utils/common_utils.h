@@ -1,6 +1,9 @@
 #pragma once
 // Language helpers and the application's current interface locale.
 
+#include "App/language/locale_tag.h"
+
+#include <QCoro/QCoroTask>
 #include <QLocale>
 
 namespace tavrix {
@@ -17,6 +20,12 @@ class CommonUtils {
 public:
     // True for every Chinese locale (Simplified and Traditional alike).
     static bool isChinese(const QLocale& locale);
+
+    // The language to start in: the preference "localLang" when it is set
+    // ("zh_Hant" is Traditional Chinese, any other text is taken whole as a
+    // language code), else the platform's locale; English when no supported
+    // locale matches. The preference is only read.
+    static QCoro::Task<LocaleTag> getCurrentLang(LocaleTag platformLocale = LocaleTag::system());
 };
 
 }  // namespace tavrix

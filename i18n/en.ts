@@ -1,0 +1,383 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name></name>
+    <message id="already_latest_version">
+        <source>Already Latest Version</source>
+        <translation>Already Latest Version</translation>
+    </message>
+    <message id="aspect_ratio">
+        <source>Aspect Ratio:</source>
+        <translation>Aspect Ratio:</translation>
+    </message>
+    <message id="auto_start">
+        <source>Auto Start:</source>
+        <translation>Auto Start:</translation>
+    </message>
+    <message id="auto_start_disabled_message">
+        <source>Auto start disabled</source>
+        <translation>Auto start disabled</translation>
+    </message>
+    <message id="auto_start_enabled_message">
+        <source>Auto start enabled</source>
+        <translation>Auto start enabled</translation>
+    </message>
+    <message id="auto_start_failed_message">
+        <source>Auto start setting failed, please try again</source>
+        <translation>Auto start setting failed, please try again</translation>
+    </message>
+    <message id="blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="blue_light_filter">
+        <source>Blue Light Filter</source>
+        <translation>Blue Light Filter</translation>
+    </message>
+    <message id="brightness">
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="cascade_mode">
+        <source>Cascade Mode</source>
+        <translation>Cascade Mode</translation>
+    </message>
+    <message id="check_for_updates">
+        <source>Check Updates</source>
+        <translation>Check Updates</translation>
+    </message>
+    <message id="checking_for_updates">
+        <source>Checking...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message id="color_mode">
+        <source>Color Mode:</source>
+        <translation>Color Mode:</translation>
+    </message>
+    <message id="color_profile_file">
+        <source>Color Profile File</source>
+        <translation>Color Profile File</translation>
+    </message>
+    <message id="contact_input_hint">
+        <source>Provide your mobile number or email to help us respond to your feedback</source>
+        <translation>Provide your mobile number or email to help us respond to your feedback</translation>
+    </message>
+    <message id="contrast">
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message id="cool_tone">
+        <source>Cool Tone</source>
+        <translation>Cool Tone</translation>
+    </message>
+    <message id="current_version">
+        <source>Current Version: </source>
+        <translation>Current Version: </translation>
+    </message>
+    <message id="display_detected">
+        <source>Display detected</source>
+        <translation>Display detected</translation>
+    </message>
+    <message id="display_latency">
+        <source>FPS</source>
+        <translation>FPS</translation>
+    </message>
+    <message id="display_layout">
+        <source>Display Layout</source>
+        <translation>Display Layout</translation>
+    </message>
+    <message id="dual_screen_mode">
+        <source>Dual Screen Mode:</source>
+        <translation>Dual Screen Mode:</translation>
+    </message>
+    <message id="exit_action_ask_user">
+        <source>Ask User</source>
+        <translation>Ask User</translation>
+    </message>
+    <message id="exit_action_exit_app">
+        <source>Exit Application</source>
+        <translation>Exit Application</translation>
+    </message>
+    <message id="exit_action_minimize_to_tray">
+        <source>Minimize to System Tray</source>
+        <translation>Minimize to System Tray</translation>
+    </message>
+    <message id="exit_behavior_prompt">
+        <source>After clicking close button:</source>
+        <translation>After clicking close button:</translation>
+    </message>
+    <message id="extended_mode">
+        <source>Extended Mode</source>
+        <translation>Extended Mode</translation>
+    </message>
+    <message id="factory_reset">
+        <source>Factory Reset</source>
+        <translation>Factory Reset</translation>
+    </message>
+    <message id="feedback">
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message id="feedback_contact_format_error_message">
+        <source>Please enter a valid phone number or email format</source>
+        <translation>Please enter a valid phone number or email format</translation>
+    </message>
+    <message id="feedback_content_invalid_message">
+        <source>Feedback content cannot contain only spaces or special characters, please enter valid content</source>
+        <translation>Feedback content cannot contain only spaces or special characters, please enter valid content</translation>
+    </message>
+    <message id="feedback_content_required_message">
+        <source>Please describe your issue or suggestion</source>
+        <translation>Please describe your issue or suggestion</translation>
+    </message>
+    <message id="feedback_content_too_long_message">
+        <source>Feedback content cannot exceed 300 characters</source>
+        <translation>Feedback content cannot exceed 300 characters</translation>
+    </message>
+    <message id="feedback_description">
+        <source>Describe your issue or suggestion</source>
+        <translation>Describe your issue or suggestion</translation>
+    </message>
+    <message id="feedback_failed_message">
+        <source>Unable to open feedback page, please try again</source>
+        <translation>Unable to open feedback page, please try again</translation>
+    </message>
+    <message id="feedback_input_hint">
+        <source>Please describe the issue or suggestion you want to feedback, and include the device model if possible, to help us better solve your problem</source>
+        <translation>Please describe the issue or suggestion you want to feedback, and include the device model if possible, to help us better solve your problem</translation>
+    </message>
+    <message id="feedback_network_error_message">
+        <source>Network connection error, please check network and try again</source>
+        <translation>Network connection error, please check network and try again</translation>
+    </message>
+    <message id="feedback_server_error_message">
+        <source>Server error, please try again later</source>
+        <translation>Server error, please try again later</translation>
+    </message>
+    <message id="feedback_server_process_failed">
+        <source>Server processing failed</source>
+        <translation>Server processing failed</translation>
+    </message>
+    <message id="feedback_submit_error_log">
+        <source>Failed to submit feedback</source>
+        <translation>Failed to submit feedback</translation>
+    </message>
+    <message id="feedback_submit_error_message">
+        <source>Submit failed, please try again later</source>
+        <translation>Submit failed, please try again later</translation>
+    </message>
+    <message id="feedback_submit_success_message">
+        <source>Thank you for your feedback, we will process it soon!</source>
+        <translation>Thank you for your feedback, we will process it soon!</translation>
+    </message>
+    <message id="feedback_timeout_error_message">
+        <source>Request timeout, please try again later</source>
+        <translation>Request timeout, please try again later</translation>
+    </message>
+    <message id="feedback_title">
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message id="fetchFailed">
+        <source>Fetch failed</source>
+        <translation>Fetch failed</translation>
+    </message>
+    <message id="four_three">
+        <source>4 : 3</source>
+        <translation>4 : 3</translation>
+    </message>
+    <message id="game">
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message id="green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="hdr">
+        <source>HDR:</source>
+        <translation>HDR:</translation>
+    </message>
+    <message id="hdr_2084">
+        <source>2084</source>
+        <translation>2084</translation>
+    </message>
+    <message id="hdr_auto">
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message id="install_update">
+        <source>Install Update</source>
+        <translation>Install Update</translation>
+    </message>
+    <message id="loading_display_info">
+        <source>Loading display information...</source>
+        <translation>Loading display information...</translation>
+    </message>
+    <message id="main_display_label">
+        <source>Main Display</source>
+        <translation>Main Display</translation>
+    </message>
+    <message id="mirror_mode">
+        <source>Mirror Mode</source>
+        <translation>Mirror Mode</translation>
+    </message>
+    <message id="modify">
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message id="monitor_settings">
+        <source>Monitor settings</source>
+        <translation>Monitor settings</translation>
+    </message>
+    <message id="movie">
+        <source>Movie</source>
+        <translation>Movie</translation>
+    </message>
+    <message id="mute">
+        <source>Mute:</source>
+        <translation>Mute:</translation>
+    </message>
+    <message id="network_error_message">
+        <source>Network connection error, please check network and try again</source>
+        <translation>Network connection error, please check network and try again</translation>
+    </message>
+    <message id="no_connected_device">
+        <source>No Connected Device</source>
+        <translation>No Connected Device</translation>
+    </message>
+    <message id="no_display_detected">
+        <source>No display detected</source>
+        <translation>No display detected</translation>
+    </message>
+    <message id="normal">
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message id="off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="other_settings">
+        <source>Other settings</source>
+        <translation>Other settings</translation>
+    </message>
+    <message id="pcm">
+        <source>Vivid</source>
+        <translation>Vivid</translation>
+    </message>
+    <message id="red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="refresh_rate">
+        <source>Refresh Rate</source>
+        <translation>Refresh Rate</translation>
+    </message>
+    <message id="resolution">
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message id="rotate_180">
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message id="rotation">
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message id="rotation_auto">
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message id="scene_mode">
+        <source>Scene Mode:</source>
+        <translation>Scene Mode:</translation>
+    </message>
+    <message id="settings_title">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="sharpness">
+        <source>Sharpness</source>
+        <translation>Sharpness</translation>
+    </message>
+    <message id="software_exit">
+        <source>Software Exit:</source>
+        <translation>Software Exit:</translation>
+    </message>
+    <message id="software_update">
+        <source>Software Update:</source>
+        <translation>Software Update:</translation>
+    </message>
+    <message id="software_version">
+        <source>Software Version: </source>
+        <translation>Software Version: </translation>
+    </message>
+    <message id="srgb">
+        <source>sRGB</source>
+        <translation>sRGB</translation>
+    </message>
+    <message id="standard">
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message id="submit_feedback">
+        <source>Submit Feedback</source>
+        <translation>Submit Feedback</translation>
+    </message>
+    <message id="sure">
+        <source>sure</source>
+        <translation>sure</translation>
+    </message>
+    <message id="system_display_settings">
+        <source>Display settings</source>
+        <translation>Display settings</translation>
+    </message>
+    <message id="text">
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message id="top_screen_rotation">
+        <source>Top Screen Rotation (Only effective in mirror mode):</source>
+        <translation>Top Screen Rotation (Only effective in mirror mode):</translation>
+    </message>
+    <message id="touch_function">
+        <source>Touch Function:</source>
+        <translation>Touch Function:</translation>
+    </message>
+    <message id="touch_settings">
+        <source>Touch Settings:</source>
+        <translation>Touch Settings:</translation>
+    </message>
+    <message id="update_available_title">
+        <source>New Version Available</source>
+        <translation>New Version Available</translation>
+    </message>
+    <message id="user_custom">
+        <source>User Custom</source>
+        <translation>User Custom</translation>
+    </message>
+    <message id="volume">
+        <source>Volume:</source>
+        <translation>Volume:</translation>
+    </message>
+    <message id="volume_settings">
+        <source>Volume Settings:</source>
+        <translation>Volume Settings:</translation>
+    </message>
+    <message id="warm_tone">
+        <source>Warm Tone</source>
+        <translation>Warm Tone</translation>
+    </message>
+    <message id="widescreen">
+        <source>Widescreen</source>
+        <translation>Widescreen</translation>
+    </message>
+</context>
+</TS>

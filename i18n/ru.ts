@@ -1,0 +1,383 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name></name>
+    <message id="already_latest_version">
+        <source>Already Latest Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="aspect_ratio">
+        <source>Aspect Ratio:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="auto_start">
+        <source>Auto Start:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="auto_start_disabled_message">
+        <source>Auto start disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="auto_start_enabled_message">
+        <source>Auto start enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="auto_start_failed_message">
+        <source>Auto start setting failed, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="blue">
+        <source>Blue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="blue_light_filter">
+        <source>Blue Light Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="brightness">
+        <source>Brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message id="cascade_mode">
+        <source>Cascade Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="check_for_updates">
+        <source>Check Updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="checking_for_updates">
+        <source>Checking...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="color_mode">
+        <source>Color Mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="color_profile_file">
+        <source>Color Profile File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="contact_input_hint">
+        <source>Provide your mobile number or email to help us respond to your feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="contrast">
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="cool_tone">
+        <source>Cool Tone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="current_version">
+        <source>Current Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="display_detected">
+        <source>Display detected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="display_latency">
+        <source>FPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="display_layout">
+        <source>Display Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="dual_screen_mode">
+        <source>Dual Screen Mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="exit_action_ask_user">
+        <source>Ask User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="exit_action_exit_app">
+        <source>Exit Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="exit_action_minimize_to_tray">
+        <source>Minimize to System Tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="exit_behavior_prompt">
+        <source>After clicking close button:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="extended_mode">
+        <source>Extended Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="factory_reset">
+        <source>Factory Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback">
+        <source>Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_contact_format_error_message">
+        <source>Please enter a valid phone number or email format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_content_invalid_message">
+        <source>Feedback content cannot contain only spaces or special characters, please enter valid content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_content_required_message">
+        <source>Please describe your issue or suggestion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_content_too_long_message">
+        <source>Feedback content cannot exceed 300 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_description">
+        <source>Describe your issue or suggestion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_failed_message">
+        <source>Unable to open feedback page, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_input_hint">
+        <source>Please describe the issue or suggestion you want to feedback, and include the device model if possible, to help us better solve your problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_network_error_message">
+        <source>Network connection error, please check network and try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_server_error_message">
+        <source>Server error, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_server_process_failed">
+        <source>Server processing failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_submit_error_log">
+        <source>Failed to submit feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_submit_error_message">
+        <source>Submit failed, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_submit_success_message">
+        <source>Thank you for your feedback, we will process it soon!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_timeout_error_message">
+        <source>Request timeout, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="feedback_title">
+        <source>Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="fetchFailed">
+        <source>Fetch failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="four_three">
+        <source>4 : 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="game">
+        <source>Game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="green">
+        <source>Green</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="hdr">
+        <source>HDR:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="hdr_2084">
+        <source>2084</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="hdr_auto">
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="install_update">
+        <source>Install Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="loading_display_info">
+        <source>Loading display information...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="main_display_label">
+        <source>Main Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mirror_mode">
+        <source>Mirror Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="modify">
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="monitor_settings">
+        <source>Monitor settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="movie">
+        <source>Movie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mute">
+        <source>Mute:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="network_error_message">
+        <source>Network connection error, please check network and try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="no_connected_device">
+        <source>No Connected Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="no_display_detected">
+        <source>No display detected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="normal">
+        <source>normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="off">
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="other_settings">
+        <source>Other settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="pcm">
+        <source>Vivid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="red">
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="refresh_rate">
+        <source>Refresh Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="resolution">
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="rotate_180">
+        <source>180°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="rotation">
+        <source>Rotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="rotation_auto">
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="scene_mode">
+        <source>Scene Mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings_title">
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="sharpness">
+        <source>Sharpness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="software_exit">
+        <source>Software Exit:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="software_update">
+        <source>Software Update:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="software_version">
+        <source>Software Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="srgb">
+        <source>sRGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="standard">
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="submit_feedback">
+        <source>Submit Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="sure">
+        <source>sure</source>
+        <translation>Понял</translation>
+    </message>
+    <message id="system_display_settings">
+        <source>Display settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="text">
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="top_screen_rotation">
+        <source>Top Screen Rotation (Only effective in mirror mode):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_function">
+        <source>Touch Function:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_settings">
+        <source>Touch Settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="update_available_title">
+        <source>New Version Available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="user_custom">
+        <source>User Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="volume">
+        <source>Volume:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="volume_settings">
+        <source>Volume Settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="warm_tone">
+        <source>Warm Tone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="widescreen">
+        <source>Widescreen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

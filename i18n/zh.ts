@@ -1,0 +1,383 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh" sourcelanguage="en">
+<context>
+    <name></name>
+    <message id="already_latest_version">
+        <source>Already Latest Version</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message id="aspect_ratio">
+        <source>Aspect Ratio:</source>
+        <translation>图像比例：</translation>
+    </message>
+    <message id="auto_start">
+        <source>Auto Start:</source>
+        <translation>开机自启动:</translation>
+    </message>
+    <message id="auto_start_disabled_message">
+        <source>Auto start disabled</source>
+        <translation>已关闭开机自启动</translation>
+    </message>
+    <message id="auto_start_enabled_message">
+        <source>Auto start enabled</source>
+        <translation>已开启开机自启动</translation>
+    </message>
+    <message id="auto_start_failed_message">
+        <source>Auto start setting failed, please try again</source>
+        <translation>开机自启动设置失败，请重试</translation>
+    </message>
+    <message id="blue">
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message id="blue_light_filter">
+        <source>Blue Light Filter</source>
+        <translation>低蓝光</translation>
+    </message>
+    <message id="brightness">
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="cascade_mode">
+        <source>Cascade Mode</source>
+        <translation>瀑布模式</translation>
+    </message>
+    <message id="check_for_updates">
+        <source>Check Updates</source>
+        <translation>检测更新</translation>
+    </message>
+    <message id="checking_for_updates">
+        <source>Checking...</source>
+        <translation>正在检测...</translation>
+    </message>
+    <message id="color_mode">
+        <source>Color Mode:</source>
+        <translation>色彩模式：</translation>
+    </message>
+    <message id="color_profile_file">
+        <source>Color Profile File</source>
+        <translation>颜色描述文件</translation>
+    </message>
+    <message id="contact_input_hint">
+        <source>Provide your mobile number or email to help us respond to your feedback</source>
+        <translation>提供您的手机号或邮箱帮助我们回复您的反馈</translation>
+    </message>
+    <message id="contrast">
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message id="cool_tone">
+        <source>Cool Tone</source>
+        <translation>冷色温</translation>
+    </message>
+    <message id="current_version">
+        <source>Current Version: </source>
+        <translation>当前版本：</translation>
+    </message>
+    <message id="display_detected">
+        <source>Display detected</source>
+        <translation>新设备连接成功</translation>
+    </message>
+    <message id="display_latency">
+        <source>FPS</source>
+        <translation>FPS</translation>
+    </message>
+    <message id="display_layout">
+        <source>Display Layout</source>
+        <translation>显示器布局</translation>
+    </message>
+    <message id="dual_screen_mode">
+        <source>Dual Screen Mode:</source>
+        <translation>双屏模式：</translation>
+    </message>
+    <message id="exit_action_ask_user">
+        <source>Ask User</source>
+        <translation>用户选择</translation>
+    </message>
+    <message id="exit_action_exit_app">
+        <source>Exit Application</source>
+        <translation>退出应用</translation>
+    </message>
+    <message id="exit_action_minimize_to_tray">
+        <source>Minimize to System Tray</source>
+        <translation>最小化至系统托盘</translation>
+    </message>
+    <message id="exit_behavior_prompt">
+        <source>After clicking close button:</source>
+        <translation>点击关闭按钮后：</translation>
+    </message>
+    <message id="extended_mode">
+        <source>Extended Mode</source>
+        <translation>拓展模式</translation>
+    </message>
+    <message id="factory_reset">
+        <source>Factory Reset</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message id="feedback">
+        <source>Feedback</source>
+        <translation>问题反馈</translation>
+    </message>
+    <message id="feedback_contact_format_error_message">
+        <source>Please enter a valid phone number or email format</source>
+        <translation>请输入正确的手机号或邮箱格式</translation>
+    </message>
+    <message id="feedback_content_invalid_message">
+        <source>Feedback content cannot contain only spaces or special characters, please enter valid content</source>
+        <translation>反馈内容不能只包含空格或特殊字符，请输入有效内容</translation>
+    </message>
+    <message id="feedback_content_required_message">
+        <source>Please describe your issue or suggestion</source>
+        <translation>请描述您的问题或建议</translation>
+    </message>
+    <message id="feedback_content_too_long_message">
+        <source>Feedback content cannot exceed 300 characters</source>
+        <translation>反馈内容不能超过300个字符</translation>
+    </message>
+    <message id="feedback_description">
+        <source>Describe your issue or suggestion</source>
+        <translation>描述您的问题或建议</translation>
+    </message>
+    <message id="feedback_failed_message">
+        <source>Unable to open feedback page, please try again</source>
+        <translation>无法打开反馈页面，请重试</translation>
+    </message>
+    <message id="feedback_input_hint">
+        <source>Please describe the issue or suggestion you want to feedback, and include the device model if possible, to help us better solve your problem</source>
+        <translation>请描述您所需要反馈的内容，尽量包括设备型号，来帮助我们更好的解决您的问题</translation>
+    </message>
+    <message id="feedback_network_error_message">
+        <source>Network connection error, please check network and try again</source>
+        <translation>请连接网络后重试</translation>
+    </message>
+    <message id="feedback_server_error_message">
+        <source>Server error, please try again later</source>
+        <translation>服务器异常，请稍后重试</translation>
+    </message>
+    <message id="feedback_server_process_failed">
+        <source>Server processing failed</source>
+        <translation>服务器处理失败</translation>
+    </message>
+    <message id="feedback_submit_error_log">
+        <source>Failed to submit feedback</source>
+        <translation>提交反馈失败</translation>
+    </message>
+    <message id="feedback_submit_error_message">
+        <source>Submit failed, please try again later</source>
+        <translation>提交失败，请稍后重试</translation>
+    </message>
+    <message id="feedback_submit_success_message">
+        <source>Thank you for your feedback, we will process it soon!</source>
+        <translation>感谢您的反馈，我们会尽快处理！</translation>
+    </message>
+    <message id="feedback_timeout_error_message">
+        <source>Request timeout, please try again later</source>
+        <translation>请求超时，请稍后重试</translation>
+    </message>
+    <message id="feedback_title">
+        <source>Feedback</source>
+        <translation>问题反馈</translation>
+    </message>
+    <message id="fetchFailed">
+        <source>Fetch failed</source>
+        <translation>获取失败</translation>
+    </message>
+    <message id="four_three">
+        <source>4 : 3</source>
+        <translation>4 : 3</translation>
+    </message>
+    <message id="game">
+        <source>Game</source>
+        <translation>游戏</translation>
+    </message>
+    <message id="green">
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message id="hdr">
+        <source>HDR:</source>
+        <translation>HDR：</translation>
+    </message>
+    <message id="hdr_2084">
+        <source>2084</source>
+        <translation>2084</translation>
+    </message>
+    <message id="hdr_auto">
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message id="install_update">
+        <source>Install Update</source>
+        <translation>更新</translation>
+    </message>
+    <message id="loading_display_info">
+        <source>Loading display information...</source>
+        <translation>正在加载显示器信息...</translation>
+    </message>
+    <message id="main_display_label">
+        <source>Main Display</source>
+        <translation>主显示器</translation>
+    </message>
+    <message id="mirror_mode">
+        <source>Mirror Mode</source>
+        <translation>复制模式</translation>
+    </message>
+    <message id="modify">
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message id="monitor_settings">
+        <source>Monitor settings</source>
+        <translation>显示器设置</translation>
+    </message>
+    <message id="movie">
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message id="mute">
+        <source>Mute:</source>
+        <translation>静音：</translation>
+    </message>
+    <message id="network_error_message">
+        <source>Network connection error, please check network and try again</source>
+        <translation>网络连接异常，请检查网络后重试</translation>
+    </message>
+    <message id="no_connected_device">
+        <source>No Connected Device</source>
+        <translation>暂无已连接设备</translation>
+    </message>
+    <message id="no_display_detected">
+        <source>No display detected</source>
+        <translation>未检测到显示器</translation>
+    </message>
+    <message id="normal">
+        <source>normal</source>
+        <translation>标准</translation>
+    </message>
+    <message id="off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="other_settings">
+        <source>Other settings</source>
+        <translation>其它设置</translation>
+    </message>
+    <message id="pcm">
+        <source>Vivid</source>
+        <translation>鲜艳</translation>
+    </message>
+    <message id="red">
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message id="refresh_rate">
+        <source>Refresh Rate</source>
+        <translation>刷新率</translation>
+    </message>
+    <message id="resolution">
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message id="rotate_180">
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message id="rotation">
+        <source>Rotation</source>
+        <translation>旋转</translation>
+    </message>
+    <message id="rotation_auto">
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message id="scene_mode">
+        <source>Scene Mode:</source>
+        <translation>情景模式：</translation>
+    </message>
+    <message id="settings_title">
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message id="sharpness">
+        <source>Sharpness</source>
+        <translation>锐利度</translation>
+    </message>
+    <message id="software_exit">
+        <source>Software Exit:</source>
+        <translation>软件退出：</translation>
+    </message>
+    <message id="software_update">
+        <source>Software Update:</source>
+        <translation>软件更新：</translation>
+    </message>
+    <message id="software_version">
+        <source>Software Version: </source>
+        <translation>软件版本：</translation>
+    </message>
+    <message id="srgb">
+        <source>sRGB</source>
+        <translation>sRGB</translation>
+    </message>
+    <message id="standard">
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message id="submit_feedback">
+        <source>Submit Feedback</source>
+        <translation>提交反馈</translation>
+    </message>
+    <message id="sure">
+        <source>sure</source>
+        <translation>确认</translation>
+    </message>
+    <message id="system_display_settings">
+        <source>Display settings</source>
+        <translation>系统显示设置</translation>
+    </message>
+    <message id="text">
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message id="top_screen_rotation">
+        <source>Top Screen Rotation (Only effective in mirror mode):</source>
+        <translation>上屏旋转（仅在复制模式下生效）：</translation>
+    </message>
+    <message id="touch_function">
+        <source>Touch Function:</source>
+        <translation>触摸功能：</translation>
+    </message>
+    <message id="touch_settings">
+        <source>Touch Settings:</source>
+        <translation>触摸设置：</translation>
+    </message>
+    <message id="update_available_title">
+        <source>New Version Available</source>
+        <translation>发现新版本</translation>
+    </message>
+    <message id="user_custom">
+        <source>User Custom</source>
+        <translation>用户设定</translation>
+    </message>
+    <message id="volume">
+        <source>Volume:</source>
+        <translation>音量：</translation>
+    </message>
+    <message id="volume_settings">
+        <source>Volume Settings:</source>
+        <translation>音量设置：</translation>
+    </message>
+    <message id="warm_tone">
+        <source>Warm Tone</source>
+        <translation>暖色温</translation>
+    </message>
+    <message id="widescreen">
+        <source>Widescreen</source>
+        <translation>宽屏</translation>
+    </message>
+</context>
+</TS>
