@@ -226,7 +226,8 @@ void HidTouchController::connectDevice(bool showToast)
         m_console.stamped("🔌", QStringLiteral("开始连接HID设备: ") + device->toString());
         bool opened = false;
         try {
-            opened = device->open();
+            // Never the OSD interface in its place: it shares the ids.
+            opened = device->open(IdFallback::onlyThisInterface);
         } catch (const std::exception& e) {
             m_console.stamped("❌", QStringLiteral("打开设备异常: ") + errorText(e));
             setConnectionStatus(QStringLiteral("打开设备失败: ") + errorText(e));
@@ -287,6 +288,11 @@ void HidTouchController::disconnectDevice()
     }
     m_dataSubscription.cancel();
     m_openDevice.reset();
+    // The fingers may still be down: a drag ends where it was last seen, and
+    // the first touch on the next connection starts afresh.
+    if (m_recognizer)
+        m_recognizer->interrupt();
+    m_currentTouchPoints = TouchContacts{};
 
     if (!m_touchLog.isEmpty()) {
         m_touchLog.clear();
@@ -330,18 +336,25 @@ void HidTouchController::setAutoConnectEnabled(bool enabled)
             m_console.stamped("🔌", QStringLiteral("自动连接已关闭，正在断开设备连接..."));
             disconnectDevice();
         }
-    } else if (m_device && !m_isConnected) {
-        m_console.stamped("✨", QStringLiteral("检测到已知设备且未连接，正在尝试自动连接..."));
-        connectDevice(false);
-        // A known record can be stale (the monitor went away while the
-        // switch was off): keep looking rather than stay idle with it on.
-        if (!m_isConnected)
-            startDeviceScanning();
     } else if (m_isConnected) {
         m_console.stamped("ℹ️", QStringLiteral("设备已连接，无需操作"));
     } else {
-        m_console.stamped("🔍", QStringLiteral("尚未发现设备，启动定时扫描"));
-        startDeviceScanning();
+        // The record found before the switch went off may be stale: the
+        // monitor may have gone, and its path may now belong to another device.
+        try {
+            m_device = findTouchInterface();
+        } catch (const std::exception& e) {
+            m_device.reset();
+            m_console.plain(QStringLiteral("❌ 扫描HID设备失败: ") + errorText(e));
+        }
+        if (m_device) {
+            m_console.stamped("✨", QStringLiteral("检测到已知设备且未连接，正在尝试自动连接..."));
+            connectDevice(false);
+        } else {
+            m_console.stamped("🔍", QStringLiteral("尚未发现设备，启动定时扫描"));
+        }
+        if (!m_isConnected)
+            startDeviceScanning();
     }
     emit notify();
 }
@@ -408,23 +421,22 @@ void HidTouchController::parseTouchData(std::span<const uint8_t> block)
 
 QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
 {
-    const auto alive = m_life.watch();
     const int n = contacts.size();
     if (n == 0) {
         if (m_recognizer)
             m_recognizer->handleTouchEnd();
-        try {
-            co_await m_multiFinger.checkAndTriggerTwoFingerTapOnRelease();
-        } catch (const std::exception& e) {
-            // A failed right-click must not leave the gesture state behind.
-            if (!alive.expired())
-                m_console.plain(QStringLiteral("双指轻点右键执行失败: ") + errorText(e));
-        }
-        if (alive.expired())
-            co_return;
-        resetTwoFingerGestureState();
-        resetThreeFingerGestureState();
+        // The tap decision and its position are taken before the right click
+        // goes out (the task runs up to its first wait at once); the gesture is
+        // over now, not when the plugin gets round to answering.
+        startDetached(m_multiFinger.checkAndTriggerTwoFingerTapOnRelease(), QStringLiteral("双指轻点右键执行失败: "));
+        endGesture();
+        co_return;
+    }
+    if (n == 1 && m_multiFingerGestureSeen) {
+        // The fingers of a multi-finger gesture rarely lift together: the one
+        // left behind is no new touch, it only moves the pointer.
         m_isMultiTouchActive = false;
+        m_pointer.handleMove(contacts[0].x, contacts[0].y);
         co_return;
     }
     if (n == 1 && !m_isMultiTouchActive) {
@@ -438,6 +450,13 @@ QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
         if (!m_isMultiTouchActive) {
             m_isMultiTouchActive = true;
             m_console.stamped("🎯", QStringLiteral("检测到多指触摸(%1个)，禁用单指事件处理").arg(n));
+        }
+        if (!m_multiFingerGestureSeen) {
+            // The first finger often lands a report early: whatever it had
+            // started (a pending click, a drag about to begin) is dropped.
+            m_multiFingerGestureSeen = true;
+            if (m_recognizer)
+                m_recognizer->cancelTouch();
         }
     } else {
         m_isMultiTouchActive = false;
@@ -486,11 +505,16 @@ void HidTouchController::resetThreeFingerGestureState()
     m_multiFinger.resetThreeFingerGestureState();
 }
 
+void HidTouchController::endGesture()
+{
+    m_multiFinger.endGesture();
+    m_isMultiTouchActive = false;
+    m_multiFingerGestureSeen = false;
+}
+
 void HidTouchController::resetAllGestureStates()
 {
-    resetTwoFingerGestureState();
-    resetThreeFingerGestureState();
-    m_isMultiTouchActive = false;
+    endGesture();
     const bool wasActive = m_missionControl.isActive;
     m_missionControl.reset();
     if (wasActive)

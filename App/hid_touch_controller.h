@@ -121,6 +121,7 @@ private:
     void resetTwoFingerGestureState();
     void resetThreeFingerGestureState();
     void resetAllGestureStates();
+    void endGesture();
 
     Scheduler& m_scheduler;
     TouchConsole m_console;
@@ -144,6 +145,8 @@ private:
 
     TouchContacts m_currentTouchPoints;
     bool m_isMultiTouchActive = false;
+    // A report with two or more contacts was seen since the last full lift.
+    bool m_multiFingerGestureSeen = false;
 
     SystemDisplayLookup m_findSystemDisplay;
     LifeToken m_life;

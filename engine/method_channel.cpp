@@ -154,8 +154,10 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
         MethodCall call;
         try {
             call = codec().decodeMethodCall(message);
-        } catch (const CodecError& e) {
-            reply(codec().encodeResult(MethodResult::error(kDecodeError, e.what())));
+        } catch (const CodecError&) {
+            // Unusable arguments read as an absent method, like an unknown
+            // name: handlers never answer with an error reply.
+            reply(codec().encodeResult(MethodResult::notImplemented()));
             return;
         }
         handler(call, MethodResponder(std::move(reply)));

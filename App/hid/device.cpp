@@ -4,13 +4,13 @@ namespace tavrix {
 
 QString Device::toString() const
 {
-    return QStringLiteral("Device{vendorId: %1, productId: %2, serialNumber: %3, productName: %4, "
-                          "devicePath: %5, usagePage: %6, usage: %7}")
-        .arg(vendorId)
-        .arg(productId)
-        .arg(serialNumber, productName, devicePath)
-        .arg(usagePage)
-        .arg(usage);
+    // Built in one pass: a USB string such as "%1" must print as itself, not
+    // be taken for a placeholder by a later arg().
+    return QStringLiteral("Device{vendorId: ") + QString::number(vendorId) + QStringLiteral(", productId: ") +
+           QString::number(productId) + QStringLiteral(", serialNumber: ") + serialNumber +
+           QStringLiteral(", productName: ") + productName + QStringLiteral(", devicePath: ") + devicePath +
+           QStringLiteral(", usagePage: ") + QString::number(usagePage) + QStringLiteral(", usage: ") +
+           QString::number(usage) + u'}';
 }
 
 }  // namespace tavrix

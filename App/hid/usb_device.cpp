@@ -22,7 +22,7 @@ UsbDevice::~UsbDevice()
     close();
 }
 
-bool UsbDevice::open()
+bool UsbDevice::open(IdFallback fallback)
 {
     const auto& api = m_connection->api;
     if (!api || !api->isComplete()) {
@@ -45,7 +45,30 @@ bool UsbDevice::open()
     } else {
         Console::print(QStringLiteral("⚠️ 设备路径为空，使用VID/PID方式打开"));
     }
+    if (fallback == IdFallback::onlyThisInterface && idsPickAnotherInterface()) {
+        Console::print(QStringLiteral("❌ VID/PID方式会打开同一设备的另一个接口，已放弃"));
+        return false;
+    }
     return openByVidPid();
+}
+
+bool UsbDevice::idsPickAnotherInterface() const
+{
+    const auto& api = m_connection->api;
+    const std::wstring serial = serialNumber.toStdWString();
+    hid_device_info* head = api->enumerate(vendorId, productId);
+    bool another = false;
+    // The same choice hid_open makes: the first entry with these ids and serial number.
+    for (const hid_device_info* info = head; info; info = info->next) {
+        if (info->vendor_id != vendorId || info->product_id != productId || !info->serial_number ||
+            serial != info->serial_number)
+            continue;
+        another = info->usage_page != usagePage || info->usage != usage;
+        break;
+    }
+    if (head)
+        api->freeEnumeration(head);
+    return another;
 }
 
 bool UsbDevice::openByVidPid()

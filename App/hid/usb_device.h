@@ -19,6 +19,14 @@ enum class HidWriteResult {
     failed,    // hid_write failed; the rest of the report was dropped
 };
 
+// What opening by ids may open when the path fails. hid_open takes the first
+// interface enumeration lists for the ids and serial number, which on a
+// composite device can be a sibling interface.
+enum class IdFallback {
+    any,               // whatever hid_open picks
+    onlyThisInterface, // refused when enumeration lists another interface first
+};
+
 class UsbDevice : public Device {
 public:
     UsbDevice(Device info, std::shared_ptr<const HidApi> api);
@@ -28,7 +36,7 @@ public:
 
     // Opens by path, falling back to vendor id, product id and serial number,
     // and switches to non-blocking reads. Calling it on an open device reopens it.
-    bool open();
+    bool open(IdFallback fallback = IdFallback::any);
     ReadStream read(size_t readSize, int64_t pollIntervalMs, Scheduler& scheduler = Scheduler::instance()) const;
     HidWriteResult write(std::span<const uint8_t> bytes);
     // Stops the loops and releases the handle; a second call does nothing.
@@ -39,6 +47,7 @@ public:
 
 private:
     bool openByVidPid();
+    bool idsPickAnotherInterface() const;
     bool adopt(hid_device* handle);
 
     std::shared_ptr<HidConnection> m_connection;

@@ -9,14 +9,17 @@ namespace tavrix {
 
 namespace {
 
+// Where the target lies and which way it is turned: a half turn keeps the
+// bounds but mirrors every touch, so it is a change as much as a move.
 struct Bounds {
     double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+    int64_t rotation = 0;
     bool operator==(const Bounds&) const = default;
 };
 
 Bounds boundsOf(const DisplayInfo& d)
 {
-    return Bounds{d.x, d.y, d.width, d.height};
+    return Bounds{d.x, d.y, d.width, d.height, d.rotation};
 }
 
 QString whole(double v)
@@ -67,6 +70,11 @@ ScreenPoint DisplayTracker::convert(int tx, int ty) const
         return ScreenPoint{};
     }
     return TouchMapper::toScreen(tx, ty, *m_targetDisplay, m_targetWidth, m_targetHeight);
+}
+
+TouchDelta DisplayTracker::convertDelta(double dx, double dy) const
+{
+    return TouchMapper::toDisplayAxes(dx, dy, m_targetDisplay ? m_targetDisplay->rotation : 0);
 }
 
 QCoro::Task<std::vector<DisplayInfo>> DisplayTracker::fetchDisplays()
@@ -129,7 +137,7 @@ void DisplayTracker::update(const std::vector<DisplayInfo>& displays)
     }
 
     bool targetChanged = false;
-    // A vanished monitor keeps its last target; only the bounds count as a change.
+    // A vanished monitor keeps its last target; only bounds and rotation count as a change.
     if (touch && !(m_targetDisplay && boundsOf(*m_targetDisplay) == boundsOf(*touch))) {
         setTarget(*touch);
         m_console.plain(QStringLiteral("✅ 已知显示器信息已更新"));

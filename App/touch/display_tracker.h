@@ -35,6 +35,8 @@ public:
     // Touch units to desktop coordinates on the target; (0, 0) with a
     // warning while no target is known.
     ScreenPoint convert(int tx, int ty) const;
+    // A movement in touch units along the target display's axes.
+    TouchDelta convertDelta(double dx, double dy) const;
 
     // Finds the target and the main display in the plugin's current list.
     QCoro::Task<void> identify();

@@ -79,11 +79,17 @@ ScreenPoint MultiFingerGestures::screenCentre(const Centre& centre) const
     return m_tracker.convert(int(centre.x), int(centre.y));
 }
 
+TouchDelta MultiFingerGestures::displayDelta(const Centre& previous, const Centre& current) const
+{
+    return m_tracker.convertDelta(current.x - previous.x, current.y - previous.y);
+}
+
 // ---- two fingers ----
 
 QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contacts)
 {
     const auto alive = m_life.watch();
+    const GestureSerial::Tag gesture = m_gestures.current();
     const int64_t now = m_scheduler.nowMs();
     const Centre centre = centreOf(contacts);
     const ScreenPoint screen = screenCentre(centre);
@@ -101,9 +107,7 @@ QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contac
         co_return;
     }
 
-    const Centre previous = centreOf(*m_twoFingerLastPoints);
-    const double dx = centre.x - previous.x;
-    const double dy = centre.y - previous.y;
+    const auto [dx, dy] = displayDelta(centreOf(*m_twoFingerLastPoints), centre);
     const double change = distance - m_twoFingerStartDistance.value_or(distance);
 
     if (std::abs(dx) > kTwoFingerMovedThreshold || std::abs(dy) > kTwoFingerMovedThreshold) {
@@ -167,7 +171,8 @@ QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contac
                                     .arg(text::real(centre.x), text::real(centre.y)));
     }
 
-    m_twoFingerLastPoints = contacts;
+    if (m_gestures.isCurrent(gesture))
+        m_twoFingerLastPoints = contacts;
 }
 
 QCoro::Task<void> MultiFingerGestures::scroll(Direction direction, ScreenPoint at, double amount)
@@ -256,6 +261,13 @@ QCoro::Task<void> MultiFingerGestures::twoFingerTap(ScreenPoint at)
         m_console.plain(QStringLiteral("双指轻点右键执行完成"));
 }
 
+void MultiFingerGestures::endGesture()
+{
+    m_gestures.next();
+    resetTwoFingerGestureState();
+    resetThreeFingerGestureState();
+}
+
 void MultiFingerGestures::resetTwoFingerGestureState()
 {
     const bool flagsWereSet = m_isTwoFingerSwiping || m_isTwoFingerZooming;
@@ -277,6 +289,7 @@ void MultiFingerGestures::resetTwoFingerGestureState()
 QCoro::Task<void> MultiFingerGestures::handleThreeFingerTouch(TouchContacts contacts)
 {
     const auto alive = m_life.watch();
+    const GestureSerial::Tag gesture = m_gestures.current();
     const int64_t now = m_scheduler.nowMs();
 
     if (m_missionControl.lock && m_missionControl.lockTime) {
@@ -322,13 +335,18 @@ QCoro::Task<void> MultiFingerGestures::handleThreeFingerTouch(TouchContacts cont
         co_return;
     }
 
-    const Centre previous = centreOf(*m_threeFingerLastPoints);
-    const double dx = centre.x - previous.x;
-    const double dy = centre.y - previous.y;
+    const auto [dx, dy] = displayDelta(centreOf(*m_threeFingerLastPoints), centre);
     const ScreenPoint screen = screenCentre(centre);
 
+    // A swipe counts as fired before the plugin is asked: reports keep coming
+    // while it works on the pan, and each must find the gesture done.
+    auto markFired = [this, now] {
+        m_threeFingerTriggered = true;
+        m_lastThreeFingerGestureTime = now;
+    };
     if (dy < -kSwipeThreshold && std::abs(dx) < kSwipeThreshold) {
         m_missionControl.lockSwitching(now);
+        markFired();
         if (m_missionControl.isActive) {
             m_console.stamped("🎯", QStringLiteral("⬆️ 三指向上轻扫: 退出调度中心 (Mission Control)"));
             co_await closeMissionControl();
@@ -336,26 +354,19 @@ QCoro::Task<void> MultiFingerGestures::handleThreeFingerTouch(TouchContacts cont
             m_console.stamped("🎯", QStringLiteral("⬆️ 三指向上轻扫: 打开调度中心 (Mission Control)"));
             co_await openMissionControl();
         }
-        if (alive.expired())
-            co_return;
-        m_threeFingerTriggered = true;
-        m_lastThreeFingerGestureTime = now;
     } else if (dx < -kSwipeThreshold && std::abs(dy) < kSwipeThreshold) {
+        markFired();
         m_console.stamped("🎯", QStringLiteral("⬅️ 三指向左轻扫: 切换到下一个全屏应用程序"));
         co_await threeFingerPan(false, screen, -dx);
-        if (alive.expired())
-            co_return;
-        m_threeFingerTriggered = true;
-        m_lastThreeFingerGestureTime = now;
     } else if (dx > kSwipeThreshold && std::abs(dy) < kSwipeThreshold) {
+        markFired();
         m_console.stamped("🎯", QStringLiteral("➡️ 三指向右轻扫: 切换到上一个全屏应用程序"));
         co_await threeFingerPan(true, screen, dx);
-        if (alive.expired())
-            co_return;
-        m_threeFingerTriggered = true;
-        m_lastThreeFingerGestureTime = now;
     }
-    m_threeFingerLastPoints = contacts;
+    if (alive.expired())
+        co_return;
+    if (m_gestures.isCurrent(gesture))
+        m_threeFingerLastPoints = contacts;
 }
 
 QCoro::Task<void> MultiFingerGestures::threeFingerPan(bool toRight, ScreenPoint at, double amount)
@@ -444,11 +455,27 @@ QCoro::Task<void> MultiFingerGestures::fixedPan(TouchContacts contacts, bool fou
 {
     m_console.plain((fourFingers ? QStringLiteral("🎯 四指触摸: ") : QStringLiteral("🎯 五指触摸: ")) +
                     contactList(contacts));
+    if (m_fixedPanInFlight) {
+        // The plugin is still busy with the last pan: one more would only queue
+        // behind it, and every pointer move with it.
+        m_console.plain(QStringLiteral("🎯 上一次平移尚未完成，跳过本次平移"));
+        co_return;
+    }
+    const auto alive = m_life.watch();
     const ScreenPoint at = screenCentre(centreOf(contacts));
-    if (fourFingers)
-        co_await InputRelay::simulateFourFingerPan(at.x, at.y, at.x + kFourFingerPanX, at.y);
-    else
-        co_await InputRelay::simulateFiveFingerPan(at.x, at.y, at.x, at.y + kFiveFingerPanY);
+    m_fixedPanInFlight = true;
+    try {
+        if (fourFingers)
+            co_await InputRelay::simulateFourFingerPan(at.x, at.y, at.x + kFourFingerPanX, at.y);
+        else
+            co_await InputRelay::simulateFiveFingerPan(at.x, at.y, at.x, at.y + kFiveFingerPanY);
+    } catch (...) {
+        if (!alive.expired())
+            m_fixedPanInFlight = false;
+        throw;
+    }
+    if (!alive.expired())
+        m_fixedPanInFlight = false;
 }
 
 QCoro::Task<void> MultiFingerGestures::handleFourFingerTouch(TouchContacts contacts)

@@ -7,10 +7,14 @@
 // Four and five fingers send one fixed pan per report.
 //
 // Deltas compare a report's centre with the previous evaluated report of the
-// same gesture. Handlers wait for the plugin; the previous-contacts snapshot
-// is stored only after a handler returns.
+// same gesture, turned into the display's axes so that directions follow the
+// display's rotation. Handlers wait for the plugin; the previous-contacts
+// snapshot is stored only after a handler returns, and only while its gesture
+// is still the current one. A fixed pan is not sent while the previous one
+// has not answered, so pans never queue up behind the plugin.
 
 #include "App/core/scheduler.h"
+#include "App/touch/gesture_serial.h"
 #include "App/touch/life_token.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
@@ -58,6 +62,9 @@ public:
 
     void resetTwoFingerGestureState();
     void resetThreeFingerGestureState();
+    // All fingers lifted (or the stream broke off): resets the two- and
+    // three-finger state and closes the gesture for replies still on the way.
+    void endGesture();
 
     bool isTwoFingerSwiping() const { return m_isTwoFingerSwiping; }
     bool isTwoFingerZooming() const { return m_isTwoFingerZooming; }
@@ -72,6 +79,8 @@ private:
     };
     static Centre centreOf(const TouchContacts& contacts);
     ScreenPoint screenCentre(const Centre& centre) const;
+    // The centre's movement from `previous` to `current` in the display's axes.
+    TouchDelta displayDelta(const Centre& previous, const Centre& current) const;
 
     QCoro::Task<void> scroll(Direction direction, ScreenPoint at, double amount);
     QCoro::Task<void> zoom(bool in, ScreenPoint at, double amount);
@@ -109,6 +118,10 @@ private:
     std::optional<int64_t> m_lastThreeFingerGestureTime;  // survives resets
     std::optional<int64_t> m_lastKeyboardEventTime;       // survives resets
 
+    // four and five fingers
+    bool m_fixedPanInFlight = false;
+
+    GestureSerial m_gestures;
     LifeToken m_life;
 };
 

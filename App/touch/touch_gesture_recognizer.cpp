@@ -51,10 +51,31 @@ void TouchGestureRecognizer::processTouchPoint(const std::optional<TouchPoint>& 
     m_lastTouchPoint = *point;
 }
 
+bool TouchGestureRecognizer::canBeDoubleTap(const TouchPoint& point, int64_t now) const
+{
+    return m_lastClickTime && m_lastClickPoint && now - *m_lastClickTime <= kDoubleTapMaxIntervalMs &&
+           calculateDistance(point, *m_lastClickPoint) <= kDoubleTapMaxDistance;
+}
+
+void TouchGestureRecognizer::clickPendingTapNow()
+{
+    if (!m_lastClickPoint)
+        return;
+    m_clickTimer.cancel();
+    const TouchPoint point = *m_lastClickPoint;
+    m_lastClickTime.reset();
+    m_lastClickPoint.reset();
+    call(m_callbacks.onTap, point);
+}
+
 void TouchGestureRecognizer::handleTouchStart(const TouchPoint& point)
 {
     m_touchStartTime = m_scheduler.nowMs();
     m_touchStartPoint = point;
+    // A touch that cannot complete a double click must not swallow the
+    // first tap: that one is clicked before the pointer moves away.
+    if (m_clickTimer.isActive() && !canBeDoubleTap(point, *m_touchStartTime))
+        clickPendingTapNow();
     call(m_callbacks.onMove, point);
     m_hasMoved = false;
     m_isDragging = false;
@@ -170,6 +191,25 @@ void TouchGestureRecognizer::reset()
     m_touchStartTime.reset();
     m_hasMoved = false;
     m_isDragging = false;
+}
+
+void TouchGestureRecognizer::endDragUnderWay()
+{
+    if (m_isDragging && m_lastTouchPoint)
+        call(m_callbacks.onDragEnd, *m_lastTouchPoint);
+}
+
+void TouchGestureRecognizer::cancelTouch()
+{
+    endDragUnderWay();
+    reset();
+    clickPendingTapNow();
+}
+
+void TouchGestureRecognizer::interrupt()
+{
+    endDragUnderWay();
+    dispose();
 }
 
 void TouchGestureRecognizer::dispose()

@@ -4,6 +4,10 @@
 // lift so that a second tap can make it a double click), and a finger that
 // travels 8 units from where it first touched drags from that first point.
 // Distances are in touch units; times come from the scheduler.
+//
+// A first tap still waiting for its confirmation is clicked at once when the
+// next touch lands too far away to make it a double click, or when that touch
+// turns out to be part of a multi-finger gesture.
 
 #include "App/core/scheduler.h"
 #include "App/model/touch_point.h"
@@ -45,6 +49,15 @@ public:
     void processTouchPoint(const std::optional<TouchPoint>& point);
     // All fingers lifted.
     void handleTouchEnd();
+    // The touch in progress is not a single-finger gesture after all (a
+    // second finger landed): no click, double click or drag comes of it. A
+    // drag already under way ends with its button release at the last point,
+    // and an earlier tap still waiting for confirmation is clicked now.
+    void cancelTouch();
+    // The touch stream broke off (device gone): a drag under way ends with its
+    // button release at the last point, then everything is forgotten,
+    // including a click still waiting for confirmation.
+    void interrupt();
     // Cancels the click timer, clears the touch and forgets the last click.
     void dispose();
 
@@ -59,6 +72,9 @@ private:
     void handleTouchMove(const TouchPoint& point);
     static bool hasTouchMoved(const TouchPoint& point, const TouchPoint& previous);
     void handlePossibleClick();
+    bool canBeDoubleTap(const TouchPoint& point, int64_t now) const;
+    void clickPendingTapNow();
+    void endDragUnderWay();
     void onClickTimer(int64_t recordedAt);
     void reset();
     static void call(const Callback& callback, const TouchPoint& point);

@@ -51,4 +51,15 @@ ScreenPoint toScreen(int tx, int ty, const DisplayInfo& target, double width, do
     return ScreenPoint{target.x + sx, target.isMain ? sy : target.y + sy};
 }
 
+TouchDelta toDisplayAxes(double dx, double dy, int64_t rotation)
+{
+    // The same axis pairs as toScreen: "against" turns the sign round.
+    switch (normalisedRotation(rotation)) {
+    case 90: return TouchDelta{-dy, dx};
+    case 180: return TouchDelta{-dx, -dy};
+    case 270: return TouchDelta{dy, -dx};
+    default: return TouchDelta{dx, dy};
+    }
+}
+
 }  // namespace tavrix::TouchMapper

@@ -15,6 +15,13 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
+// A movement in touch units along the display's own axes (x right, y down).
+struct TouchDelta {
+    double dx = 0.0;
+    double dy = 0.0;
+    bool operator==(const TouchDelta&) const = default;
+};
+
 namespace TouchMapper {
 inline constexpr double kTouchUnits = 4096.0;
 
@@ -22,6 +29,10 @@ inline constexpr double kTouchUnits = 4096.0;
 // target size). Results are clamped to the display's area; a main display
 // puts its top edge at y = 0.
 ScreenPoint toScreen(int tx, int ty, const DisplayInfo& target, double width, double height);
+
+// A movement along the panel's axes turned the same way positions are, so a
+// gesture's direction is the one the user sees on the rotated display.
+TouchDelta toDisplayAxes(double dx, double dy, int64_t rotation);
 }  // namespace TouchMapper
 
 }  // namespace tavrix

@@ -7,6 +7,7 @@
 #include <spdlog/async_logger.h>
 #include <spdlog/pattern_formatter.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,8 @@ struct FileLog {
     std::shared_ptr<spdlog::details::thread_pool> worker;
     std::shared_ptr<NumberedFileSink> sink;
     std::shared_ptr<spdlog::async_logger> logger;
+    // Lines handed to the logger so far; flush() waits for all of them.
+    std::shared_ptr<std::atomic<uint64_t>> linesLogged;
 };
 
 std::mutex g_mutex;
@@ -40,7 +43,10 @@ void write(spdlog::level::level_enum level, const QString& message)
     const FileLog log = current();
     if (!log.logger)
         return;  // not started yet: the line is lost
+    if (!log.logger->should_log(level))
+        return;
     const std::string text = message.toStdString();
+    log.linesLogged->fetch_add(1);
     log.logger->log(level, spdlog::string_view_t(text.data(), text.size()));
 }
 
@@ -64,6 +70,7 @@ void Log::initFileLog(const QString& folder, int64_t maxFileSize, int maxFiles)
     log.logger = std::make_shared<spdlog::async_logger>("tavrix", log.sink, log.worker,
                                                         spdlog::async_overflow_policy::block);
     log.logger->set_level(spdlog::level::info);
+    log.linesLogged = std::make_shared<std::atomic<uint64_t>>(0);
     // Each line reaches the file as soon as the worker has it, so a crash
     // or a kill loses nothing that was logged before it.
     log.logger->flush_on(spdlog::level::info);
@@ -77,9 +84,11 @@ void Log::flush()
     const FileLog log = current();
     if (!log.logger)
         return;
-    const uint64_t before = log.sink->flushCount();
+    // Any flush may come back first (every line flushes on its own), so wait
+    // for the lines, not for a flush: all that were logged before this call.
+    const uint64_t lines = log.linesLogged->load();
     log.logger->flush();
-    log.sink->waitForFlushBeyond(before);
+    log.sink->waitForFlushedLines(lines);
 }
 
 void Log::shutdown()

@@ -109,6 +109,7 @@ void NumberedFileSink::deleteOldest()
 
 void NumberedFileSink::sink_it_(const spdlog::details::log_msg& msg)
 {
+    ++m_linesSeen;
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
 
@@ -134,6 +135,7 @@ void NumberedFileSink::flush_()
     {
         std::lock_guard lock(m_flushMutex);
         ++m_flushCount;
+        m_linesFlushed = m_linesSeen;
     }
     m_flushed.notify_all();
 }
@@ -142,6 +144,12 @@ uint64_t NumberedFileSink::flushCount()
 {
     std::lock_guard lock(m_flushMutex);
     return m_flushCount;
+}
+
+void NumberedFileSink::waitForFlushedLines(uint64_t lines)
+{
+    std::unique_lock lock(m_flushMutex);
+    m_flushed.wait(lock, [&] { return m_linesFlushed >= lines; });
 }
 
 void NumberedFileSink::waitForFlushBeyond(uint64_t afterCount)

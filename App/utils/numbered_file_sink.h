@@ -26,6 +26,10 @@ public:
     // until one more than n has, so a caller can wait for the flush it posted.
     uint64_t flushCount();
     void waitForFlushBeyond(uint64_t afterCount);
+    // Blocks until `lines` lines have reached the sink and a flush has
+    // followed the last of them (a line whose file could not be written
+    // counts too: it is as done as it will ever be).
+    void waitForFlushedLines(uint64_t lines);
 
     // "log_N.log" -> N; -1 for any other name.
     static int64_t fileNumber(const std::string& fileName);
@@ -52,6 +56,8 @@ private:
     std::mutex m_flushMutex;
     std::condition_variable m_flushed;
     uint64_t m_flushCount = 0;
+    uint64_t m_linesSeen = 0;     // under the sink's own mutex
+    uint64_t m_linesFlushed = 0;  // under m_flushMutex
 };
 
 }  // namespace tavrix

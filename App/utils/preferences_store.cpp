@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QVariant>
@@ -57,7 +58,25 @@ void PreferencesStore::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
+    removeInterruptedSaves();
     loadFromDisk();
+}
+
+void PreferencesStore::removeInterruptedSaves()
+{
+    // A save writes "<file>.XXXXXX" beside the store and renames it over the
+    // store; one killed in between leaves that file behind. Only names of
+    // exactly that shape are touched.
+    const QFileInfo store(m_path);
+    const QRegularExpression leftover(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(store.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    const QDir folder = store.absoluteDir();
+    for (const QString& name : folder.entryList({store.fileName() + ".??????"}, QDir::Files | QDir::Hidden)) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        if (!QFile::remove(folder.filePath(name)))
+            reportError(QString("Could not remove %1 left by an interrupted save").arg(folder.filePath(name)));
+    }
 }
 
 void PreferencesStore::loadFromDisk()

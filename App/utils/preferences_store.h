@@ -2,7 +2,8 @@
 // The preferences file behind Sp: a JSON object of booleans, integers and
 // strings. Every write replaces the whole file atomically, so a crash leaves
 // either the old file or the new one. A file that cannot be read or parsed is
-// moved aside (never overwritten) and the store starts empty.
+// moved aside (never overwritten) and the store starts empty. Temporary files
+// of a save that was killed half-way are removed when the store is first read.
 
 #include <QJsonObject>
 #include <QString>
@@ -36,6 +37,7 @@ public:
 
 private:
     void ensureLoaded();
+    void removeInterruptedSaves();
     void loadFromDisk();
     void setAsideUnusableFile(const QString& reason);
     std::optional<QJsonValue> find(const QString& key);

@@ -25,7 +25,9 @@ QString hexOrNull(const std::optional<int64_t>& value)
 {
     if (!value)
         return "null";
-    const QString digits = QString::number(*value < 0 ? -*value : *value, 16).rightJustified(2, '0');
+    // The magnitude in unsigned arithmetic: negating -2^63 as a signed value overflows.
+    const uint64_t magnitude = *value < 0 ? uint64_t(0) - uint64_t(*value) : uint64_t(*value);
+    const QString digits = QString::number(magnitude, 16).rightJustified(2, '0');
     return *value < 0 ? "-" + digits : digits;
 }
 

@@ -16,6 +16,11 @@ std::optional<int32_t> truncateToInt32(double value)
     return static_cast<int32_t>(t);
 }
 
+bool isUsableDurationMs(double ms)
+{
+    return std::isfinite(ms) && ms <= kMaxGestureDurationMs;
+}
+
 QString describePoint(QPointF p)
 {
     return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());

@@ -118,6 +118,10 @@ void MouseOperations::drag(QPointF start, QPointF end, int64_t durationMs)
     pluginLog(QStringLiteral(" 🖱️ 拖拽 从 %1 到 %2，时长 %3 ms")
                   .arg(describePoint(start), describePoint(end))
                   .arg(durationMs));
+    if (!isUsableDurationMs(static_cast<double>(durationMs))) {
+        pluginLog(QStringLiteral(" ❌ 拖拽时长无效，已忽略: %1 ms").arg(durationMs));
+        return;
+    }
     m_events.post(InputEvent::mouse(EventType::leftMouseDown, start));
     const int64_t steps = std::max(kMinDragSteps, durationMs / kDragStepMs);
     const double pauseMs = static_cast<double>(durationMs) / static_cast<double>(steps);

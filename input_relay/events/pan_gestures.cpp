@@ -1,6 +1,7 @@
 #include "input_relay/events/pan_gestures.h"
 
 #include "input_relay/events/event_values.h"
+#include "input_relay/platform/desktop_actions.h"
 #include "input_relay/platform/event_poster.h"
 #include "input_relay/plugin_log.h"
 
@@ -14,7 +15,20 @@ namespace {
 enum PanPhase : int64_t { began = 1, changed = 2, ended = 4 };
 }
 
-PanGestures::PanGestures(platform::Platform& platform) : m_events(*platform.events), m_sleeper(*platform.sleeper) {}
+PanGestures::PanGestures(platform::Platform& platform)
+    : m_events(*platform.events), m_sleeper(*platform.sleeper), m_desktop(platform.desktop.get())
+{
+}
+
+void PanGestures::panOnDesktop(QPointF start, QPointF end, std::optional<int> fingers)
+{
+    if (fingers != 3) {
+        pluginLog(QStringLiteral(" ⚠️ 此桌面没有%1指平移手势，未发送").arg(fingers.value_or(2)));
+        return;
+    }
+    const bool toRight = end.x() > start.x();
+    m_desktop->perform(toRight ? platform::DesktopAction::previousWorkspace : platform::DesktopAction::nextWorkspace);
+}
 
 void PanGestures::simulateTwoFingerPan(QPointF start, QPointF end, double durationSeconds)
 {
@@ -31,6 +45,15 @@ void PanGestures::pan(QPointF start, QPointF end, double durationSeconds, std::o
     pluginLog(QStringLiteral(" 👆 %1指平移 从 %2 到 %3")
                   .arg(fingers.value_or(2))
                   .arg(describePoint(start), describePoint(end)));
+    // (A NaN or huge product would make every pause undefined or endless.)
+    if (!isUsableDurationMs(durationSeconds * 1000)) {
+        pluginLog(QStringLiteral(" ❌ 平移时长无效，已忽略: %1 秒").arg(durationSeconds));
+        return;
+    }
+    if (m_desktop) {
+        panOnDesktop(start, end, fingers);
+        return;
+    }
     // Fields in the order click state, button number, pressure (phase).
     auto panEvent = [fingers](EventType type, QPointF at, int64_t phase) {
         InputEvent e = InputEvent::mouse(type, at);

@@ -1,7 +1,10 @@
 #pragma once
 // Multi-finger pans expressed as other-button mouse sequences: a down at the
 // start, 19 dragged steps and an up at the end, each carrying the pan phase
-// and, for three to five fingers, the finger count.
+// and, for three to five fingers, the finger count. Where the platform has
+// desktop actions (X11) no such sequence exists: a three-finger swipe becomes
+// the desktop's workspace shortcut, any other pan is refused at once, with
+// nothing posted and no pause.
 
 #include "input_relay/platform/platform.h"
 
@@ -25,8 +28,11 @@ public:
 private:
     void pan(QPointF start, QPointF end, double durationSeconds, std::optional<int> fingers);
 
+    void panOnDesktop(QPointF start, QPointF end, std::optional<int> fingers);
+
     platform::EventPoster& m_events;
     platform::Sleeper& m_sleeper;
+    platform::DesktopActions* m_desktop;
 };
 
 }  // namespace tavrix::input_relay

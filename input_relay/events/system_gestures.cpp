@@ -1,6 +1,7 @@
 #include "input_relay/events/system_gestures.h"
 
 #include "input_relay/events/apple_script.h"
+#include "input_relay/platform/desktop_actions.h"
 #include "input_relay/plugin_log.h"
 
 namespace tavrix::input_relay {
@@ -32,6 +33,7 @@ SystemGestures::SystemGestures(platform::Platform& platform, KeyboardOperations&
     : m_sleeper(*platform.sleeper),
       m_processes(*platform.processes),
       m_workspace(*platform.workspace),
+      m_desktop(platform.desktop.get()),
       m_keyboard(keyboard)
 {
 }
@@ -117,6 +119,10 @@ void SystemGestures::runExposeLauncherCommand()
 void SystemGestures::simulateMissionControlAdvanced()
 {
     pluginLog(QStringLiteral(" 🚀 打开调度中心（高级方式）"));
+    if (m_desktop) {
+        m_desktop->perform(platform::DesktopAction::overview);
+        return;
+    }
     launchMissionControlBundle();
 
     m_sleeper.sleepMs(kBetweenAdvancedMethodsMs);

@@ -1,6 +1,8 @@
 #pragma once
 // Opening Mission Control (shortcuts, scripts, held keys and a four-way
 // attempt through the running system) and the four-finger swipe directions.
+// Where the platform has desktop actions (X11), the advanced attempt is the
+// desktop's overview shortcut instead, without the pauses between methods.
 
 #include "input_relay/events/keyboard_operations.h"
 #include "input_relay/platform/platform.h"
@@ -26,6 +28,7 @@ private:
     platform::Sleeper& m_sleeper;
     platform::ProcessRunner& m_processes;
     platform::Workspace& m_workspace;
+    platform::DesktopActions* m_desktop;
     KeyboardOperations& m_keyboard;
 };
 

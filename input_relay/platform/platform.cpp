@@ -2,6 +2,7 @@
 
 #include "input_relay/platform/backends.h"
 #include "input_relay/platform/color_system.h"
+#include "input_relay/platform/desktop_actions.h"
 #include "input_relay/platform/display_system.h"
 #include "input_relay/platform/event_poster.h"
 #include "input_relay/plugin_log.h"

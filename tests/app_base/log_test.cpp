@@ -163,6 +163,18 @@ TEST_F(LogTest, FlushMakesQueuedLinesVisible)
     EXPECT_TRUE(fileText(path("log_0.log")).endsWith("[I] one\n"));
 }
 
+TEST_F(LogTest, FlushReturnsOnlyWhenEveryEarlierLineIsOnDisk)
+{
+    Log::initFileLog(dir.path());
+    constexpr int kLines = 2000;
+    for (int i = 0; i < kLines; ++i)
+        Log::i(QStringLiteral("line %1").arg(i));
+    Log::flush();
+    const QString text = fileText(path("log_0.log"));
+    EXPECT_EQ(text.count(QLatin1Char('\n')), kLines);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("[I] line %1\n").arg(kLines - 1)));
+}
+
 TEST_F(LogTest, LinesBeforeStartAreDropped)
 {
     Log::shutdown();

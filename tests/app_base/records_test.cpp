@@ -155,6 +155,15 @@ TEST(RecordTextTest, DisplayInfo)
               "height: 1200.0, isMain: false, vendorId: 05, productId: null, rotation: 90}");
 }
 
+TEST(RecordTextTest, TheMostNegativeIdsPrintInHex)
+{
+    DisplayInfo info = DisplayInfo::fromPluginData(touchMonitorMap());
+    info.vendorId = std::numeric_limits<int64_t>::min();
+    info.productId = -1;
+    const QString text = info.toString();
+    EXPECT_TRUE(text.contains("vendorId: -8000000000000000, productId: -01,")) << text.toStdString();
+}
+
 TEST(RecordTextTest, MonitorInfoAndTouchPoint)
 {
     EXPECT_EQ(Constants::monitorList().at(0).toString(),

@@ -78,6 +78,32 @@ TEST_F(SpTest, ValuesKeepTheirTypeAcrossARestart)
     EXPECT_EQ(QCoro::waitFor(Sp::getBool("text")), std::nullopt);
 }
 
+TEST_F(SpTest, LeftoversOfAKilledSaveAreRemovedAtStartAndNothingElse)
+{
+    ASSERT_TRUE(QCoro::waitFor(Sp::setInt("kept", 5)));
+    const QDir folder(dir.path());
+    auto touch = [&](const QString& name) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"half\":");
+    };
+    touch("preferences.json.aB3dE9");  // what a save killed before its rename leaves
+    touch("preferences.json.Zz0000");
+    const QStringList untouched = {"preferences.json.corrupt-20260101000000", "preferences.json.abc",
+                                   "preferences.json.aB3dE9x", "other.json.aB3dE9", "notes.txt"};
+    for (const QString& name : untouched)
+        touch(name);
+
+    Sp::setStoreFile(storePath());  // the next start
+    EXPECT_EQ(QCoro::waitFor(Sp::getInt("kept")), 5);
+
+    EXPECT_FALSE(folder.exists("preferences.json.aB3dE9"));
+    EXPECT_FALSE(folder.exists("preferences.json.Zz0000"));
+    for (const QString& name : untouched)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+    EXPECT_TRUE(folder.exists("preferences.json"));
+}
+
 TEST_F(SpTest, FractionalNumbersAreNotIntegers)
 {
     writeAll(storePath(), R"({"fraction": 5.5, "huge": 1e300, "whole": 12})");

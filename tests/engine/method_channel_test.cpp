@@ -150,7 +150,7 @@ TEST_F(MethodChannelTest, MovedResponderAnswersLaterAndReplacedOneRepliesNotImpl
     EXPECT_EQ(results[1].value(), EncodableValue("done"));
 }
 
-TEST_F(MethodChannelTest, UndecodableCallGetsDecodeErrorAndNeverReachesHandler)
+TEST_F(MethodChannelTest, UndecodableCallGetsNotImplementedAndNeverReachesHandler)
 {
     bool handled = false;
     server.setMethodCallHandler([&](const MethodCall&, MethodResponder r) {
@@ -163,9 +163,8 @@ TEST_F(MethodChannelTest, UndecodableCallGetsDecodeErrorAndNeverReachesHandler)
     EXPECT_FALSE(handled);
     ASSERT_TRUE(reply.has_value());
     const MethodResult result = StandardMethodCodec::instance().decodeResult(*reply);
-    ASSERT_TRUE(result.isError());
-    EXPECT_EQ(result.error().code, "DECODE_ERROR");
-    EXPECT_FALSE(result.error().message.empty());
+    EXPECT_FALSE(result.isError());
+    EXPECT_TRUE(result.isNotImplemented());
 }
 
 TEST_F(MethodChannelTest, UndecodableReplyBecomesDecodeError)

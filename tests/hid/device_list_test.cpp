@@ -37,6 +37,13 @@ TEST(DeviceList, ConvertsEveryRecordInOrderIncludingNullStrings)
     EXPECT_EQ(fake.freeCalls, 1);
 }
 
+TEST(DeviceList, UsbStringsThatLookLikePlaceholdersPrintAsThemselves)
+{
+    const Device device{1, 2, QStringLiteral("%1"), QStringLiteral("%2 %7"), QStringLiteral("/dev/%6"), 3, 4};
+    EXPECT_EQ(device.toString(), QStringLiteral("Device{vendorId: 1, productId: 2, serialNumber: %1, productName: %2 %7, "
+                                                "devicePath: /dev/%6, usagePage: 3, usage: 4}"));
+}
+
 TEST(DeviceList, EmptyEnumerationGivesEmptyListWithoutFreeing)
 {
     FakeHid fake;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tavrix;
 using namespace tavrix::display;
 using tavrix::test::FakeHid;
@@ -407,4 +409,112 @@ TEST_F(ConnectedControllerTest, UnknownColourModeFallsBackToCoolAndSaysSo)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(log.contains(QStringLiteral("[W] _mapDeviceToColorMode: 未知设备值 3"))) << log.toStdString();
+}
+
+// ---- the monitor unplugged and plugged in again ----
+
+class ReplugTest : public ConnectedControllerTest {
+protected:
+    void unplug()
+    {
+        m_interfaces = hid.interfaces;
+        hid.interfaces.clear();
+        hid.openablePaths.clear();
+        hid.readResultWhenIdle = -1;
+    }
+    void plugIn()
+    {
+        hid.interfaces = m_interfaces;
+        hid.openablePaths = {test::kTouchPath, test::kOsdPath};
+        hid.readResultWhenIdle = 0;
+    }
+    int queriesOf(osd::Code code) const
+    {
+        const auto codes = monitor->queriedCodes();
+        return int(std::count(codes.begin(), codes.end(), uint8_t(code)));
+    }
+
+private:
+    std::vector<test::FakeInterface> m_interfaces;
+};
+
+TEST_F(ReplugTest, EndOfStreamClosesTheInterfaceAndRefusesChangesWithoutWriting)
+{
+    unplug();
+    clock.advance(60);  // the next read (every 50 ms) fails: the stream is done
+    EXPECT_TRUE(controller->isOsdLost());
+    EXPECT_FALSE(controller->isOsdInitialized());
+    EXPECT_FALSE(controller->checkAvailability());
+    EXPECT_GE(hid.closedHandles.size(), 1u);
+
+    controller->updateBrightness(90);
+    EXPECT_TRUE(monitor->writes.empty()) << "nothing reaches a monitor that is gone";
+    clock.advance(9000);  // three checks while it is away
+    EXPECT_TRUE(controller->isOsdLost());
+    EXPECT_TRUE(monitor->writes.empty());
+}
+
+TEST_F(ReplugTest, ThePeriodicCheckReopensAndReadsTheSettingsBack)
+{
+    monitor->values[uint8_t(osd::Code::brightness)] = uint8_t(osd::percentToDevice(40));
+    unplug();
+    clock.advance(60);
+    ASSERT_TRUE(controller->isOsdLost());
+    controller->updateBrightness(90);
+    plugIn();
+    const size_t opensBefore = hid.openPathCalls.size();
+    clock.advance(3000);  // the first check after the loss
+    EXPECT_FALSE(controller->isOsdLost());
+    EXPECT_TRUE(controller->isOsdInitialized());
+    EXPECT_EQ(hid.openPathCalls.size(), opensBefore + 1);
+    EXPECT_EQ(hid.openPathCalls.back(), test::kOsdPath);
+
+    clock.advance(1500);  // the sync's lead-in and its queries
+    EXPECT_EQ(queriesOf(osd::Code::brightness), 1);
+    EXPECT_EQ(controller->brightness(), 40);
+
+    monitor->writes.clear();
+    controller->updateBrightness(65);
+    const auto expected = osd::buildSetReport(uint8_t(osd::Code::brightness), osd::percentToDevice(65));
+    ASSERT_EQ(writtenBytes().size(), 1u);
+    EXPECT_EQ(writtenBytes()[0], Bytes(expected.begin(), expected.end()));
+}
+
+TEST_F(ReplugTest, TheTouchServiceFindingTheMonitorReopensAtOnce)
+{
+    unplug();
+    clock.advance(60);
+    plugIn();
+    controller->reconnectOsd();
+    EXPECT_TRUE(controller->isOsdInitialized());
+    EXPECT_FALSE(controller->isOsdLost());
+    controller->reconnectOsd();  // already open: nothing more happens
+    EXPECT_EQ(std::count(hid.openPathCalls.begin(), hid.openPathCalls.end(), std::string(test::kOsdPath)), 2);
+}
+
+TEST_F(ControllerTest, ReconnectBeforeAnyLossDoesNothing)
+{
+    FakeMonitor monitor(hid, clock);
+    controller->reconnectOsd();
+    EXPECT_TRUE(hid.openPathCalls.empty());
+}
+
+TEST_F(ControllerTest, AFailureInAnyStepOfInitializeTakesTheFailurePath)
+{
+    FakeMonitor monitor(hid, clock);
+    // The interface opens, then the first query of the start-up sync fails.
+    hid.onWrite = [](const std::vector<uint8_t>&) { throw std::runtime_error("write exploded"); };
+    Log::initFileLog(dir.path());
+    EXPECT_FALSE(initialize(7000));
+
+    recreateController();
+    controller->onInit();  // nobody waits for this one: the failure must still be handled
+    clock.advance(7000);
+    Log::flush();
+    Log::shutdown();
+
+    QFile file(dir.filePath(QStringLiteral("log_0.log")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(log.count(QStringLiteral("❌ 初始化HID亮度控制失败: write exploded")), 2) << log.toStdString();
 }

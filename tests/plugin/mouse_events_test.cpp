@@ -83,6 +83,46 @@ TEST(Drag, NegativeDurationStillDragsWithoutPausing)
     EXPECT_EQ(plugin.events().back().timeNs, plugin.events().front().timeNs);
 }
 
+TEST(Drag, AnAbsurdlyLongDurationIsRefusedWithANullReplyAndNoEvents)
+{
+    SimPlugin plugin;
+    for (int64_t duration : {std::numeric_limits<int64_t>::max(), int64_t(60001)}) {
+        const auto reply = plugin.call(
+            "drag", map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 10.0}, {"endY", 10.0}, {"duration", duration}}));
+        ASSERT_TRUE(reply.isSuccess()) << duration;
+        EXPECT_TRUE(reply.value().isNull());
+    }
+    EXPECT_TRUE(plugin.events().empty());
+    EXPECT_TRUE(plugin.pauses().empty());
+}
+
+struct PanDurationCase {
+    const char* name;
+    double seconds;
+};
+
+class RefusedPanDuration : public ::testing::TestWithParam<PanDurationCase> {};
+
+TEST_P(RefusedPanDuration, PostsNothingSleepsNothingAndRepliesNull)
+{
+    SimPlugin plugin;
+    for (const char* method : {"simulateThreeFingerPan", "simulateFourFingerPan", "simulateTwoFingerPan"}) {
+        const auto reply = plugin.call(method, map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 100.0}, {"endY", 0.0},
+                                                    {"duration", GetParam().seconds}}));
+        ASSERT_TRUE(reply.isSuccess()) << method;
+        EXPECT_TRUE(reply.value().isNull());
+    }
+    EXPECT_TRUE(plugin.events().empty());
+    EXPECT_TRUE(plugin.pauses().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, RefusedPanDuration,
+                         ::testing::Values(PanDurationCase{"NaN", std::numeric_limits<double>::quiet_NaN()},
+                                           PanDurationCase{"Infinity", std::numeric_limits<double>::infinity()},
+                                           PanDurationCase{"Max", std::numeric_limits<double>::max()},
+                                           PanDurationCase{"AMinuteAndABit", 60.001}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ScrollCase {
     const char* name;
     double deltaX, deltaY;

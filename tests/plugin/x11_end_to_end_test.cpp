@@ -7,8 +7,11 @@
 #include "tests/support/x_test_server.h"
 
 #include "input_relay/platform/backends.h"
+#include "input_relay/platform/desktop_actions.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
+
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -241,6 +244,98 @@ TEST_F(X11EndToEnd, UnmappableInputIsRefusedWithoutHarm)
     EXPECT_TRUE(poster->post(wheel));
     EXPECT_TRUE(poster->post(platform::InputEvent::mouse(platform::EventType::mouseMoved, {5, 6})));
 }
+
+// ---- system gestures as the desktop's shortcuts ----
+
+struct DesktopCase {
+    const char* name;
+    const char* xdgCurrentDesktop;
+    std::vector<KeySym> left;  // chord for three fingers to the left
+    std::vector<KeySym> right;
+    std::vector<KeySym> up;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.name; }
+
+class X11DesktopGestures : public X11EndToEnd, public ::testing::WithParamInterface<DesktopCase> {
+protected:
+    void SetUp() override
+    {
+        X11EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        // A platform built under the chosen desktop; no settings file in test mode.
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_CURRENT_DESKTOP", GetParam().xdgCurrentDesktop);
+        auto platform = platform::createX11Platform();
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        ASSERT_TRUE(platform);
+        ASSERT_TRUE(platform->desktop);
+        auto sleeper = std::make_unique<platform::sim::SimSleeper>();
+        sleeper_ = sleeper.get();
+        platform->sleeper = std::move(sleeper);
+        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+    }
+
+    // The keys that reached the focused window as (press?, keysym) pairs.
+    std::vector<std::pair<bool, KeySym>> keysAfter(const std::string& method, const EncodableValue& arguments)
+    {
+        const Window w = openWindow(KeyPressMask | KeyReleaseMask);
+        pendingEvents();
+        EXPECT_TRUE(call(method, arguments).isSuccess());
+        std::vector<std::pair<bool, KeySym>> keys;
+        for (XEvent& e : pendingEvents())
+            if (e.type == KeyPress || e.type == KeyRelease)
+                keys.emplace_back(e.type == KeyPress, XLookupKeysym(&e.xkey, 0));
+        XDestroyWindow(observer, w);
+        return keys;
+    }
+
+    static std::vector<std::pair<bool, KeySym>> chord(const std::vector<KeySym>& keys)
+    {
+        std::vector<std::pair<bool, KeySym>> out;
+        for (KeySym k : keys)
+            out.emplace_back(true, k);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            out.emplace_back(false, *it);
+        return out;
+    }
+
+    static EncodableValue segment(double fromX, double fromY, double toX, double toY, double seconds)
+    {
+        return EncodableValue(EncodableMap{
+            {"startX", fromX}, {"startY", fromY}, {"endX", toX}, {"endY", toY}, {"duration", seconds}});
+    }
+
+    platform::sim::SimSleeper* sleeper_ = nullptr;
+};
+
+TEST_P(X11DesktopGestures, ThreeFingerSwipesPressTheDesktopsChordsWithoutPausing)
+{
+    const DesktopCase& c = GetParam();
+    EXPECT_EQ(keysAfter("simulateThreeFingerPan", segment(500, 300, 200, 300, 0.8)), chord(c.left));
+    EXPECT_EQ(keysAfter("simulateThreeFingerPan", segment(200, 300, 500, 300, 0.8)), chord(c.right));
+    EXPECT_EQ(keysAfter("simulateMissionControlAdvanced", EncodableValue()), chord(c.up));
+    EXPECT_TRUE(sleeper_->pauses().empty());
+    // Escape still closes the overview.
+    EXPECT_EQ(keysAfter("simulateKeyPress", EncodableValue(EncodableMap{{"keyCode", 53}, {"modifiers", EncodableList{}}})),
+              chord({XK_Escape}));
+}
+
+TEST_P(X11DesktopGestures, FourAndFiveFingerPansPostNothingAndReturnWithoutSleeping)
+{
+    EXPECT_TRUE(keysAfter("simulateFourFingerPan", segment(500, 300, 650, 300, 0.5)).empty());
+    EXPECT_TRUE(keysAfter("simulateFiveFingerPan", segment(500, 300, 500, 400, 0.5)).empty());
+    EXPECT_TRUE(sleeper_->pauses().empty()) << "the plugin's thread must not sleep through a pan it cannot make";
+    EXPECT_EQ(pointer().mask & (Button1Mask | Button2Mask | Button3Mask), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, X11DesktopGestures,
+    ::testing::Values(DesktopCase{"GNOME", "ubuntu:GNOME", {XK_Super_L, XK_Page_Down}, {XK_Super_L, XK_Page_Up}, {XK_Super_L}},
+                      DesktopCase{"KDE", "KDE", {XK_Control_L, XK_Super_L, XK_Right}, {XK_Control_L, XK_Super_L, XK_Left},
+                                  {XK_Super_L, XK_w}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11EndToEnd, PlatformChoiceFindsTheServer)
 {

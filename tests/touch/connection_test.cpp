@@ -149,13 +149,45 @@ TEST_F(Connection, SwitchOnWithAStaleRecordKeepsScanning)
     rig.start();
     rig.controller->setAutoConnectEnabled(false);
     rig.unplug();
-    rig.controller->setAutoConnectEnabled(true);  // the known record no longer opens
+    rig.controller->setAutoConnectEnabled(true);  // the monitor is gone: nothing to open
     EXPECT_FALSE(rig.controller->isConnected());
-    EXPECT_EQ(rig.controller->connectionStatus(), QStringLiteral("设备打开失败"));
+    EXPECT_EQ(opens(), 1) << "the record from before the switch went off is not reopened";
     EXPECT_TRUE(rig.controller->isScanning());
     rig.replug();
     rig.step(3000);
     EXPECT_TRUE(rig.controller->isConnected());
+}
+
+TEST_F(Connection, SwitchOnAfterAReplugWithAChangedPathLooksForTheMonitorAgain)
+{
+    rig.addTouchInterface();
+    rig.start();
+    rig.controller->setAutoConnectEnabled(false);
+    rig.unplug();
+    // Back under another node; the old node now belongs to something else.
+    const std::string moved = "/dev/hidraw-touch-moved";
+    rig.hid.readResultWhenIdle = 0;
+    rig.hid.interfaces.push_back(FakeInterface{0x1A86, 0xE5E3, L"SN-TOUCH", L"KV7", moved, 0x0D, 0x04});
+    rig.hid.openablePaths = {moved, TouchRig::kTouchPath};
+    const int enumerations = rig.hid.enumerateCalls;
+
+    rig.controller->setAutoConnectEnabled(true);
+    EXPECT_GT(rig.hid.enumerateCalls, enumerations);
+    EXPECT_TRUE(rig.controller->isConnected());
+    EXPECT_EQ(rig.hid.openPathCalls.back(), moved);
+    EXPECT_EQ(openHandles(), 1);
+}
+
+TEST_F(Connection, TheTouchInterfaceIsNeverOpenedByIdsWhenThatWouldOpenTheOsdInterface)
+{
+    rig.addOsdInterface();  // listed first, same ids and serial number
+    rig.addTouchInterface();
+    rig.hid.openablePaths.erase(TouchRig::kTouchPath);
+    rig.start();
+    EXPECT_FALSE(rig.controller->isConnected());
+    EXPECT_TRUE(rig.hid.openByIdsCalls.empty());
+    EXPECT_EQ(openHandles(), 0);
+    EXPECT_TRUE(rig.controller->isScanning());
 }
 
 TEST_F(Connection, OverlappingAttemptsKeepOneHandleAndOneStream)

@@ -93,8 +93,8 @@ void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
 
 class UpdateRules : public DisplayTracking, public testing::WithParamInterface<UpdateCase> {};
 
-// Only the target's bounds and the main display's id count as a change.
-TEST_P(UpdateRules, OnlyBoundsAndMainIdCount)
+// Only the target's bounds and rotation and the main display's id count as a change.
+TEST_P(UpdateRules, OnlyBoundsRotationAndMainIdCount)
 {
     const UpdateCase& c = GetParam();
     rig.plugin.displays = {displayMap(1, 0, 0, 1920, 1080, true), touchDisplayMap(2, 1920, 0, 1920, 1200)};
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UpdateCase{"same", touchDisplayMap(2, 1920, 0, 1920, 1200), displayMap(1, 0, 0, 1920, 1080, true), false},
         UpdateCase{"rotationOnly", touchDisplayMap(2, 1920, 0, 1920, 1200, false, 90),
-                   displayMap(1, 0, 0, 1920, 1080, true), false},
+                   displayMap(1, 0, 0, 1920, 1080, true), true},
         UpdateCase{"otherIdSameBounds", touchDisplayMap(9, 1920, 0, 1920, 1200), displayMap(1, 0, 0, 1920, 1080, true),
                    false},
         UpdateCase{"mainResized", touchDisplayMap(2, 1920, 0, 1920, 1200), displayMap(1, 0, 0, 2560, 1440, true),

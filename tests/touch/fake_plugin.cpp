@@ -1,5 +1,7 @@
 #include "tests/touch/fake_plugin.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace tavrix::test {
@@ -31,6 +33,24 @@ FakePlugin::FakePlugin(engine::BinaryMessenger& messenger) : m_channel(messenger
             held->second.push_back(std::move(responder));
             return;
         }
+        if (auto d = m_delays.find(call.method); d != m_delays.end()) {
+            Delay& delay = d->second;
+            delay.maxOutstanding = std::max(delay.maxOutstanding, ++delay.outstanding);
+            // The responder stays here, not in the timer, so that one still
+            // waiting when the test ends goes away with the plugin.
+            const uint64_t id = m_nextDelayed++;
+            m_delayed.emplace(id, std::move(responder));
+            delay.clock->singleShot(delay.ms, [this, id, &delay] {
+                auto waiting = m_delayed.find(id);
+                if (waiting == m_delayed.end())
+                    return;
+                engine::MethodResponder responder = std::move(waiting->second);
+                m_delayed.erase(waiting);
+                --delay.outstanding;
+                responder.success();
+            });
+            return;
+        }
         if (auto a = m_answers.find(call.method); a != m_answers.end()) {
             responder.reply(a->second(call.arguments));
             return;
@@ -58,6 +78,17 @@ void FakePlugin::releaseHeld(const std::string& method)
     m_held.erase(it);
     for (auto& responder : waiting)
         responder.success();
+}
+
+void FakePlugin::answerAfter(const std::string& method, int64_t ms, Scheduler& clock)
+{
+    m_delays[method] = Delay{ms, &clock, 0, 0};
+}
+
+int FakePlugin::maxOutstanding(const std::string& method) const
+{
+    auto it = m_delays.find(method);
+    return it == m_delays.end() ? 0 : it->second.maxOutstanding;
 }
 
 size_t FakePlugin::heldCount(const std::string& method) const

@@ -3,6 +3,7 @@
 // every method call with its arguments and answers as the test scripts it
 // (a value, an error, "not implemented", or holding the reply for later).
 
+#include "App/core/scheduler.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 
@@ -39,6 +40,11 @@ public:
     // Answers the held calls of `method` (success(null)) in arrival order.
     void releaseHeld(const std::string& method);
     size_t heldCount(const std::string& method) const;
+    // Calls of this method are answered (success(null)) `ms` after they
+    // arrive, as a plugin whose thread is busy that long would.
+    void answerAfter(const std::string& method, int64_t ms, Scheduler& clock);
+    // The most calls of `method` that were waiting for their answer at once.
+    int maxOutstanding(const std::string& method) const;
 
     // Sends a call to the application side (as the plugin's display callback does).
     void callApp(const std::string& method, engine::EncodableValue arguments,
@@ -54,6 +60,15 @@ private:
     engine::MethodChannel m_channel;
     std::map<std::string, Answer> m_answers;
     std::map<std::string, std::deque<engine::MethodResponder>> m_held;
+    struct Delay {
+        int64_t ms = 0;
+        Scheduler* clock = nullptr;
+        int outstanding = 0;
+        int maxOutstanding = 0;
+    };
+    std::map<std::string, Delay> m_delays;
+    std::map<uint64_t, engine::MethodResponder> m_delayed;
+    uint64_t m_nextDelayed = 0;
 };
 
 // One display map as the plugin sends it.

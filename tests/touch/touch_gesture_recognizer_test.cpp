@@ -188,15 +188,30 @@ INSTANTIATE_TEST_SUITE_P(Windows, DoubleTapWindow,
                                          DoubleTapCase{"startAfter200", 200, 250, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RecognizerTest, SecondTapTooFarAwayReplacesThePendingClick)
+TEST_F(RecognizerTest, SecondTapTooFarAwayClicksThePendingOneAtOnceThenItself)
 {
     pointAt(0, 100, 100);
     liftAt(50);
     pointAt(100, 151, 100);  // 51 units away: not a double tap
     liftAt(150);
     clock.advance(1000);
-    EXPECT_EQ(only("tap"), (std::vector<Event>{{"tap", 151, 100, 300}}));
+    EXPECT_EQ(only("tap"), (std::vector<Event>{{"tap", 100, 100, 100}, {"tap", 151, 100, 300}}));
     EXPECT_TRUE(only("doubleTap").empty());
+    // The first click goes out before the pointer moves to the second touch.
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[1], (Event{"tap", 100, 100, 100}));
+    EXPECT_EQ(events[2], (Event{"move", 151, 100, 100}));
+}
+
+TEST_F(RecognizerTest, SecondTapFiftyUnitsAwayIsStillADoubleTap)
+{
+    pointAt(0, 100, 100);
+    liftAt(50);
+    pointAt(100, 150, 100);  // exactly 50 units
+    liftAt(150);
+    clock.advance(1000);
+    EXPECT_TRUE(only("tap").empty());
+    EXPECT_EQ(only("doubleTap").size(), 1u);
 }
 
 TEST_F(RecognizerTest, DisposeCancelsThePendingClick)

@@ -210,6 +210,28 @@ bool X11EventPoster::postKey(const InputEvent& event, bool press)
     return true;
 }
 
+bool X11EventPoster::postChord(const std::vector<QString>& keyNames)
+{
+    if (!m_xtest || keyNames.empty())
+        return false;
+    std::vector<KeyCode> codes;
+    for (const QString& name : keyNames) {
+        const KeySym sym = XStringToKeysym(name.toLatin1().constData());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+        if (code == 0) {
+            pluginLog(QStringLiteral(" ⚠️ 快捷键中的按键 \"%1\" 在此键盘上不存在，未发送").arg(name));
+            return false;
+        }
+        codes.push_back(code);
+    }
+    for (KeyCode code : codes)
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(m_display, *it, False, CurrentTime);
+    XSync(m_display, False);
+    return true;
+}
+
 bool X11EventPoster::post(const InputEvent& event)
 {
     if (!m_xtest)
@@ -236,6 +258,7 @@ bool X11EventPoster::post(const InputEvent& event)
         posted = postKey(event, event.type == EventType::keyDown);
         break;
     case EventType::otherMouseDown:
+        // Three-finger swipes reach X11 as desktop shortcuts instead.
         pluginLog(QStringLiteral(" ⚠️ X11 没有多指平移手势，平移事件未发送"));
         return false;
     case EventType::otherMouseDragged:

@@ -9,6 +9,7 @@
 #include "input_relay/platform/event_poster.h"
 
 #include <QPoint>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,11 @@ public:
 
     bool post(const InputEvent& event) override;
     QPointF currentPointerLocation() override;
+
+    // Presses the keys in order and releases them in reverse (a shortcut).
+    // False, with nothing pressed, when a name is no keysym or no key of this
+    // keyboard produces it.
+    bool postChord(const std::vector<QString>& keyNames);
 
     // Whether events can be delivered at all (the XTest extension is there).
     bool xtestAvailable() const { return m_xtest; }

@@ -6,7 +6,9 @@
 #include "input_relay/platform/desktop/thread_sleeper.h"
 #include "input_relay/platform/display_backends.h"
 #include "input_relay/platform/x11/x11_display_system.h"
+#include "input_relay/platform/x11/x11_desktop_actions.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
+#include "input_relay/plugin_log.h"
 
 namespace tavrix::platform {
 
@@ -33,6 +35,13 @@ std::unique_ptr<Platform> createX11Platform()
     platform->processes = std::make_unique<QProcessRunner>();
     const x11::X11EventPoster* poster = events.get();
     platform->workspace = std::make_unique<DesktopWorkspace>(*platform->processes, [poster] { return poster->xtestAvailable(); });
+    // Three-finger swipes and the overview as the desktop's own shortcuts.
+    DesktopShortcuts shortcuts = DesktopShortcuts::forDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    QStringList problems;
+    shortcuts.applySettingsFile(DesktopShortcuts::settingsFilePath(), &problems);
+    for (const QString& problem : problems)
+        input_relay::pluginLog(QStringLiteral(" ⚠️ 桌面快捷键设置无效，使用默认值: ") + problem);
+    platform->desktop = std::make_unique<x11::X11DesktopActions>(*events, std::move(shortcuts));
     platform->events = std::move(events);
     platform->displays = std::move(displays);
     platform->colors = createX11ColorSystem(*platform->displays);

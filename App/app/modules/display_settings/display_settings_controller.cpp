@@ -75,13 +75,20 @@ bool DisplaySettingsController::isDisplayAdjustmentEnabled() const
 
 void DisplaySettingsController::onInit()
 {
-    auto task = initialize();
-    Q_UNUSED(task);
+    // initialize() handles its own failures; nothing it raises may be lost.
+    startDetached(initializeReportingFailure());
 }
 
 void DisplaySettingsController::onClose()
 {
+    m_reconnectTimer.cancel();
+    m_osdLost = false;
     m_osd.close();
+}
+
+QCoro::Task<void> DisplaySettingsController::initializeReportingFailure()
+{
+    co_await initialize();
 }
 
 QCoro::Task<bool> DisplaySettingsController::initialize()
@@ -89,38 +96,85 @@ QCoro::Task<bool> DisplaySettingsController::initialize()
     if (m_osd.isInitialized())
         co_return true;
     QPointer<Self> self(this);
-    Log::i(QStringLiteral("📱 首先从缓存加载设置..."));
-    co_await loadAllSettingsFromCache();
-    if (!self)
-        co_return false;
-
+    // Any step may throw (the cache, the device, the first sync): each one
+    // ends in the failure path below instead of escaping the task.
     QString failure;
+    bool result = true;
     try {
+        Log::i(QStringLiteral("📱 首先从缓存加载设置..."));
+        co_await loadAllSettingsFromCache();
+        if (!self)
+            co_return false;
         connectOsdDevice();
+        if (m_osd.isInitialized()) {
+            Log::i(QStringLiteral("🔆 HID亮度控制设备初始化成功"));
+            co_await syncAllSettingsFromDevice();
+        } else {
+            Log::w(QStringLiteral("⚠️ 未找到支持亮度控制的HID设备"));
+        }
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
     }
+    if (!self)
+        co_return false;
     if (!failure.isNull()) {
         Log::e(QStringLiteral("❌ 初始化HID亮度控制失败: ") + failure);
-        co_await loadAllSettingsFromCache();
-        co_return false;
+        result = false;
+        try {
+            co_await loadAllSettingsFromCache();
+        } catch (const std::exception& error) {
+            if (self)
+                Log::e(QStringLiteral("❌ 初始化HID亮度控制失败: ") + QString::fromUtf8(error.what()));
+        }
     }
-    if (m_osd.isInitialized()) {
-        Log::i(QStringLiteral("🔆 HID亮度控制设备初始化成功"));
-        co_await syncAllSettingsFromDevice();
-        co_return true;
-    }
-    Log::w(QStringLiteral("⚠️ 未找到支持亮度控制的HID设备"));
-    co_return true;
+    co_return result;
 }
 
 bool DisplaySettingsController::connectOsdDevice()
 {
     QPointer<Self> self(this);
-    return m_osd.connect([self](std::span<const uint8_t> report) {
-        if (self)
-            self->parseOSDResponse(report);
-    });
+    return m_osd.connect(
+        [self](std::span<const uint8_t> report) {
+            if (self)
+                self->parseOSDResponse(report);
+        },
+        [self] {
+            if (self)
+                self->onOsdLost();
+        });
+}
+
+void DisplaySettingsController::onOsdLost()
+{
+    m_osdLost = true;
+    Log::w(QStringLiteral("🔌 显示器已断开，OSD控制不可用，等待显示器重新连接..."));
+    m_reconnectTimer = Timer(m_scheduler, m_scheduler.periodic(kReconnectCheckMs, [this] { reconnectOsd(); }));
+    emit notify();
+}
+
+void DisplaySettingsController::reconnectOsd()
+{
+    if (!m_osdLost || m_osd.isInitialized())
+        return;
+    // Until the interface is listed again the old record stays, so changes
+    // meanwhile are refused as "not opened" rather than silently dropped.
+    if (!OsdChannel::findOsdDevice())
+        return;
+    bool opened = false;
+    try {
+        opened = connectOsdDevice();
+    } catch (const std::exception& error) {
+        Log::e(QStringLiteral("❌ 重新打开OSD接口失败: ") + QString::fromUtf8(error.what()));
+    }
+    if (!opened)
+        return;  // the periodic check tries again
+    m_osdLost = false;
+    m_reconnectTimer.cancel();
+    Log::i(QStringLiteral("🔆 显示器已重新连接，OSD接口已重新打开，正在同步设置..."));
+    emit notify();
+    startDetached(syncAllSettingsFromDevice());
 }
 
 QCoro::Task<bool> DisplaySettingsController::pause(int64_t ms)

@@ -2,6 +2,9 @@
 // The monitor's OSD settings as the screens show them: a cached copy in the
 // preferences store, every user change pushed to the monitor, and a re-read
 // of all settings from the monitor at start-up and after mode changes.
+// When the monitor goes away the OSD interface is closed; it is reopened and
+// the settings re-read when the monitor is back (the touch service found it,
+// or a check every 3 seconds while it is away).
 
 #include "App/app/modules/display_settings/display_settings_types.h"
 #include "App/app/modules/display_settings/osd_channel.h"
@@ -74,6 +77,12 @@ public:
     // Finds, opens and listens to the OSD interface (the device part of
     // initialize); true when it opened.
     bool connectOsdDevice();
+    // The monitor may be back: reopens a lost OSD interface and re-reads the
+    // settings from the monitor. Does nothing while the interface is open or
+    // before it was ever lost.
+    Q_INVOKABLE void reconnectOsd();
+    bool isOsdLost() const { return m_osdLost; }
+    static constexpr int64_t kReconnectCheckMs = 3000;
 
     // ---- user changes ----
     Q_INVOKABLE void updateBrightness(int value);
@@ -141,6 +150,8 @@ signals:
     void osdResponseReceived(int code);
 
 private:
+    QCoro::Task<void> initializeReportingFailure();
+    void onOsdLost();
     void sendSet(osd::Code code, const QString& uiText, int deviceValue);
     void applyResponse(osd::Code code, int value);
     template <typename E>
@@ -153,6 +164,8 @@ private:
 
     Scheduler& m_scheduler;
     OsdChannel m_osd;
+    bool m_osdLost = false;
+    Timer m_reconnectTimer;
 
     int m_brightness = 50;
     int m_contrast = 50;

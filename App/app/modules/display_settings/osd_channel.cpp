@@ -32,7 +32,7 @@ std::shared_ptr<UsbDevice> OsdChannel::findOsdDevice()
     return nullptr;
 }
 
-bool OsdChannel::connect(ReportHandler onReport)
+bool OsdChannel::connect(ReportHandler onReport, LostHandler onLost)
 {
     m_subscription.cancel();
     m_initialized = false;
@@ -41,16 +41,31 @@ bool OsdChannel::connect(ReportHandler onReport)
         return false;
     m_initialized = m_device->open();
     Log::i(QStringLiteral("deviceOSD open : ") + (m_initialized ? QStringLiteral("true") : QStringLiteral("false")));
-    startListening(std::move(onReport));
+    startListening(std::move(onReport), m_initialized ? std::move(onLost) : LostHandler{});
     return m_initialized;
 }
 
-void OsdChannel::startListening(ReportHandler onReport)
+void OsdChannel::startListening(ReportHandler onReport, LostHandler onLost)
 {
     m_subscription.cancel();
+    // The stream ends once: by its done or by its error.
     m_subscription = m_device->read(osd::kReadSize, osd::kPollIntervalMs, m_scheduler)
-                         .listen({std::move(onReport), {},
-                                  [](const QString& error) { Log::e(QStringLiteral("❌ 读取设备数据失败: ") + error); }});
+                         .listen({std::move(onReport), [this, onLost] { streamEnded(onLost); },
+                                  [this, onLost](const QString& error) {
+                                      Log::e(QStringLiteral("❌ 读取设备数据失败: ") + error);
+                                      streamEnded(onLost);
+                                  }});
+}
+
+void OsdChannel::streamEnded(const LostHandler& onLost)
+{
+    if (!onLost)
+        return;  // an interface that never opened stays as it is
+    if (m_device)
+        m_device->close();
+    m_initialized = false;
+    Log::w(QStringLiteral("🔌 OSD接口数据流已结束，已关闭"));
+    onLost();
 }
 
 std::optional<HidWriteResult> OsdChannel::send(std::span<const uint8_t> report)

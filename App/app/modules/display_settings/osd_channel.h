@@ -15,6 +15,8 @@ namespace tavrix {
 class OsdChannel {
 public:
     using ReportHandler = std::function<void(std::span<const uint8_t> report)>;
+    // The interface's stream ended (monitor unplugged or switched off).
+    using LostHandler = std::function<void()>;
 
     explicit OsdChannel(Scheduler& scheduler) : m_scheduler(scheduler) {}
     ~OsdChannel();
@@ -26,7 +28,9 @@ public:
 
     // Finds and opens the interface and listens to it (also when the open
     // failed: the stream then reports its error once). True when it opened.
-    bool connect(ReportHandler onReport);
+    // When the stream of an opened interface ends, the interface is closed
+    // (the record stays, so sends take the "not opened" path) and onLost runs.
+    bool connect(ReportHandler onReport, LostHandler onLost = {});
     // Sends one output report when a record is held; none when nothing was sent
     // for lack of a record.
     std::optional<HidWriteResult> send(std::span<const uint8_t> report);
@@ -37,7 +41,8 @@ public:
     bool isInitialized() const { return m_initialized; }
 
 private:
-    void startListening(ReportHandler onReport);
+    void startListening(ReportHandler onReport, LostHandler onLost);
+    void streamEnded(const LostHandler& onLost);
 
     Scheduler& m_scheduler;
     std::shared_ptr<UsbDevice> m_device;
