@@ -6,12 +6,15 @@
 #include "input_relay/platform/desktop/thread_sleeper.h"
 #include "input_relay/platform/display_backends.h"
 #include "input_relay/platform/x11/x11_display_system.h"
+#include "input_relay/platform/x11/x11_error_trap.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 
 namespace tavrix::platform {
 
 std::unique_ptr<Platform> createX11Platform()
 {
+    // Before any connection opens: no X error may end the process.
+    installXErrorHandler();
     auto displays = createX11DisplaySystem();
     if (!displays)
         return nullptr;
