@@ -274,13 +274,14 @@ QCoro::Task<void> SystemDisplayController::refreshDisplayInfo()
 
 QCoro::Task<QString> SystemDisplayController::getDisplayConfigHash()
 {
+    Scheduler& scheduler = m_scheduler;  // still there if this controller is not
     try {
         co_return configHash(co_await readDisplays());
     } catch (const std::exception& e) {
         print(QStringLiteral("获取显示器配置哈希值失败: ") + errorText(e));
     }
     // Differs from any fingerprint, so the next comparison sees a change.
-    co_return QString::number(m_scheduler.wallClock().toMSecsSinceEpoch());
+    co_return QString::number(scheduler.wallClock().toMSecsSinceEpoch());
 }
 
 QCoro::Task<void> SystemDisplayController::checkAndRefreshDisplayConfig()
@@ -425,14 +426,15 @@ QCoro::Task<void> SystemDisplayController::refreshRefreshRates()
 
 QCoro::Task<double> SystemDisplayController::getCurrentRefreshRate()
 {
+    const std::vector<double> offered = m_refreshRates;
     try {
         if (!m_selectedDisplay) throw std::runtime_error("no display selected");
         const engine::EncodableMap mode = co_await InputRelay::getDisplayResolution(m_selectedDisplay->displayId);
-        co_return system_display::shownRefreshRate(m_refreshRates, realValue(mode, "refreshRate"));
+        co_return system_display::shownRefreshRate(offered, realValue(mode, "refreshRate"));
     } catch (const std::exception& e) {
         print(QStringLiteral("获取当前刷新率失败: ") + errorText(e));
     }
-    co_return m_refreshRates.empty() ? 60.0 : m_refreshRates.front();
+    co_return offered.empty() ? 60.0 : offered.front();
 }
 
 // ---------------------------------------------------------------- colour
