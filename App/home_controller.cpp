@@ -1,14 +1,52 @@
 #include "App/home_controller.h"
 
 #include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
+#include "App/core/detached_call.h"
 #include "App/core/scheduler.h"
+#include "App/ffi_api.h"
 #include "App/hid_touch_controller.h"
+#include "App/input_relay/input_relay.h"
+#include "App/utils/console.h"
+
+#include <QPointer>
+
+#include <stdexcept>
 
 namespace tavrix {
+namespace {
+
+constexpr int64_t kPromptSettleMs = 500;
+constexpr int64_t kSettingsPaneSettleMs = 1000;
+constexpr int64_t kRepairSettleMs = 2000;
+
+void print(const QString& line)
+{
+    Console::print(line);
+}
+
+double coordinate(const engine::EncodableMap& position, const char* key)
+{
+    const engine::EncodableValue* value = position.find(key);
+    const std::optional<double> real = value ? value->toDouble() : std::nullopt;
+    if (!real) throw std::runtime_error(std::string("pointer position without a real \"") + key + "\"");
+    return *real;
+}
+
+}  // namespace
+
+HomeController::HomeController(ControllerRegistry& registry, Scheduler& scheduler, FfiApi& ffi, QObject* parent)
+    : Controller(parent),
+      m_registry(registry),
+      m_scheduler(scheduler),
+      m_ffi(ffi),
+      m_directCheck([api = &ffi] { return api->checkAccessibilityPermission(); })
+{
+}
 
 HomeController::HomeController(ControllerRegistry& registry, Scheduler& scheduler, QObject* parent)
-    : Controller(parent), m_registry(registry), m_scheduler(scheduler)
+    : HomeController(registry, scheduler, FfiApi::instance(), parent)
 {
 }
 
@@ -31,6 +69,144 @@ void HomeController::onInit()
                     settings->reconnectOsd();
             });
         }
+    }
+    if (!m_registry.isRegistered<SystemDisplayController>())
+        m_registry.put(std::make_unique<SystemDisplayController>(m_registry, m_scheduler, m_ffi, this), true);
+    // The touch service reloads the system display list after an unplug.
+    if (auto* touch = m_registry.find<HidTouchController>()) {
+        touch->setSystemDisplayLookup([registry = &m_registry]() -> SystemDisplayRefresher* {
+            return registry->find<SystemDisplayController>();
+        });
+    }
+    startDetached(checkAccessibilityPermission(), QStringLiteral("❌ 检查辅助功能权限失败: "));
+}
+
+QCoro::Task<std::vector<DisplayInfo>> HomeController::getDisplayInfo()
+{
+    const std::vector<engine::EncodableMap> maps = co_await InputRelay::getDisplayInfo();
+    std::vector<DisplayInfo> displays;
+    displays.reserve(maps.size());
+    for (const auto& map : maps) displays.push_back(DisplayInfo::fromPluginData(map));
+    co_return displays;
+}
+
+QCoro::Task<void> HomeController::openAccessibilitySettings()
+{
+    try {
+        co_await InputRelay::openAccessibilitySettings();
+    } catch (const std::exception& e) {
+        print(QStringLiteral("❌ 打开辅助功能设置失败: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void HomeController::setHasAccessibilityPermission(bool value)
+{
+    if (m_hasAccessibilityPermission == value) return;
+    m_hasAccessibilityPermission = value;
+    emit hasAccessibilityPermissionChanged();
+}
+
+QCoro::Task<void> HomeController::checkAccessibilityPermission()
+{
+    QPointer self(this);
+    bool failed = false;
+    try {
+        const bool granted = co_await checkAccessibilityPermissionWithFallback();
+        if (!self) co_return;
+        setHasAccessibilityPermission(granted);
+        if (granted) {
+            print(QStringLiteral("✅ 辅助功能权限已授予"));
+        } else {
+            print(QStringLiteral("⚠️ 没有辅助功能权限，请求授权"));
+            co_await requestAccessibilityPermission();
+        }
+    } catch (const std::exception& e) {
+        print(QStringLiteral("❌ 检查辅助功能权限时出错: ") + QString::fromUtf8(e.what()));
+        failed = true;
+    }
+    if (failed && self) co_await testAccessibilityPermissionWithAction();
+}
+
+QCoro::Task<bool> HomeController::checkAccessibilityPermissionWithFallback()
+{
+    QPointer self(this);
+    try {
+        const bool plugin = co_await InputRelay::checkAccessibilityPermission();
+        print(QStringLiteral("🔍 插件权限检查: %1").arg(plugin ? "true" : "false"));
+        if (!self) co_return false;
+        const bool direct = m_directCheck();
+        print(QStringLiteral("🔍 系统权限检查: %1").arg(direct ? "true" : "false"));
+        if (plugin == direct) co_return plugin;
+        print(QStringLiteral("⚠️ 两种权限检查结果不一致，用实际操作测试"));
+    } catch (const std::exception& e) {
+        print(QStringLiteral("❌ 权限检查出错，用实际操作测试: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self) co_return false;
+    co_return co_await testAccessibilityPermissionWithAction();
+}
+
+QCoro::Task<bool> HomeController::testAccessibilityPermissionWithAction()
+{
+    QPointer self(this);
+    QString failure;
+    try {
+        const engine::EncodableMap position = co_await InputRelay::getCurrentMousePosition();
+        const double x = coordinate(position, "x"), y = coordinate(position, "y");
+        co_await InputRelay::moveMouse(x + 0.1, y + 0.1);
+        co_await InputRelay::moveMouse(x, y);
+        print(QStringLiteral("✅ 鼠标移动测试成功，辅助功能权限可用"));
+        co_return true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    print(QStringLiteral("❌ 鼠标移动测试失败: ") + failure);
+    if (self && (failure.contains(QLatin1String("permission")) || failure.contains(QLatin1String("accessibility")))) {
+        print(QStringLiteral("⚠️ 疑似打包应用的权限问题，尝试修复"));
+        co_return co_await handleDMGPermissionIssue();
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> HomeController::handleDMGPermissionIssue()
+{
+    QPointer self(this);
+    try {
+        co_await refreshAccessibilityPermissionCache();
+        if (!self) co_return false;
+        co_await requestAccessibilityPermission();
+        co_await m_scheduler.delay(kRepairSettleMs);
+        if (!self) co_return false;
+        if (co_await InputRelay::checkAccessibilityPermission()) co_return true;
+        if (self && m_directCheck()) co_return true;
+        print(QStringLiteral("❌ 所有权限修复方法都失败，需要用户手动授权"));
+    } catch (const std::exception& e) {
+        print(QStringLiteral("❌ 权限修复出错: ") + QString::fromUtf8(e.what()));
+    }
+    co_return false;
+}
+
+QCoro::Task<void> HomeController::refreshAccessibilityPermissionCache()
+{
+    co_await openAccessibilitySettings();
+    co_await m_scheduler.delay(kSettingsPaneSettleMs);
+}
+
+QCoro::Task<void> HomeController::requestAccessibilityPermission()
+{
+    QPointer self(this);
+    try {
+        co_await InputRelay::requestAccessibilityPermission();
+        co_await m_scheduler.delay(kPromptSettleMs);
+        if (!self) co_return;
+        const bool granted = co_await InputRelay::checkAccessibilityPermission();
+        if (!self) co_return;
+        setHasAccessibilityPermission(granted);
+        if (!granted) {
+            print(QStringLiteral("⚠️ 仍未获得辅助功能权限，需要用户手动授权"));
+            co_await openAccessibilitySettings();
+        }
+    } catch (const std::exception& e) {
+        print(QStringLiteral("❌ 请求辅助功能权限失败: ") + QString::fromUtf8(e.what()));
     }
 }
 

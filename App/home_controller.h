@@ -2,15 +2,24 @@
 // The home screen's controller: when registered it registers the other
 // long-lived controllers in their fixed order (each only if none of its type
 // is registered yet): the touch service, bound to the home route, then the
-// monitor OSD controller, permanent.
+// monitor OSD controller and the system display controller, permanent. It
+// establishes the accessibility permission (two checks, a pointer test when
+// they disagree, the system prompt and the settings pane when it is missing)
+// and gives the plugin's display list to the system display controller.
 
 #include "App/core/controller.h"
 #include "App/core/settings_page_type.h"
+#include "App/model/display_info.h"
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <vector>
 
 namespace tavrix {
 
 class ControllerRegistry;
+class FfiApi;
 class Scheduler;
 
 class HomeController : public Controller {
@@ -18,20 +27,40 @@ class HomeController : public Controller {
     Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
 
 public:
-    explicit HomeController(ControllerRegistry& registry, Scheduler& scheduler, QObject* parent = nullptr);
+    // The system's own trust query (the display services' AXIsProcessTrusted).
+    using DirectPermissionCheck = std::function<bool()>;
+
+    HomeController(ControllerRegistry& registry, Scheduler& scheduler, FfiApi& ffi, QObject* parent = nullptr);
+    HomeController(ControllerRegistry& registry, Scheduler& scheduler, QObject* parent = nullptr);
     HomeController();
 
     void onInit() override;
 
     SettingsPageType currentPage() const { return m_currentPage; }
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
+    void setDirectPermissionCheck(DirectPermissionCheck check) { m_directCheck = std::move(check); }
+
+    // The plugin's display list; a map that is not a display throws ConversionError.
+    QCoro::Task<std::vector<DisplayInfo>> getDisplayInfo();
+    QCoro::Task<void> openAccessibilitySettings();
+    // The permission flow; started without waiting at start-up.
+    QCoro::Task<void> checkAccessibilityPermission();
 
 signals:
     void hasAccessibilityPermissionChanged();
 
 private:
+    QCoro::Task<bool> checkAccessibilityPermissionWithFallback();
+    QCoro::Task<bool> testAccessibilityPermissionWithAction();
+    QCoro::Task<bool> handleDMGPermissionIssue();
+    QCoro::Task<void> refreshAccessibilityPermissionCache();
+    QCoro::Task<void> requestAccessibilityPermission();
+    void setHasAccessibilityPermission(bool value);
+
     ControllerRegistry& m_registry;
     Scheduler& m_scheduler;
+    FfiApi& m_ffi;
+    DirectPermissionCheck m_directCheck;
     SettingsPageType m_currentPage = SettingsPageType::systemDisplay;
     bool m_hasAccessibilityPermission = false;
 };

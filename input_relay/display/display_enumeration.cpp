@@ -32,6 +32,8 @@ DisplayEnumeration::DisplayEnumeration(platform::Platform& platform) : m_platfor
 
 EncodableList DisplayEnumeration::getDisplayInfo()
 {
+    // Every display's readings come from one reading of the layout.
+    const auto snapshot = displays().holdSnapshot();
     const auto active = displays().activeDisplays(32);
     if (!active) {
         pluginLog(QStringLiteral(" ❌ 获取活动显示器列表失败"));

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 
@@ -144,6 +145,17 @@ void DisplayMonitor::addObservers()
     QObject::connect(app, &QGuiApplication::screenAdded, context, [this] { screenParametersDidChange(); });
     QObject::connect(app, &QGuiApplication::screenRemoved, context, [this] { screenParametersDidChange(); });
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, context, [this] { screenParametersDidChange(); });
+    // A screen that changes resolution or moves is a change of the screen
+    // parameters as well. Screens are connected on the UI thread, while they
+    // are sure to exist; their signals then arrive queued here.
+    const auto watchGeometry = [this, context](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, context, [this] { screenParametersDidChange(); });
+    };
+    QMetaObject::invokeMethod(app, [app, watchGeometry, alive = QPointer<QObject>(context)] {
+        if (!alive) return;  // monitoring stopped meanwhile
+        for (QScreen* screen : app->screens()) watchGeometry(screen);
+    });
+    QObject::connect(app, &QGuiApplication::screenAdded, context, watchGeometry, Qt::DirectConnection);
 }
 
 void DisplayMonitor::removeObservers()

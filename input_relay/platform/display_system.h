@@ -86,9 +86,20 @@ struct BeginConfigurationResult {
 using ReconfigurationCallback = std::function<void(DisplayId display, uint32_t flags)>;
 using ReconfigurationToken = uint64_t;
 
+// While one lives, the backend answers reads from one reading of the whole
+// layout (a question's snapshot); a change made through the backend starts a
+// new reading.
+class SnapshotHold {
+public:
+    virtual ~SnapshotHold() = default;
+};
+
 class DisplaySystem {
 public:
     virtual ~DisplaySystem() = default;
+
+    // Null where every read is cheap anyway.
+    virtual std::unique_ptr<SnapshotHold> holdSnapshot() { return nullptr; }
 
     // Active displays in the system's order, at most maxDisplays; nullopt
     // when the system cannot list them.
@@ -119,6 +130,9 @@ public:
     virtual std::optional<DisplayMode> currentMode(DisplayId display) = 0;
     // Switches to a mode taken from allModes(display).
     virtual int setMode(DisplayId display, const DisplayMode& mode) = 0;
+    // Turns the display to `degrees` clockwise (0, 90, 180 or 270), keeping
+    // its mode and origin.
+    virtual int setRotation(DisplayId display, int degrees) = 0;
 
     virtual BeginConfigurationResult beginConfiguration() = 0;
 

@@ -20,6 +20,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+// After the Qt headers: Xlib's macros clash with them.
+#include "input_relay/platform/x11/x11_error_trap.h"
+
 using namespace tavrix;
 using namespace tavrix::platform;
 using tavrix::test::XTestServer;
@@ -230,6 +233,118 @@ TEST_F(X11Displays, DisplayOperationsReadTheServer)
     EXPECT_TRUE(space->name.isEmpty());
     EXPECT_EQ(space->iccData, icc);
     EXPECT_FALSE(platform.colors->displayColorSpace(12345));
+}
+
+TEST_F(X11Displays, OneQuestionReadsTheLayoutOnce)
+{
+    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u);
+    const uint64_t before = system->layoutReads();
+    {
+        const auto hold = system->holdSnapshot();
+        for (const DisplayId id : *system->activeDisplays(32)) {
+            system->bounds(id);
+            system->pixelsWide(id);
+            system->vendorNumber(id);
+            system->modelNumber(id);
+            system->screen(id);
+        }
+        EXPECT_EQ(system->mainDisplay(), DisplayId(server.outputNamed("DUMMY0")));
+        EXPECT_EQ(system->layoutReads(), before + 1);
+        // A change made through the system starts a new reading within the question.
+        const auto modes = system->allModes(touch);
+        const auto target = std::find_if(modes->begin(), modes->end(), [](const DisplayMode& m) { return m.height == 1080; });
+        ASSERT_NE(target, modes->end());
+        ASSERT_EQ(system->setMode(touch, *target), DisplayError::NoError);
+        EXPECT_EQ(system->bounds(touch).height, 1080);
+    }
+    // Without a hold every read asks the server: a change from elsewhere shows at once.
+    ASSERT_TRUE(server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200"}));
+    EXPECT_EQ(system->bounds(touch).height, 1200);
+}
+
+TEST_F(X11Displays, ErrorsAreRecordedPerConnectionAndNeverEndTheProcess)
+{
+    installXErrorHandler();
+    const auto handler = [] {
+        const auto current = XSetErrorHandler(nullptr);
+        XSetErrorHandler(current);
+        return current;
+    };
+    const auto installed = handler();
+    Display* own = system->connection();
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(own, DefaultRootWindow(own));
+    XRRScreenResources* peerResources = XRRGetScreenResourcesCurrent(peer, DefaultRootWindow(peer));
+    ASSERT_TRUE(resources && peerResources);
+    {
+        XErrorTrap trap(own);
+        const unsigned long first = NextRequest(own);
+        EXPECT_EQ(XRRGetOutputInfo(own, resources, 0x7FFFFFF), nullptr);  // no such output: BadRROutput
+        const unsigned long afterBad = NextRequest(own);
+        XNoOp(own);
+        // An error on another connection while this trap watches is not ours.
+        XErrorTrap peerTrap(peer);
+        EXPECT_EQ(XRRGetCrtcInfo(peer, peerResources, 0x7FFFFFF), nullptr);
+        EXPECT_NE(peerTrap.finish(), 0);
+        EXPECT_NE(trap.finish(), 0);
+        EXPECT_EQ(trap.errors().size(), 1u);
+        EXPECT_NE(trap.errorBetween(first, afterBad), 0);
+        EXPECT_EQ(trap.errorBetween(afterBad, NextRequest(own)), 0);
+    }
+    // Outside any trap an error is ignored: the test goes on.
+    EXPECT_EQ(XRRGetOutputInfo(own, resources, 0x7FFFFFF), nullptr);
+    XSync(own, False);
+    XRRFreeScreenResources(resources);
+    XRRFreeScreenResources(peerResources);
+    EXPECT_EQ(handler(), installed) << "the handler is never swapped";
+    EXPECT_TRUE(system->activeDisplays(32));
+}
+
+TEST_F(X11Displays, EachScreenTakesItsOwnColourProfile)
+{
+    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u);
+    const RROutput first = server.outputNamed("DUMMY0");
+    X11ColorSystem colors(*system);
+    const auto publish = [&](const char* atom, const char* kind) {
+        QByteArray icc(200, '\0');
+        icc.replace(16, 4, kind);
+        XChangeProperty(peer, DefaultRootWindow(peer), XInternAtom(peer, atom, False), XA_CARDINAL, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(icc.constData()), icc.size());
+        XSync(peer, False);
+        return icc;
+    };
+    const QByteArray rootProfile = publish("_ICC_PROFILE", "RGB ");
+    EXPECT_EQ(colors.displayColorSpace(first)->iccData, rootProfile);
+    EXPECT_EQ(colors.displayColorSpace(touch)->name, "kCGColorSpaceSRGB") << "the root's profile is the first screen's only";
+    const QByteArray second = publish("_ICC_PROFILE_1", "GRAY");
+    const auto space = colors.displayColorSpace(touch);
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->iccData, second);
+    EXPECT_EQ(space->model, ColorModel::Monochrome);
+    EXPECT_EQ(colors.displayColorSpace(first)->iccData, rootProfile);
+}
+
+TEST_F(X11Displays, AFailedModeChangeLeavesTheScreenSize)
+{
+    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u);
+    const auto rootSize = [&] {
+        Window root;
+        int x, y;
+        unsigned w = 0, h = 0, border, depth;
+        XGetGeometry(peer, DefaultRootWindow(peer), &root, &x, &y, &w, &h, &border, &depth);
+        return std::make_pair(w, h);
+    };
+    const auto before = rootSize();
+    // The dummy driver cannot rotate; turning 1920x1200 upright needs a taller screen first.
+    EXPECT_NE(system->setRotation(touch, 90), DisplayError::NoError);
+    EXPECT_EQ(rootSize(), before);
+    EXPECT_EQ(system->rotation(touch), 0);
+    EXPECT_EQ(system->bounds(touch).height, 1200);
 }
 
 }  // namespace

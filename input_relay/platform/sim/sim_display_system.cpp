@@ -308,6 +308,17 @@ int SimDisplaySystem::setMode(DisplayId id, const DisplayMode& mode)
     return DisplayError::NoError;
 }
 
+int SimDisplaySystem::setRotation(DisplayId id, int degrees)
+{
+    SimDisplay* d = find(id);
+    if (!d || (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)) return DisplayError::IllegalArgument;
+    if (m_faults.setRotationError != DisplayError::NoError) return m_faults.setRotationError;
+    if (d->rotation == degrees) return DisplayError::NoError;
+    d->rotation = degrees;
+    announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
+    return DisplayError::NoError;
+}
+
 BeginConfigurationResult SimDisplaySystem::beginConfiguration()
 {
     ++m_beginCount;

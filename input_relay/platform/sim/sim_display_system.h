@@ -47,6 +47,7 @@ struct SimDisplayFaults {
     bool activeListFails = false;
     int setModeError = DisplayError::NoError;
     bool setModeIgnored = false;  // reports success but keeps the old mode
+    int setRotationError = DisplayError::NoError;
     int beginConfigurationError = DisplayError::NoError;
     int configureOriginError = DisplayError::NoError;
     int completeError = DisplayError::NoError;
@@ -74,6 +75,7 @@ public:
     std::optional<std::vector<DisplayMode>> allModes(DisplayId display) override;
     std::optional<DisplayMode> currentMode(DisplayId display) override;
     int setMode(DisplayId display, const DisplayMode& mode) override;
+    int setRotation(DisplayId display, int degrees) override;
     BeginConfigurationResult beginConfiguration() override;
     int registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token) override;
     void removeReconfigurationCallback(ReconfigurationToken token) override;

@@ -31,10 +31,13 @@ struct X11ColorSystem::Impl {
         if (ownsConnection && connection) XCloseDisplay(connection);
     }
 
-    QByteArray rootProfile()
+    // The profile the desktop set for the n-th screen: "_ICC_PROFILE" on the
+    // root for the first, "_ICC_PROFILE_n" for the others.
+    QByteArray screenProfile(size_t index)
     {
         if (!connection) return {};
-        const Atom atom = XInternAtom(connection, "_ICC_PROFILE", True);
+        const QByteArray name = index == 0 ? QByteArray("_ICC_PROFILE") : "_ICC_PROFILE_" + QByteArray::number(qulonglong(index));
+        const Atom atom = XInternAtom(connection, name.constData(), True);
         if (atom == None) return {};
         XErrorTrap trap(connection);
         Atom type = None;
@@ -88,9 +91,21 @@ ColorSpace X11ColorSystem::fromIccProfile(const QByteArray& icc)
 
 std::optional<ColorSpace> X11ColorSystem::displayColorSpace(DisplayId display)
 {
+    const auto snapshot = d->displays.holdSnapshot();
     const auto active = d->displays.activeDisplays(32);
     if (!active || std::find(active->begin(), active->end(), display) == active->end()) return std::nullopt;
-    const QByteArray profile = d->rootProfile();
+    // Screens are numbered as Xinerama numbers them: the main display first,
+    // then the others in the server's order.
+    const DisplayId main = d->displays.mainDisplay();
+    size_t index = 0;
+    if (display != main) {
+        index = 1;
+        for (const DisplayId other : *active) {
+            if (other == display) break;
+            if (other != main) ++index;
+        }
+    }
+    const QByteArray profile = d->screenProfile(index);
     if (!profile.isEmpty()) return fromIccProfile(profile);
     return namedColorSpace(QStringLiteral("kCGColorSpaceSRGB"));
 }

@@ -83,6 +83,7 @@ struct Output {
     RRMode mode = 0;
     QString name;
     std::vector<RRMode> modes;
+    std::optional<EdidInfo> edid;
 };
 
 struct Layout {
@@ -159,10 +160,10 @@ struct X11DisplaySystem::Impl {
     int eventBase = 0;
     Atom edidAtom = 0;
 
-    // Outputs and CRTCs change only with the server's configuration stamps.
-    Time cachedTimestamp = 0;
-    Time cachedConfigTimestamp = 0;
-    std::optional<Layout> cache;
+    // The layout held for the current question (see holdSnapshot).
+    int holds = 0;
+    std::shared_ptr<const Layout> held;
+    uint64_t layoutReads = 0;
 
     std::map<ReconfigurationToken, ReconfigurationCallback> callbacks;
     ReconfigurationToken nextToken = 1;
@@ -177,7 +178,12 @@ struct X11DisplaySystem::Impl {
         if (display) XCloseDisplay(display);
     }
 
-    Layout read();
+    // The held layout, or a fresh reading.
+    std::shared_ptr<const Layout> snapshot();
+    Layout readLayout();
+    std::optional<EdidInfo> readEdid(RROutput output);
+    // After a change made here: the next read sees the new layout.
+    void changed() { held.reset(); }
     int applyCrtcChanges(const Layout& layout, const std::vector<CrtcChange>& changes);
     void processEvents();
     void scheduleEventCheck();
@@ -186,6 +192,7 @@ struct X11DisplaySystem::Impl {
 
 std::unique_ptr<X11DisplaySystem> X11DisplaySystem::open()
 {
+    installXErrorHandler();
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -216,42 +223,92 @@ unsigned long X11DisplaySystem::rootWindow() const
     return d->root;
 }
 
-Layout X11DisplaySystem::Impl::read()
+class X11SnapshotHold : public SnapshotHold {
+public:
+    explicit X11SnapshotHold(X11DisplaySystem::Impl& impl);
+    ~X11SnapshotHold() override;
+
+private:
+    X11DisplaySystem::Impl& m_impl;
+};
+
+std::unique_ptr<SnapshotHold> X11DisplaySystem::holdSnapshot()
 {
+    return std::make_unique<X11SnapshotHold>(*d);
+}
+
+X11SnapshotHold::X11SnapshotHold(X11DisplaySystem::Impl& impl) : m_impl(impl)
+{
+    ++m_impl.holds;
+}
+
+X11SnapshotHold::~X11SnapshotHold()
+{
+    if (--m_impl.holds == 0) m_impl.held.reset();
+}
+
+uint64_t X11DisplaySystem::layoutReads() const
+{
+    return d->layoutReads;
+}
+
+std::shared_ptr<const Layout> X11DisplaySystem::Impl::snapshot()
+{
+    if (held) return held;
+    auto layout = std::make_shared<const Layout>(readLayout());
+    if (holds > 0) held = layout;
+    return layout;
+}
+
+std::optional<EdidInfo> X11DisplaySystem::Impl::readEdid(RROutput output)
+{
+    if (edidAtom == None) return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    // 256 longs: room for the base block and its extension blocks.
+    const int status = XRRGetOutputProperty(display, output, edidAtom, 0, 256, False, False, AnyPropertyType, &type,
+                                            &format, &count, &remaining, &data);
+    QByteArray bytes;
+    if (status == Success && data && format == 8) bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));
+    if (data) XFree(data);
+    if (bytes.isEmpty()) return std::nullopt;
+    return parseEdid(bytes);
+}
+
+// Resources, outputs, CRTCs, modes and EDIDs in one pass. An output whose
+// requests fail (unplugged while being read) is left out; the others stay.
+Layout X11DisplaySystem::Impl::readLayout()
+{
+    ++layoutReads;
     XErrorTrap trap(display);
     Resources resources(XRRGetScreenResourcesCurrent(display, root));
     const RROutput primary = XRRGetOutputPrimary(display, root);
-    if (!resources) {
-        trap.finish();
-        return {};
+    Layout layout;
+    if (!resources) return layout;
+    layout.modeInfos.assign(resources->modes, resources->modes + resources->nmode);
+    for (int i = 0; i < resources->noutput; ++i) {
+        const unsigned long firstRequest = NextRequest(display);
+        OutputInfo info(XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
+        if (!info || info->crtc == None) continue;
+        CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), info->crtc));
+        if (!crtc || crtc->mode == None) continue;
+        Output output;
+        output.id = resources->outputs[i];
+        output.crtc = info->crtc;
+        output.x = crtc->x;
+        output.y = crtc->y;
+        output.width = crtc->width;
+        output.height = crtc->height;
+        output.rotation = crtc->rotation;
+        output.mode = crtc->mode;
+        output.name = QString::fromLocal8Bit(info->name, info->nameLen);
+        output.modes.assign(info->modes, info->modes + info->nmode);
+        output.edid = readEdid(output.id);
+        if (trap.errorBetween(firstRequest, NextRequest(display)) != 0) continue;
+        layout.active.push_back(std::move(output));
     }
-    if (!cache || resources->timestamp != cachedTimestamp || resources->configTimestamp != cachedConfigTimestamp) {
-        Layout layout;
-        layout.modeInfos.assign(resources->modes, resources->modes + resources->nmode);
-        for (int i = 0; i < resources->noutput; ++i) {
-            OutputInfo info(XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
-            if (!info || info->crtc == None) continue;
-            CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), info->crtc));
-            if (!crtc || crtc->mode == None) continue;
-            Output output;
-            output.id = resources->outputs[i];
-            output.crtc = info->crtc;
-            output.x = crtc->x;
-            output.y = crtc->y;
-            output.width = crtc->width;
-            output.height = crtc->height;
-            output.rotation = crtc->rotation;
-            output.mode = crtc->mode;
-            output.name = QString::fromLocal8Bit(info->name, info->nameLen);
-            output.modes.assign(info->modes, info->modes + info->nmode);
-            layout.active.push_back(std::move(output));
-        }
-        cache = std::move(layout);
-        cachedTimestamp = resources->timestamp;
-        cachedConfigTimestamp = resources->configTimestamp;
-    }
-    if (trap.finish() != 0) cache.reset();  // read again next time
-    Layout layout = cache.value_or(Layout{});
 
     if (layout.find(primary)) {
         layout.main = primary;
@@ -269,7 +326,8 @@ Layout X11DisplaySystem::Impl::read()
 
 std::optional<std::vector<DisplayId>> X11DisplaySystem::activeDisplays(uint32_t maxDisplays)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     std::vector<DisplayId> ids;
     for (const auto& output : layout.active) {
         if (ids.size() >= maxDisplays) break;
@@ -280,12 +338,13 @@ std::optional<std::vector<DisplayId>> X11DisplaySystem::activeDisplays(uint32_t 
 
 DisplayId X11DisplaySystem::mainDisplay()
 {
-    return static_cast<DisplayId>(d->read().main);
+    return static_cast<DisplayId>(d->snapshot()->main);
 }
 
 X11DisplaySystem::Point X11DisplaySystem::rootToGlobal(Point root)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* main = layout.mainOutput();
     if (!main) return root;
     return {root.x - main->x, root.y - main->y};
@@ -293,7 +352,8 @@ X11DisplaySystem::Point X11DisplaySystem::rootToGlobal(Point root)
 
 X11DisplaySystem::Point X11DisplaySystem::globalToRoot(Point global)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* main = layout.mainOutput();
     if (!main) return global;
     return {global.x + main->x, global.y + main->y};
@@ -301,7 +361,8 @@ X11DisplaySystem::Point X11DisplaySystem::globalToRoot(Point global)
 
 DisplayBounds X11DisplaySystem::bounds(DisplayId display)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     const Output* main = layout.mainOutput();
     if (!output || !main) return {};
@@ -310,34 +371,25 @@ DisplayBounds X11DisplaySystem::bounds(DisplayId display)
 
 int64_t X11DisplaySystem::pixelsWide(DisplayId display)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     return output ? output->width : 0;
 }
 
 int64_t X11DisplaySystem::pixelsHigh(DisplayId display)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     return output ? output->height : 0;
 }
 
 std::optional<EdidInfo> X11DisplaySystem::edid(DisplayId display)
 {
-    if (d->edidAtom == None || !d->read().find(display)) return std::nullopt;
-    XErrorTrap trap(d->display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    // 256 longs: room for the base block and its extension blocks.
-    const int status = XRRGetOutputProperty(d->display, display, d->edidAtom, 0, 256, False, False, AnyPropertyType,
-                                            &type, &format, &count, &remaining, &data);
-    QByteArray bytes;
-    if (status == Success && data && format == 8) bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));
-    if (data) XFree(data);
-    if (trap.finish() != 0 || bytes.isEmpty()) return std::nullopt;
-    return parseEdid(bytes);
+    const auto snapshot = d->snapshot();
+    const Output* output = snapshot->find(display);
+    return output ? output->edid : std::nullopt;
 }
 
 uint32_t X11DisplaySystem::vendorNumber(DisplayId display)
@@ -360,24 +412,27 @@ uint32_t X11DisplaySystem::serialNumber(DisplayId display)
 
 double X11DisplaySystem::rotation(DisplayId display)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     return output ? clockwiseDegrees(output->rotation) : 0;
 }
 
 std::optional<DisplaySystem::Screen> X11DisplaySystem::screen(DisplayId display)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     if (!output) return std::nullopt;
     // X has no per-screen scale: every output draws one pixel per point.
-    const auto info = edid(display);
+    const auto& info = output->edid;
     return Screen{info && !info->monitorName.isEmpty() ? info->monitorName : output->name, 1.0};
 }
 
 std::optional<std::vector<DisplayMode>> X11DisplaySystem::allModes(DisplayId display)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     if (!output) return std::nullopt;
     std::vector<DisplayMode> modes;
@@ -388,7 +443,8 @@ std::optional<std::vector<DisplayMode>> X11DisplaySystem::allModes(DisplayId dis
 
 std::optional<DisplayMode> X11DisplaySystem::currentMode(DisplayId display)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     if (!output) return std::nullopt;
     const XRRModeInfo* info = layout.modeInfo(output->mode);
@@ -398,13 +454,31 @@ std::optional<DisplayMode> X11DisplaySystem::currentMode(DisplayId display)
 
 int X11DisplaySystem::setMode(DisplayId display, const DisplayMode& mode)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     if (!output) return DisplayError::IllegalArgument;
     const RRMode id = static_cast<RRMode>(mode.modeId);
     if (std::find(output->modes.begin(), output->modes.end(), id) == output->modes.end() || !layout.modeInfo(id))
         return DisplayError::IllegalArgument;
     return d->applyCrtcChanges(layout, {{output->crtc, output->x, output->y, id, output->rotation}});
+}
+
+int X11DisplaySystem::setRotation(DisplayId display, int degrees)
+{
+    // RandR turns counter-clockwise.
+    static const std::map<int, Rotation> kRotations = {
+        {0, RR_Rotate_0}, {90, RR_Rotate_270}, {180, RR_Rotate_180}, {270, RR_Rotate_90}};
+    const auto rotation = kRotations.find(degrees);
+    if (rotation == kRotations.end()) return DisplayError::IllegalArgument;
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
+    const Output* output = layout.find(display);
+    if (!output) return DisplayError::IllegalArgument;
+    // Reflections the output carries stay as they are.
+    const Rotation turned = Rotation((output->rotation & ~Rotation(0xf)) | rotation->second);
+    if (turned == output->rotation) return DisplayError::NoError;
+    return d->applyCrtcChanges(layout, {{output->crtc, output->x, output->y, output->mode, turned}});
 }
 
 int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::vector<CrtcChange>& changes)
@@ -448,11 +522,15 @@ int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::ve
     XErrorTrap trap(display);
     Resources resources(XRRGetScreenResourcesCurrent(display, root));
     if (!resources) return DisplayError::Failure;
+    changed();
     XGrabServer(display);
     const int grownWidth = std::max(right, currentWidth), grownHeight = std::max(bottom, currentHeight);
     if (grownWidth != currentWidth || grownHeight != currentHeight) setScreenSize(grownWidth, grownHeight);
     int status = RRSetConfigSuccess;
+    // What each changed CRTC showed before, to put back if a later step fails.
+    std::vector<CrtcChange> previous;
     for (const auto& change : changes) {
+        const unsigned long firstRequest = NextRequest(display);
         CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), change.crtc));
         if (!crtc) {
             status = RRSetConfigFailed;
@@ -460,9 +538,23 @@ int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::ve
         }
         status = XRRSetCrtcConfig(display, resources.get(), change.crtc, CurrentTime, change.x, change.y,
                                   change.mode, change.rotation, crtc->outputs, crtc->noutput);
+        if (status == RRSetConfigSuccess && trap.errorBetween(firstRequest, NextRequest(display)) != 0)
+            status = RRSetConfigFailed;
         if (status != RRSetConfigSuccess) break;
+        previous.push_back({change.crtc, crtc->x, crtc->y, crtc->mode, crtc->rotation});
     }
-    if (status == RRSetConfigSuccess && (right != grownWidth || bottom != grownHeight)) setScreenSize(right, bottom);
+    if (status == RRSetConfigSuccess) {
+        if (right != grownWidth || bottom != grownHeight) setScreenSize(right, bottom);
+    } else {
+        for (auto undo = previous.rbegin(); undo != previous.rend(); ++undo) {
+            CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), undo->crtc));
+            if (crtc)
+                XRRSetCrtcConfig(display, resources.get(), undo->crtc, CurrentTime, undo->x, undo->y, undo->mode,
+                                 undo->rotation, crtc->outputs, crtc->noutput);
+        }
+        // The screen keeps the size it had.
+        if (grownWidth != currentWidth || grownHeight != currentHeight) setScreenSize(currentWidth, currentHeight);
+    }
     XUngrabServer(display);
     const int error = trap.finish();
     if (notifier) scheduleEventCheck();
@@ -477,7 +569,8 @@ BeginConfigurationResult X11DisplaySystem::beginConfiguration()
 
 int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>& origins)
 {
-    const Layout layout = d->read();
+    const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
     RROutput main = layout.main;
     std::map<RRCrtc, std::pair<int, int>> positions;
     for (const auto& output : layout.active) positions[output.crtc] = {output.x, output.y};
@@ -510,6 +603,7 @@ int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::p
     if (main != layout.main) {
         XErrorTrap trap(d->display);
         XRRSetOutputPrimary(d->display, d->root, main);
+        d->changed();
         if (trap.finish() != 0) return DisplayError::Failure;
         if (d->notifier) d->scheduleEventCheck();
     }
@@ -522,7 +616,8 @@ int X11DisplaySystem::registerReconfigurationCallback(ReconfigurationCallback ca
     if (!d->notifier) {
         XRRSelectInput(d->display, d->root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
         XFlush(d->display);
-        const Layout layout = d->read();
+        const auto snapshot = d->snapshot();
+    const Layout& layout = *snapshot;
         d->lastPlacement = placement(layout);
         d->lastMain = static_cast<DisplayId>(layout.main);
         // Lives on the registering thread; change events are read on its loop.
@@ -569,7 +664,9 @@ void X11DisplaySystem::Impl::processEvents()
 
 void X11DisplaySystem::Impl::announceChanges()
 {
-    const Layout layout = read();
+    changed();
+    const auto snapshot = this->snapshot();
+    const Layout& layout = *snapshot;
     const auto now = placement(layout);
     const auto newMain = static_cast<DisplayId>(layout.main);
     std::vector<std::pair<DisplayId, uint32_t>> changes;

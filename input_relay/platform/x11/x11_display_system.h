@@ -3,8 +3,10 @@
 // whose id is its output XID. The plugin's global space has its origin at the
 // main display's top-left (main: the primary output, else the output at the
 // root origin, else the first); X root positions are translated both ways.
-// Reads use XRRGetScreenResourcesCurrent (no hardware probe). X headers stay
-// out of this header: their macros clash with ordinary names.
+// Reads use XRRGetScreenResourcesCurrent (no hardware probe) and take the
+// whole layout (outputs, CRTCs, modes, EDIDs) at once; a snapshot hold makes
+// one question's reads share it. X headers stay out of this header: their
+// macros clash with ordinary names.
 
 #include "input_relay/platform/display_system.h"
 #include "input_relay/platform/x11/edid.h"
@@ -25,6 +27,7 @@ public:
     static std::unique_ptr<X11DisplaySystem> open();
     ~X11DisplaySystem() override;
 
+    std::unique_ptr<SnapshotHold> holdSnapshot() override;
     std::optional<std::vector<DisplayId>> activeDisplays(uint32_t maxDisplays) override;
     DisplayId mainDisplay() override;
     DisplayBounds bounds(DisplayId display) override;
@@ -38,11 +41,14 @@ public:
     std::optional<std::vector<DisplayMode>> allModes(DisplayId display) override;
     std::optional<DisplayMode> currentMode(DisplayId display) override;
     int setMode(DisplayId display, const DisplayMode& mode) override;
+    int setRotation(DisplayId display, int degrees) override;
     BeginConfigurationResult beginConfiguration() override;
     int registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token) override;
     void removeReconfigurationCallback(ReconfigurationToken token) override;
 
     _XDisplay* connection() const;
+    // How many times the layout was read from the server (measurements).
+    uint64_t layoutReads() const;
     unsigned long rootWindow() const;
     std::optional<EdidInfo> edid(DisplayId display);
 

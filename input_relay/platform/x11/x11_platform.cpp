@@ -7,6 +7,7 @@
 #include "input_relay/platform/display_backends.h"
 #include "input_relay/platform/x11/x11_display_system.h"
 #include "input_relay/platform/x11/x11_desktop_actions.h"
+#include "input_relay/platform/x11/x11_error_trap.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 #include "input_relay/plugin_log.h"
 
@@ -14,6 +15,8 @@ namespace tavrix::platform {
 
 std::unique_ptr<Platform> createX11Platform()
 {
+    // Before any connection opens: no X error may end the process.
+    installXErrorHandler();
     auto displays = createX11DisplaySystem();
     if (!displays)
         return nullptr;
