@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tavrix {
 
@@ -107,6 +108,8 @@ public:
     // Advances until no timer is left or maxMs has passed; returns the time advanced.
     int64_t runUntilIdle(int64_t maxMs = 24LL * 3600 * 1000);
     size_t pendingCount() const { return m_timers.size(); }
+    // When the earliest pending timer falls due; nullopt when none is pending.
+    std::optional<int64_t> nextDueMs() const;
 
 private:
     struct Entry {
