@@ -4,6 +4,8 @@
 #include "App/update/ed25519_signature.h"
 #include "App/utils/log.h"
 
+#include "App/utils/reply_ptr.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QDesktopServices>
 #include <QDir>
@@ -85,7 +87,7 @@ QString AppcastUpdater::targetPath(const AppcastItem& item) const
 QCoro::Task<QByteArray> AppcastUpdater::fetchFeed()
 {
     QNetworkRequest request(m_options.feedUrl);
-    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    ReplyPtr reply(m_network.get(request));
     co_await reply.get();
     if (reply->error() != QNetworkReply::NoError)
         throw UpdateError(QStringLiteral("Update feed request failed: %1").arg(replyError(*reply)).toStdString());
@@ -141,7 +143,7 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
     if (!partial.file().open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw UpdateError(partial.file().errorString().toStdString());
 
-    std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(item.url)));
+    ReplyPtr reply(m_network.get(QNetworkRequest(item.url)));
     QNetworkReply* raw = reply.get();
     bool tooLong = false;
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &partial, &tooLong, length = item.length] {

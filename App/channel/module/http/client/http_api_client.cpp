@@ -6,6 +6,8 @@
 #include "App/channel/module/http/client/retry_interceptor.h"
 #include "App/utils/device_utils.h"
 
+#include "App/utils/reply_ptr.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,7 +104,7 @@ QCoro::Task<HttpResponse> HttpApiClient::send(HttpRequest request)
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     networkRequest.setRawHeader("Accept", "application/json");
 
-    std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(networkRequest, request.method, request.body));
+    ReplyPtr reply(m_network.sendCustomRequest(networkRequest, request.method, request.body));
     QNetworkReply* raw = reply.get();
 
     // Until the request is on the wire the connect timeout runs; after that
@@ -133,7 +135,8 @@ QCoro::Task<HttpResponse> HttpApiClient::send(HttpRequest request)
 
     HttpResponse response;
     response.request = request;
-    response.body = raw->readAll();
+    if (raw->isOpen())
+        response.body = raw->readAll();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : 0;
 
