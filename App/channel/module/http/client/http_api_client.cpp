@@ -89,7 +89,8 @@ QCoro::Task<HttpResponse> HttpApiClient::fetch(HttpRequest request)
         co_return response;
     }
     for (auto& interceptor : m_interceptors) {
-        if (std::optional<HttpResponse> resolved = co_await interceptor->onError(*failure))
+        std::optional<HttpResponse> resolved = co_await interceptor->onError(*failure);
+        if (resolved)
             co_return std::move(*resolved);
     }
     throw *failure;
