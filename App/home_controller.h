@@ -1,8 +1,8 @@
 #pragma once
 // The home screen's controller: when registered it registers the other
 // long-lived controllers in their fixed order (each only if none of its type
-// is registered yet): the touch service, bound to the home route, then the
-// monitor OSD controller, permanent.
+// is registered yet): the settings controller and the touch service, bound
+// to the home route, then the monitor OSD controller, permanent.
 
 #include "App/core/controller.h"
 #include "App/core/settings_page_type.h"

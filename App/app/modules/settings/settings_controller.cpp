@@ -110,7 +110,8 @@ QCoro::Task<void> SettingsController::loadSettings()
             try {
                 enabled = co_await m_launchAtStartup.enable();
             } catch (const std::exception& error) {
-                Log::e(QStringLiteral("首次启动启用开机自启动失败: ") + errorText(error));
+                // Degraded, not broken: the switch shows off and stays usable.
+                Log::w(QStringLiteral("首次启动启用开机自启动失败: ") + errorText(error));
             }
             if (!self)
                 co_return;
@@ -222,7 +223,7 @@ void SettingsController::setupAutoUpdaterListener()
     // resetUpdateStatus (the settings screen's back arrow).
     connect(m_updater, &AutoUpdater::updateNotAvailable, this, [this] { setUpdateState(UpdateStatus::latest, true); });
     connect(m_updater, &AutoUpdater::updateError, this, [this](const QString& message) {
-        Log::e(QStringLiteral("更新错误: ") + (message.isEmpty() ? QStringLiteral("Unknown error") : message));
+        Log::w(QStringLiteral("更新错误: ") + (message.isEmpty() ? QStringLiteral("Unknown error") : message));
         setUpdateState(UpdateStatus::error, true);
     });
     connect(m_updater, &AutoUpdater::updateDownloaded, this, [](const update::AppcastItem& item, const QString&) {
