@@ -1,6 +1,7 @@
 #include "App/home_controller.h"
 
 #include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/modules/settings/settings_controller.h"
 #include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
@@ -8,10 +9,11 @@
 #include "App/ffi_api.h"
 #include "App/hid_touch_controller.h"
 #include "App/input_relay/input_relay.h"
+#include "App/update/auto_updater.h"
 #include "App/utils/console.h"
+#include "App/utils/launch_at_startup.h"
 
 #include <QPointer>
-
 #include <stdexcept>
 
 namespace tavrix {
@@ -55,6 +57,10 @@ HomeController::HomeController() : HomeController(ControllerRegistry::instance()
 void HomeController::onInit()
 {
     Controller::onInit();
+    if (!m_registry.isRegistered<SettingsController>())
+        m_registry.put(std::make_unique<SettingsController>(m_scheduler, update::AutoUpdater::instance(),
+                                                            LaunchAtStartup::instance()),
+                       false);
     if (!m_registry.isRegistered<HidTouchController>())
         m_registry.put(std::make_unique<HidTouchController>(m_scheduler), false);
     if (!m_registry.isRegistered<DisplaySettingsController>()) {

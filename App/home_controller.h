@@ -1,11 +1,12 @@
 #pragma once
 // The home screen's controller: when registered it registers the other
 // long-lived controllers in their fixed order (each only if none of its type
-// is registered yet): the touch service, bound to the home route, then the
-// monitor OSD controller and the system display controller, permanent. It
-// establishes the accessibility permission (two checks, a pointer test when
-// they disagree, the system prompt and the settings pane when it is missing)
-// and gives the plugin's display list to the system display controller.
+// is registered yet): the settings controller and the touch service, bound
+// to the home route, then the monitor OSD controller and the system display
+// controller, permanent. It establishes the accessibility permission (two
+// checks, a pointer test when they disagree, the system prompt and the
+// settings pane when it is missing) and gives the plugin's display list to
+// the system display controller.
 
 #include "App/core/controller.h"
 #include "App/core/settings_page_type.h"

@@ -1,13 +1,17 @@
 #include "App/main.h"
 
 #include "App/core/controller_registry.h"
+#include "App/channel/module/http/client/http_api_client.h"
 #include "App/global/global.h"
+#include "App/update/appcast_updater.h"
+#include "App/utils/launch_at_startup.h"
 #include "App/home_bootstrap.h"
 #include "App/language/language_switch.h"
 #include "App/theme_controller.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/log.h"
 
+#include <QCoreApplication>
 #include <QQuickView>
 #include <QTextStream>
 #include <QUrl>
@@ -28,18 +32,22 @@ QCoro::Task<void> AppEntry::initAppServices(AppHost host)
 {
     // The file log comes first so that everything after it can log.
     Log::initFileLog();
-    initAutoUpdater();
-    co_return;
+    co_await initAutoUpdater();
+    co_await http::HttpApiClient::init();
+    // Launch at login is answered by the host over its channel.
+    LaunchAtStartup::attach(host.messenger);
 }
 
-void AppEntry::initAutoUpdater()
+QCoro::Task<void> AppEntry::initAutoUpdater()
 {
     try {
-        const QString feedUrl = Global::updateFeedUrl();
+        const QString version = co_await DeviceUtils::getPackInfo();
+        const auto options = update::AppcastUpdaterOptions::forApplication(version);
         Log::i(QStringLiteral("Initializing auto updater"));
-        Log::i(QStringLiteral("Feed URL: ") + feedUrl);
-        // Checks are started only from the settings screen (manual mode);
-        // nothing is scheduled in the background here.
+        Log::i(QStringLiteral("Feed URL: ") + options.feedUrl.toString());
+        // Checks are started only by the settings controller (its daily
+        // check and the update button); nothing is scheduled here.
+        update::AutoUpdater::setInstance(new update::AppcastUpdater(options, QCoreApplication::instance()));
         Log::i(QStringLiteral("Auto updater basic configuration done (manual check mode)"));
     } catch (const std::exception& e) {
         Log::e(QStringLiteral("Auto updater initialisation failed: %1").arg(QString::fromUtf8(e.what())));

@@ -15,7 +15,7 @@ public:
 
 private:
     static QCoro::Task<void> initAppServices(AppHost host);
-    static void initAutoUpdater();
+    static QCoro::Task<void> initAutoUpdater();
     static void runApp(const AppHost& host);
 };
 

@@ -42,6 +42,19 @@ TEST(VirtualScheduler, TimersStartedByTimersRunWithinTheSameAdvance)
     EXPECT_EQ(at, (std::vector<int64_t>{10, 20}));
 }
 
+TEST(VirtualScheduler, NextDueIsTheEarliestPendingTimer)
+{
+    VirtualScheduler s;
+    EXPECT_EQ(s.nextDueMs(), std::nullopt);
+    const TimerId late = s.singleShot(3000, [] {});
+    s.singleShot(1000, [] {});
+    EXPECT_EQ(s.nextDueMs(), 1000);
+    s.advance(1000);
+    EXPECT_EQ(s.nextDueMs(), 3000);
+    s.cancel(late);
+    EXPECT_EQ(s.nextDueMs(), std::nullopt);
+}
+
 TEST(VirtualScheduler, CancelledAndSelfCancellingTimersStop)
 {
     VirtualScheduler s;

@@ -63,6 +63,13 @@ void VirtualScheduler::advance(int64_t ms)
     m_now = target;
 }
 
+std::optional<int64_t> VirtualScheduler::nextDueMs() const
+{
+    if (m_queue.empty())
+        return std::nullopt;
+    return m_queue.begin()->first.first;
+}
+
 int64_t VirtualScheduler::runUntilIdle(int64_t maxMs)
 {
     const int64_t start = m_now;

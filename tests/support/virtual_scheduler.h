@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <map>
+#include <optional>
 
 namespace tavrix {
 
@@ -30,6 +31,8 @@ public:
     void runDue() { advance(0); }
     // Advances until no timer is left or maxMs has passed; returns the time advanced.
     int64_t runUntilIdle(int64_t maxMs = 24LL * 3600 * 1000);
+    // When the earliest pending timer falls due; nullopt when none is pending.
+    std::optional<int64_t> nextDueMs() const;
     size_t pendingCount() const { return m_timers.size(); }
 
 private:

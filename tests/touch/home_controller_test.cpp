@@ -1,4 +1,5 @@
 #include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/modules/settings/settings_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
 #include "App/utils/sp.h"
@@ -31,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(HomeControllerTest, RegistersTheTouchServiceThenThePermanentOsdController)
+TEST_F(HomeControllerTest, RegistersSettingsAndTheTouchServiceThenThePermanentOsdController)
 {
     rig.addTouchInterface();
     registry.put(std::make_unique<HomeController>(registry, rig.clock), false);
@@ -40,11 +41,14 @@ TEST_F(HomeControllerTest, RegistersTheTouchServiceThenThePermanentOsdController
     ASSERT_NE(touch, nullptr);
     EXPECT_TRUE(touch->isConnected()) << "the touch service's onInit ran";
     ASSERT_NE(registry.find<DisplaySettingsController>(), nullptr);
+    EXPECT_NE(registry.find<SettingsController>(), nullptr);
 
-    // Leaving the home route takes the touch service with it, not the OSD controller.
+    // Leaving the home route takes the touch service and the settings with
+    // it, not the OSD controller.
     registry.removeRouteBound(QStringLiteral("/home"));
     rig.settle();
     EXPECT_EQ(registry.find<HidTouchController>(), nullptr);
+    EXPECT_EQ(registry.find<SettingsController>(), nullptr);
     EXPECT_NE(registry.find<DisplaySettingsController>(), nullptr);
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// The update framework over an appcast feed: a check downloads the feed and
+// looks for the newest item newer than the running version; install
+// downloads that item's enclosure, checks its length and its Ed25519
+// signature, and only then hands the file to the desktop (a .deb to the
+// package installer, anything else by opening its folder). A download that
+// fails any check is deleted: nothing unverified is kept or opened.
+
+#include "App/update/auto_updater.h"
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace tavrix::update {
+
+struct AppcastUpdaterOptions {
+    QUrl feedUrl;
+    QString currentVersion;
+    QString publicKeyPath;  // PEM Ed25519 public key
+    QString downloadDir;
+    // Opens a file or folder on the desktop; false when it could not.
+    std::function<bool(const QUrl&)> open;
+
+    // The application's settings: feed from the preferences, key from the
+    // shipped assets, downloads to the user's download folder.
+    static AppcastUpdaterOptions forApplication(const QString& currentVersion);
+};
+
+class AppcastUpdater : public AutoUpdater {
+    Q_OBJECT
+public:
+    explicit AppcastUpdater(AppcastUpdaterOptions options, QObject* parent = nullptr);
+
+    QCoro::Task<void> checkForUpdates(bool inBackground) override;
+    QCoro::Task<void> installUpdate() override;
+
+    const std::optional<AppcastItem>& foundItem() const { return m_found; }
+    // Where a download of the item is written once verified.
+    QString targetPath(const AppcastItem& item) const;
+
+private:
+    QCoro::Task<QByteArray> fetchFeed();
+    QCoro::Task<QString> downloadVerified(AppcastItem item);
+    void handOver(const QString& filePath);
+
+    AppcastUpdaterOptions m_options;
+    QNetworkAccessManager m_network;
+    std::optional<AppcastItem> m_found;
+    bool m_busy = false;
+};
+
+}  // namespace tavrix::update

@@ -1,0 +1,235 @@
+// The appcast updater against a feed and downloads served over real local
+// sockets, with an Ed25519 key pair made for the run.
+
+#include "App/update/appcast_updater.h"
+#include "tests/support/test_keys.h"
+#include "tools/local-http/local_http_server.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavrix;
+using namespace tavrix::update;
+using tavrix::localhttp::Request;
+using tavrix::localhttp::Response;
+
+namespace {
+
+QByteArray feedWith(const QString& items)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
+<channel><title>TAVRIX</title>%1</channel></rss>)")
+        .arg(items)
+        .toUtf8();
+}
+
+QString itemXml(const QString& version, const QString& file, qint64 length, const QString& signature)
+{
+    return QStringLiteral(R"(<item><title>%1</title><sparkle:version>%1</sparkle:version>
+<sparkle:shortVersionString>%1</sparkle:shortVersionString>
+<enclosure url="/files/%2" length="%3" type="application/octet-stream" sparkle:edSignature="%4"/></item>)")
+        .arg(version, file)
+        .arg(length)
+        .arg(signature);
+}
+
+// True when the task fails with an UpdateError (waited for inside a
+// coroutine, so a task that fails before its first wait is handled too).
+QCoro::Task<bool> failsWithUpdateError(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const UpdateError&) {
+        co_return true;
+    }
+    co_return false;
+}
+
+class AppcastUpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        keys.writePublicPem(dir.filePath("update_key.pem"));
+        ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    }
+
+    std::unique_ptr<AppcastUpdater> makeUpdater(const QString& currentVersion = "1.0.0")
+    {
+        AppcastUpdaterOptions options;
+        options.feedUrl = QUrl(server.origin() + "/montior/appcast.xml");
+        options.currentVersion = currentVersion;
+        options.publicKeyPath = dir.filePath("update_key.pem");
+        options.downloadDir = dir.filePath("downloads");
+        options.open = [this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        };
+        return std::make_unique<AppcastUpdater>(options);
+    }
+
+    Response serve(const Request& request)
+    {
+        served.append(request.path);
+        if (request.path == "/montior/appcast.xml")
+            return {200, "application/xml", feed};
+        if (request.path == "/files/" + fileName)
+            return {200, "application/octet-stream", fileBody};
+        return {404, "text/plain", "missing"};
+    }
+
+    QStringList downloadedFiles() const { return QDir(dir.filePath("downloads")).entryList(QDir::Files); }
+
+    QTemporaryDir dir;
+    tavrix::testing::TestKeyPair keys = tavrix::testing::TestKeyPair::ed25519();
+    localhttp::LocalHttpServer server{[this](const Request& r) { return serve(r); }};
+    QByteArray feed;
+    QString fileName = "tavrix_1.2.0.deb";
+    QByteArray fileBody = QByteArray(300000, 'x') + "end";
+    QStringList served;
+    QList<QUrl> opened;
+};
+
+}  // namespace
+
+TEST_F(AppcastUpdaterTest, NewerSignedItemIsAvailableAndItsVerifiedDownloadGoesToTheInstaller)
+{
+    feed = feedWith(itemXml("1.1.0", "old.deb", 10, "x") + itemXml("1.2.0", fileName, fileBody.size(),
+                                                                    keys.signBase64(fileBody)));
+    auto updater = makeUpdater();
+    QSignalSpy checking(updater.get(), &AutoUpdater::checkingForUpdate);
+    QSignalSpy available(updater.get(), &AutoUpdater::updateAvailable);
+    QSignalSpy downloaded(updater.get(), &AutoUpdater::updateDownloaded);
+    QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+    QSignalSpy progress(updater.get(), &AutoUpdater::downloadProgress);
+
+    QCoro::waitFor(updater->checkForUpdates(false));
+    EXPECT_EQ(checking.count(), 1);
+    ASSERT_EQ(available.count(), 1);
+    EXPECT_EQ(available[0][0].value<AppcastItem>().shortVersionString, "1.2.0");
+
+    QCoro::waitFor(updater->installUpdate());
+    ASSERT_EQ(errors.count(), 0) << errors[0][0].toString().toStdString();
+    ASSERT_EQ(downloaded.count(), 1);
+    const QString path = downloaded[0][1].toString();
+    EXPECT_EQ(path, dir.filePath("downloads/" + fileName));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBody);
+    EXPECT_EQ(downloadedFiles(), QStringList{fileName});
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last()[0].toLongLong(), fileBody.size());
+    EXPECT_EQ(progress.last()[1].toLongLong(), fileBody.size());
+    // A package goes to the desktop's package installer.
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+}
+
+TEST_F(AppcastUpdaterTest, OtherFilesAreHandedOverByOpeningTheirFolder)
+{
+    fileName = "tavrix-1.2.0.tar.gz";
+    feed = feedWith(itemXml("1.2.0", fileName, fileBody.size(), keys.signBase64(fileBody)));
+    auto updater = makeUpdater();
+    QCoro::waitFor(updater->checkForUpdates(false));
+    QCoro::waitFor(updater->installUpdate());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("downloads"))});
+}
+
+TEST_F(AppcastUpdaterTest, OnlyOlderOrEqualItemsMeanNotAvailable)
+{
+    feed = feedWith(itemXml("0.9", "a.deb", 1, "x") + itemXml("1.0", "b.deb", 1, "x"));
+    auto updater = makeUpdater("1.0.0");
+    QSignalSpy available(updater.get(), &AutoUpdater::updateAvailable);
+    QSignalSpy notAvailable(updater.get(), &AutoUpdater::updateNotAvailable);
+    QCoro::waitFor(updater->checkForUpdates(false));
+    EXPECT_EQ(available.count(), 0);
+    EXPECT_EQ(notAvailable.count(), 1);
+    EXPECT_TRUE(QCoro::waitFor(failsWithUpdateError(updater->installUpdate())));
+}
+
+TEST_F(AppcastUpdaterTest, MalformedFeedIsAnErrorEvent)
+{
+    feed = "<rss><channel><item><title>1.2</item></channel>";
+    auto updater = makeUpdater();
+    QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+    QSignalSpy available(updater.get(), &AutoUpdater::updateAvailable);
+    QCoro::waitFor(updater->checkForUpdates(false));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0][0].toString().contains("Malformed update feed")) << errors[0][0].toString().toStdString();
+    EXPECT_EQ(available.count(), 0);
+}
+
+TEST_F(AppcastUpdaterTest, FeedTheServerDoesNotHaveIsAnErrorEvent)
+{
+    AppcastUpdaterOptions options;
+    options.feedUrl = QUrl(server.origin() + "/elsewhere.xml");
+    AppcastUpdater updater(options);
+    QSignalSpy errors(&updater, &AutoUpdater::updateError);
+    QCoro::waitFor(updater.checkForUpdates(false));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0][0].toString().contains("404"));
+}
+
+struct RefusedDownload {
+    const char* name;
+    // Changes the served file or the feed's claims after signing.
+    std::function<void(QByteArray& body, qint64& length, QString& signature)> tamper;
+    const char* expectedError;
+};
+
+class RefusedDownloads : public AppcastUpdaterTest, public ::testing::WithParamInterface<RefusedDownload> {};
+
+TEST_P(RefusedDownloads, AreDeletedAndReportedAsErrors)
+{
+    QByteArray body = fileBody;
+    qint64 length = body.size();
+    QString signature = keys.signBase64(body);
+    GetParam().tamper(body, length, signature);
+    fileBody = body;
+    feed = feedWith(itemXml("1.2.0", fileName, length, signature));
+
+    auto updater = makeUpdater();
+    QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+    QSignalSpy downloaded(updater.get(), &AutoUpdater::updateDownloaded);
+    QCoro::waitFor(updater->checkForUpdates(false));
+    QCoro::waitFor(updater->installUpdate());
+
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0][0].toString().contains(GetParam().expectedError)) << errors[0][0].toString().toStdString();
+    EXPECT_EQ(downloaded.count(), 0);
+    EXPECT_TRUE(downloadedFiles().isEmpty()) << downloadedFiles().join(",").toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedDownloads,
+    ::testing::Values(
+        RefusedDownload{"WrongSignature",
+                        [](QByteArray& body, qint64&, QString&) { body[10] = 'y'; }, "does not match"},
+        RefusedDownload{"SignatureByAnotherKey",
+                        [](QByteArray& body, qint64&, QString& signature) {
+                            signature = tavrix::testing::TestKeyPair::ed25519().signBase64(body);
+                        },
+                        "does not match"},
+        RefusedDownload{"Unsigned", [](QByteArray&, qint64&, QString& signature) { signature.clear(); },
+                        "not signed"},
+        RefusedDownload{"Truncated", [](QByteArray& body, qint64&, QString&) { body.chop(1000); }, "incomplete"},
+        RefusedDownload{"LongerThanTheFeedSays", [](QByteArray& body, qint64&, QString&) { body.append("more"); },
+                        "longer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppcastUpdaterTest, MissingUpdateKeyRefusesTheDownload)
+{
+    feed = feedWith(itemXml("1.2.0", fileName, fileBody.size(), keys.signBase64(fileBody)));
+    QFile::remove(dir.filePath("update_key.pem"));
+    auto updater = makeUpdater();
+    QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+    QCoro::waitFor(updater->checkForUpdates(false));
+    QCoro::waitFor(updater->installUpdate());
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0][0].toString().contains("Cannot read public key"));
+    EXPECT_TRUE(downloadedFiles().isEmpty());
+}
