@@ -40,9 +40,18 @@ protected:
     static inline XTestServer* server = nullptr;
     static inline bool usable = false;
 
+    // Stopped at exit, after the display functions' own connection to it has
+    // closed: that connection lives as long as the process, and was opened
+    // after the server started.
+    static XTestServer& sharedServer()
+    {
+        static XTestServer instance;
+        return instance;
+    }
+
     static void SetUpTestSuite()
     {
-        server = new XTestServer;
+        server = &sharedServer();
         usable = server->start() && server->multiOutput() && !QStandardPaths::findExecutable("xrandr").isEmpty();
         if (!usable) return;
         qputenv("DISPLAY", server->display());
@@ -51,12 +60,6 @@ protected:
                  server->xrandr({"--addmode", "DUMMY1", "1920x1080"}) &&
                  server->writeEdid("DUMMY1", touchMonitorEdid("TAVRIX Touch", 7));
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         if (!usable) GTEST_SKIP() << "no Xorg with the dummy driver and xrandr here";
