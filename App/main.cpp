@@ -1,12 +1,20 @@
 #include "App/main.h"
 
+#include "App/app/routes/app_router.h"
+#include "App/app_theme.h"
 #include "App/global/global.h"
 #include "App/home_bootstrap.h"
+#include "App/ui_engine.h"
+#include "App/utils/app_tray_manager.h"
 #include "App/utils/device_utils.h"
+#include "App/utils/launch_at_startup.h"
 #include "App/utils/log.h"
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickView>
-#include <QTextStream>
 #include <QUrl>
 
 namespace tavrix {
@@ -18,6 +26,8 @@ QCoro::Task<void> AppEntry::main(AppHost host)
     const auto info = co_await DeviceUtils::getAppInfo();
     Log::i(QStringLiteral("%1 %2 started").arg(info.value("appName"), info.value("version")));
 
+    LaunchAtStartup::setup(info.value("appName"), QCoreApplication::applicationFilePath(), host.messenger);
+
     runApp(host);
 }
 
@@ -25,6 +35,7 @@ QCoro::Task<void> AppEntry::initAppServices(AppHost host)
 {
     // The file log comes first so that everything after it can log.
     Log::initFileLog();
+    AppTrayManager::instance().initialize(host.window, host.messenger);
     initAutoUpdater();
     co_return;
 }
@@ -47,15 +58,22 @@ void AppEntry::runApp(const AppHost& host)
 {
     if (!host.window)
         return;
-    host.window->setTitle(QStringLiteral("Tavrix"));
+    QGuiApplication::setFont(QFont(AppTheme::fontFamily()));
+    QQmlEngine& engine = *host.window->engine();
+    UiEngine::prepare(engine);
+    UiEngine::setEngine(&engine);
+
+    // Entering the home route registers its controller (which brings up the
+    // touch service and the OSD controller).
+    engine::BinaryMessenger* messenger = host.messenger;
+    AppRouter::instance().setBringUp(QString::fromLatin1(HomeBootstrap::kHomeRoute),
+                                     [messenger] { HomeBootstrap::start(messenger); });
+    AppRouter::instance().start();
+
     host.window->setResizeMode(QQuickView::SizeRootObjectToView);
     host.window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml")));
     for (const auto& error : host.window->errors())
         Log::e(QStringLiteral("root view: ") + error.toString());
-
-    // Until the home screen exists, the root brings up the home route's
-    // controllers itself.
-    HomeBootstrap::start(host.messenger);
 }
 
 }  // namespace tavrix

@@ -11,7 +11,7 @@
 // is stored only after a handler returns.
 
 #include "App/core/scheduler.h"
-#include "App/touch/life_token.h"
+#include "App/core/life_token.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
 #include "App/touch/touch_mapper.h"

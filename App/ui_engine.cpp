@@ -1,0 +1,30 @@
+#include "App/ui_engine.h"
+
+#include "App/widgets/svg_image_provider.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace tavrix {
+
+namespace {
+QPointer<QQmlEngine> g_engine;
+}  // namespace
+
+QQmlEngine* UiEngine::engine()
+{
+    return g_engine;
+}
+
+void UiEngine::setEngine(QQmlEngine* engine)
+{
+    g_engine = engine;
+}
+
+void UiEngine::prepare(QQmlEngine& engine)
+{
+    if (!engine.imageProvider(QString::fromLatin1(SvgImageProvider::kId)))
+        engine.addImageProvider(QString::fromLatin1(SvgImageProvider::kId), new SvgImageProvider());
+}
+
+}  // namespace tavrix
