@@ -5,7 +5,7 @@ GENERATOR  := -G Ninja
 JOBS       ?= 2
 LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run test asan bench clean
+.PHONY: deps configure build run test asan bench install screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,16 @@ asan: deps
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# PREFIX=/usr/local (default) or any folder; DESTDIR is honoured for packaging.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Offscreen screenshots of the interface into docs/screenshots/ (shown in the README).
+screenshots: configure
+	@cmake --build $(BUILD) --target tavrix-screenshots -j $(JOBS)
+	@TAVRIX_PLATFORM=sim $(BUILD)/TAVRIX.app/Contents/MacOS/tavrix-screenshots docs/screenshots --lang en
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

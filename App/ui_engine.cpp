@@ -23,6 +23,9 @@ void UiEngine::setEngine(QQmlEngine* engine)
 
 void UiEngine::prepare(QQmlEngine& engine)
 {
+    // Where the application's QML module lives inside the library's resources.
+    if (!engine.importPathList().contains(QStringLiteral("qrc:/qt/qml")))
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QString::fromLatin1(SvgImageProvider::kId)))
         engine.addImageProvider(QString::fromLatin1(SvgImageProvider::kId), new SvgImageProvider());
 }

@@ -14,7 +14,8 @@ public:
     static QQmlEngine* engine();
     static void setEngine(QQmlEngine* engine);
 
-    // Installs the "svg" image provider (for SvgGenImage) into an engine.
+    // Adds the application module's import path and the "svg" image
+    // provider (for SvgGenImage) to an engine.
     static void prepare(QQmlEngine& engine);
 };
 

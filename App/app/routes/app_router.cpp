@@ -29,13 +29,13 @@ void AppRouter::setBringUp(const QString& route, std::function<void()> bringUp)
     m_bringUp[route] = std::move(bringUp);
 }
 
-QUrl AppRouter::pageOf(const QString& name) const
+QString AppRouter::pageOf(const QString& name) const
 {
     const AppRoute* route = AppPages::find(name);
-    return route ? QUrl(QLatin1String(AppPages::kModuleRoot) + route->page) : QUrl();
+    return route ? QLatin1String(AppPages::kModuleRoot) + route->page : QString();
 }
 
-QUrl AppRouter::settingsPage(int pageIndex) const
+QString AppRouter::settingsPage(int pageIndex) const
 {
     // In SettingsPageType order.
     static const char* const kRoutes[] = {"/systemDisplaySettings", "/displaySettings", "/dualScreenSettings",
@@ -45,7 +45,7 @@ QUrl AppRouter::settingsPage(int pageIndex) const
     return pageOf(QString::fromLatin1(kRoutes[pageIndex]));
 }
 
-QUrl AppRouter::start()
+QString AppRouter::start()
 {
     const QString initial = QString::fromLatin1(AppPages::kInitialRoute);
     if (m_stack.isEmpty())

@@ -35,22 +35,23 @@ public:
     void setBringUp(const QString& route, std::function<void()> bringUp);
 
     // Enters the initial route; returns its page.
-    QUrl start();
+    QString start();
     // Pushes the named route; false (logged) when there is no such route.
     Q_INVOKABLE bool toNamed(const QString& name);
     // Leaves the top route (never the last one).
     Q_INVOKABLE bool back();
-    // The page file of a route, empty when there is none.
-    Q_INVOKABLE QUrl pageOf(const QString& name) const;
+    // The page file of a route as a URL text (what StackView and Loader
+    // take), empty when there is none.
+    Q_INVOKABLE QString pageOf(const QString& name) const;
     // The page the home screen's content area shows for a SettingsPageType
     // index; empty when that page is not built in.
-    Q_INVOKABLE QUrl settingsPage(int pageIndex) const;
+    Q_INVOKABLE QString settingsPage(int pageIndex) const;
 
     QString currentRoute() const { return m_stack.isEmpty() ? QString() : m_stack.last(); }
     const QStringList& stack() const { return m_stack; }
 
 signals:
-    void pushRequested(const QUrl& page);
+    void pushRequested(const QString& page);
     void popRequested();
     void routeChanged();
 

@@ -7,6 +7,8 @@ Button {
     id: button
     property bool primary: false
     implicitHeight: 36
+    leftPadding: 16
+    rightPadding: 16
     font.family: AppTheme.fontFamily
     font.pixelSize: 14
     contentItem: Text {
