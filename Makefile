@@ -8,7 +8,7 @@ JOBS       ?= 2
 # second command and rebuild the whole tree.
 LAUNCHER    = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run test asan bench demo format format-check lint clean
+.PHONY: deps configure build run test asan bench demo format format-check lint install screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -48,6 +48,16 @@ format-check:
 # The tree's own rules: one format, every source named in the build.
 lint: format-check
 	@bash scripts/unlisted-sources.sh
+
+# PREFIX=/usr/local (default) or any folder; DESTDIR is honoured for packaging.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Offscreen screenshots of the interface into docs/screenshots/ (shown in the README).
+screenshots: configure
+	@cmake --build $(BUILD) --target tavrix-screenshots -j $(JOBS)
+	@TAVRIX_PLATFORM=sim $(BUILD)/TAVRIX.app/Contents/MacOS/tavrix-screenshots docs/screenshots --lang en
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

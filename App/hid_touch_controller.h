@@ -14,7 +14,7 @@
 #include "App/core/scheduler.h"
 #include "App/hid/read_stream.h"
 #include "App/touch/display_tracker.h"
-#include "App/touch/life_token.h"
+#include "App/core/life_token.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/multi_finger_gestures.h"
 #include "App/touch/pointer_actions.h"

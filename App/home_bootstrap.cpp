@@ -3,8 +3,10 @@
 #include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/hid/hid_platform.h"
+#include "App/hid_touch_controller.h"
 #include "App/home_controller.h"
 #include "App/input_relay/input_relay.h"
+#include "App/widgets/toast_hub.h"
 
 #include <QCoreApplication>
 
@@ -17,9 +19,7 @@ namespace {
 // still exist, not with the process-wide registry after main has returned.
 void stopOnQuit()
 {
-    ControllerRegistry& registry = ControllerRegistry::instance();
-    registry.removeRouteBound(QString::fromLatin1(kHomeRoute));
-    registry.remove<DisplaySettingsController>();
+    ControllerRegistry::instance().clear();
     InputRelay::attach(nullptr);
 }
 
@@ -35,6 +35,14 @@ void start(engine::BinaryMessenger* messenger)
     if (registry.isRegistered<HomeController>())
         return;
     registry.put(std::make_unique<HomeController>(), false);
+    // The touch service's notifications (a monitor found by the scan) are toasts.
+    if (auto* touch = registry.find<HidTouchController>()) {
+        QObject::connect(touch, &HidTouchController::toastRequested, &ToastHub::instance(),
+                         [](const QString& key, int durationMs) {
+                             ToastHub::instance().show(qtTrId(key.toUtf8().constData()), ToastHub::ToastType::success,
+                                                       durationMs);
+                         });
+    }
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, stopOnQuit);
 }

@@ -12,6 +12,7 @@
 #include "App/update/auto_updater.h"
 #include "App/utils/console.h"
 #include "App/utils/launch_at_startup.h"
+#include "App/utils/log.h"
 
 #include <QPointer>
 #include <stdexcept>
@@ -214,6 +215,33 @@ QCoro::Task<void> HomeController::requestAccessibilityPermission()
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 请求辅助功能权限失败: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void HomeController::switchPage(int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex > static_cast<int>(SettingsPageType::other))
+        return;
+    switchPage(static_cast<SettingsPageType>(pageIndex));
+}
+
+void HomeController::switchPage(SettingsPageType page)
+{
+    m_currentPage = page;
+    if (page == SettingsPageType::display) {
+        // Each switch schedules its own refresh, a second after it.
+        try {
+            auto* osd = m_registry.find<DisplaySettingsController>();
+            if (!osd)
+                throw std::runtime_error("DisplaySettingsController is not registered");
+            m_scheduler.singleShot(kDisplayRefreshDelayMs, [osd, alive = osd->lifetime().watch()] {
+                startDetached(alive, [osd] { return osd->refreshAllSettings(); },
+                              QStringLiteral("❌ 刷新显示设置失败: "));
+            });
+        } catch (const std::exception& e) {
+            Log::e(QStringLiteral("❌ 刷新显示设置失败: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    emit notify();
 }
 
 }  // namespace tavrix

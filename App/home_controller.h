@@ -5,17 +5,22 @@
 // to the home route, then the monitor OSD controller and the system display
 // controller, permanent. It establishes the accessibility permission (two
 // checks, a pointer test when they disagree, the system prompt and the
-// settings pane when it is missing) and gives the plugin's display list to
-// the system display controller.
+// settings pane when it is missing), gives the plugin's display list to the
+// system display controller, and switches the page the home screen's content
+// area shows (the monitor settings page re-reads the monitor a second after
+// it is chosen).
 
 #include "App/core/controller.h"
 #include "App/core/settings_page_type.h"
 #include "App/model/display_info.h"
 
 #include <QCoro/QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
+
 
 namespace tavrix {
 
@@ -25,6 +30,10 @@ class Scheduler;
 
 class HomeController : public Controller {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the registry owns the HomeController; QML reaches it through Controllers.home")
+    // The SettingsPageType index of the page shown.
+    Q_PROPERTY(int currentPage READ currentPageIndex NOTIFY notify)
     Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
 
 public:
@@ -37,7 +46,13 @@ public:
 
     void onInit() override;
 
+    static constexpr int64_t kDisplayRefreshDelayMs = 1000;
+
     SettingsPageType currentPage() const { return m_currentPage; }
+    int currentPageIndex() const { return static_cast<int>(m_currentPage); }
+    void switchPage(SettingsPageType page);
+    // From QML, by SettingsPageType index; an index out of range is ignored.
+    Q_INVOKABLE void switchPage(int pageIndex);
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
     void setDirectPermissionCheck(DirectPermissionCheck check) { m_directCheck = std::move(check); }
 

@@ -1,19 +1,26 @@
 #include "App/main.h"
 
-#include "App/core/controller_registry.h"
+#include "App/app/modules/settings/settings_controller.h"
+#include "App/app/routes/app_router.h"
+#include "App/app_theme.h"
 #include "App/channel/module/http/client/http_api_client.h"
+#include "App/core/controller_registry.h"
 #include "App/global/global.h"
 #include "App/update/appcast_updater.h"
 #include "App/utils/launch_at_startup.h"
 #include "App/home_bootstrap.h"
 #include "App/language/language_switch.h"
 #include "App/theme_controller.h"
+#include "App/ui_engine.h"
+#include "App/utils/app_tray_manager.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/log.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickView>
-#include <QTextStream>
 #include <QUrl>
 
 namespace tavrix {
@@ -25,6 +32,9 @@ QCoro::Task<void> AppEntry::main(AppHost host)
     const auto info = co_await DeviceUtils::getAppInfo();
     Log::i(QStringLiteral("%1 %2 started").arg(info.value("appName"), info.value("version")));
 
+    // Launch at login is answered by the host over its channel.
+    LaunchAtStartup::attach(host.messenger);
+
     runApp(host);
 }
 
@@ -32,10 +42,9 @@ QCoro::Task<void> AppEntry::initAppServices(AppHost host)
 {
     // The file log comes first so that everything after it can log.
     Log::initFileLog();
+    AppTrayManager::instance().initialize(host.window, host.messenger);
     co_await initAutoUpdater();
     co_await http::HttpApiClient::init();
-    // Launch at login is answered by the host over its channel.
-    LaunchAtStartup::attach(host.messenger);
 }
 
 QCoro::Task<void> AppEntry::initAutoUpdater()
@@ -58,7 +67,21 @@ void AppEntry::runApp(const AppHost& host)
 {
     if (!host.window)
         return;
-    host.window->setTitle(QStringLiteral("Tavrix"));
+    QGuiApplication::setFont(QFont(AppTheme::fontFamily()));
+    QQmlEngine& engine = *host.window->engine();
+    UiEngine::prepare(engine);
+    UiEngine::setEngine(&engine);
+
+    // Entering the home route registers its controller (which brings up the
+    // touch service and the OSD controller).
+    engine::BinaryMessenger* messenger = host.messenger;
+    AppRouter::instance().setBringUp(QString::fromLatin1(HomeBootstrap::kHomeRoute),
+                                     [messenger] { HomeBootstrap::start(messenger); });
+    AppRouter::instance().start();
+    // The close handling reads the user's exit setting from the settings controller.
+    AppTrayManager::instance().setExitSettingsSource(
+        []() -> ExitSettings* { return ControllerRegistry::instance().find<SettingsController>(); });
+
     host.window->setResizeMode(QQuickView::SizeRootObjectToView);
     // The language comes first, so the root is built in it.
     LanguageSwitch::instance().setQmlEngine(host.window->engine());
@@ -66,10 +89,6 @@ void AppEntry::runApp(const AppHost& host)
     host.window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml")));
     for (const auto& error : host.window->errors())
         Log::e(QStringLiteral("root view: ") + error.toString());
-
-    // Until the home screen exists, the root brings up the home route's
-    // controllers itself.
-    HomeBootstrap::start(host.messenger);
 }
 
 }  // namespace tavrix

@@ -6,7 +6,7 @@
 #include "App/core/controller.h"
 #include "App/language/language_switch.h"
 #include "App/language/locale_tag.h"
-#include "App/touch/life_token.h"
+#include "App/core/life_token.h"
 
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>

@@ -25,6 +25,11 @@ engine::BinaryMessenger& HostRuntime::uiMessenger()
     return m_messengers->uiMessenger();
 }
 
+engine::BinaryMessenger& HostRuntime::platformMessenger()
+{
+    return m_messengers->platformMessenger();
+}
+
 void HostRuntime::registerPlugins()
 {
     m_platformThread.runBlocking([this] {

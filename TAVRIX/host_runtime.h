@@ -20,6 +20,8 @@ public:
     void registerPlugins();
 
     engine::BinaryMessenger& uiMessenger();
+    // The platform side, for the host's own channels (used on the platform thread).
+    engine::BinaryMessenger& platformMessenger();
     engine::PlatformThread& platformThread() { return m_platformThread; }
 
 private:

@@ -1,10 +1,12 @@
 #include "App/main.h"
 #include "App/plugin_registrant.h"
 #include "App/utils/log.h"
-#include "TAVRIX/quit_on_signal.h"
-#include "input_relay/platform/platform.h"
+#include "TAVRIX/host_channels.h"
 #include "TAVRIX/host_runtime.h"
 #include "TAVRIX/main_window.h"
+#include "TAVRIX/quit_on_signal.h"
+#include "TAVRIX/single_instance.h"
+#include "input_relay/platform/platform.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -33,16 +35,41 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QApplication::setOrganizationDomain(QStringLiteral("tavrix.com"));
+    QApplication::setDesktopFileName(QStringLiteral("com.tavrix.desktop"));
+    // Closing or hiding the window never ends the process: the tray keeps it reachable.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second launch brings the running copy to the front and ends at once.
+    tavrix::host::SingleInstance instance;
+    if (!instance.claim()) {
+        QTextStream(stdout) << "TAVRIX is already running: the running copy was brought to the front.\n";
+        return 0;
+    }
+
     tavrix::host::quitOnTerminationSignals();
     if (offscreen)
         QTextStream(stdout) << "No display server found: running on Qt's offscreen platform (nothing is shown).\n";
 
     tavrix::host::HostRuntime runtime;
+    tavrix::host::HostChannels channels(runtime.platformMessenger(), runtime.platformThread(),
+                                        tavrix::host::AutostartEntry::forCurrentUser());
+    channels.install();
     runtime.registerPlugins();
 
     tavrix::registerUiPlugins();
 
     tavrix::host::MainWindow window;
+    // Activated again while the window is hidden or minimised: the
+    // application logic shows it; while it is on screen, it only comes forward.
+    QObject::connect(&instance, &tavrix::host::SingleInstance::activationRequested, &window, [&] {
+        tavrix::Log::i(QStringLiteral("另一个副本请求显示窗口"));
+        if (!window.isVisible() || window.windowState() == Qt::WindowMinimized) {
+            channels.notifyShowWindow();
+        } else {
+            window.raise();
+            window.requestActivate();
+        }
+    });
     window.show();
 
     // The entry runs on the UI loop; its task finishes on its own.

@@ -1,5 +1,7 @@
 #include "App/core/controller_registry.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace tavrix {
@@ -22,6 +24,13 @@ void ControllerRegistry::add(std::type_index type, std::unique_ptr<Controller> c
     // Registered before onInit runs, so onInit can already find it (and can
     // register further controllers).
     added->onInit();
+    changed();
+}
+
+void ControllerRegistry::changed() const
+{
+    if (m_changed)
+        m_changed();
 }
 
 Controller* ControllerRegistry::lookup(std::type_index type) const
@@ -31,7 +40,7 @@ Controller* ControllerRegistry::lookup(std::type_index type) const
 }
 
 template <typename Match>
-bool ControllerRegistry::closeNewest(Match match)
+bool ControllerRegistry::closeNewest(Match match, Release release)
 {
     const auto it = std::find_if(m_entries.rbegin(), m_entries.rend(), match);
     if (it == m_entries.rend())
@@ -40,23 +49,29 @@ bool ControllerRegistry::closeNewest(Match match)
     std::unique_ptr<Controller> controller = std::move(it->controller);
     m_entries.erase(std::next(it).base());
     controller->onClose();
+    controller->endLifetime();
+    changed();
+    // A deferred deletion needs an event loop to come; without an
+    // application object there is none.
+    if (release == Release::deferred && QCoreApplication::instance())
+        controller.release()->deleteLater();
     return true;
 }
 
 bool ControllerRegistry::removeType(std::type_index type)
 {
-    return closeNewest([&](const Entry& e) { return e.type == type; });
+    return closeNewest([&](const Entry& e) { return e.type == type; }, Release::deferred);
 }
 
 void ControllerRegistry::removeRouteBound(const QString& route)
 {
-    while (closeNewest([&](const Entry& e) { return !e.permanent && e.route == route; })) {
+    while (closeNewest([&](const Entry& e) { return !e.permanent && e.route == route; }, Release::deferred)) {
     }
 }
 
 void ControllerRegistry::clear()
 {
-    while (closeNewest([](const Entry&) { return true; })) {
+    while (closeNewest([](const Entry&) { return true; }, Release::now)) {
     }
 }
 

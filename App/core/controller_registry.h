@@ -1,12 +1,15 @@
 #pragma once
 // One controller instance per type. A registration is permanent or belongs
 // to the route that was current when it was made and goes away with it.
-// onInit runs at registration, onClose at removal.
+// onInit runs at registration, onClose at removal; a removed controller's
+// lifetime ends and it is released with deleteLater() (clear(), which runs
+// when everything ends, deletes at once).
 
 #include "App/core/controller.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
@@ -57,7 +60,8 @@ public:
         return lookup(typeid(T)) != nullptr;
     }
 
-    // Runs onClose and destroys the T; false when none was registered.
+    // Runs onClose, ends the T's lifetime and releases it; false when none
+    // was registered.
     template <typename T>
     bool remove()
     {
@@ -67,8 +71,12 @@ public:
     // Removes, newest first, the non-permanent controllers registered while
     // `route` was current.
     void removeRouteBound(const QString& route);
-    // Removes everything, newest first.
+    // Removes and deletes everything at once, newest first.
     void clear();
+
+    // Called after every registration and removal (for the QML side, whose
+    // bindings then drop a removed controller before it is deleted).
+    void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
 
 private:
     struct Entry {
@@ -82,11 +90,14 @@ private:
     Controller* lookup(std::type_index type) const;
     bool removeType(std::type_index type);
     // Takes the newest entry that matches out of the registry, closes and destroys it.
+    enum class Release { deferred, now };
     template <typename Match>
-    bool closeNewest(Match match);
+    bool closeNewest(Match match, Release release);
+    void changed() const;
 
     std::vector<Entry> m_entries;  // in registration order
     QString m_currentRoute;
+    std::function<void()> m_changed;
 };
 
 }  // namespace tavrix

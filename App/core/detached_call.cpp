@@ -8,15 +8,19 @@ namespace tavrix {
 
 namespace {
 
-QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, QString failurePrefix)
+QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, QString failurePrefix, LifeToken::Watch owner, bool owned)
 {
+    QString failure;
     try {
         co_await std::move(work);
     } catch (const std::exception& e) {
-        Console::print(failurePrefix + QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        Console::print(failurePrefix + QStringLiteral("unknown error"));
+        failure = QStringLiteral("unknown error");
     }
+    if (failure.isNull() || (owned && owner.expired()))
+        co_return;
+    Console::print(failurePrefix + failure);
 }
 
 }  // namespace
@@ -24,7 +28,14 @@ QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, QString failurePrefix)
 void startDetached(QCoro::Task<void> work, QString failurePrefix)
 {
     // The task runs on by itself; dropping its handle does not stop it.
-    awaitAndReport(std::move(work), std::move(failurePrefix));
+    awaitAndReport(std::move(work), std::move(failurePrefix), {}, false);
+}
+
+void startDetached(LifeToken::Watch owner, std::function<QCoro::Task<void>()> work, QString failurePrefix)
+{
+    if (owner.expired())
+        return;
+    awaitAndReport(work(), std::move(failurePrefix), std::move(owner), true);
 }
 
 }  // namespace tavrix

@@ -1,14 +1,19 @@
 import QtQuick
+import QtQuick.Controls
+import Tavrix
 
 // Root of the interface. Screens are laid out on a 1200 x 800 design canvas
-// and scaled to the window.
+// scaled to the window; the route stack, the dropdown overlay layer, the
+// toast layer and the shell dialogs sit on that canvas.
 Item {
     id: root
+    readonly property string title: "Tavrix"
     readonly property real designWidth: 1200
     readonly property real designHeight: 800
 
     Item {
         id: canvas
+        objectName: "designCanvas"
         width: root.designWidth
         height: root.designHeight
         transformOrigin: Item.TopLeft
@@ -16,15 +21,38 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            color: "#F5F6FA"
+            color: AppTheme.background
         }
 
-        Text {
-            anchors.centerIn: parent
-            text: "TAVRIX"
-            font.pixelSize: 48
-            font.bold: true
-            color: "#1F2329"
+        StackView {
+            id: routes
+            objectName: "routes"
+            anchors.fill: parent
+            initialItem: AppRouter.pageOf(AppRouter.currentRoute)
+
+            Connections {
+                target: AppRouter
+                function onPushRequested(page) { routes.push(page) }
+                function onPopRequested() { routes.pop() }
+            }
+        }
+
+        Item {
+            id: overlayLayer
+            objectName: "overlayLayer"
+            anchors.fill: parent
+            z: 10
+            Component.onCompleted: DropdownMenus.overlay = overlayLayer
+        }
+
+        ToastLayer {
+            anchors.fill: parent
+            z: 20
+        }
+
+        ShellDialogs {
+            anchors.fill: parent
+            z: 30
         }
     }
 }

@@ -5,7 +5,7 @@
 
 #include "App/core/scheduler.h"
 #include "App/model/display_info.h"
-#include "App/touch/life_token.h"
+#include "App/core/life_token.h"
 #include "App/touch/touch_console.h"
 #include "App/touch/touch_mapper.h"
 #include "engine/encodable_value.h"

@@ -14,8 +14,8 @@
 // has not answered, so pans never queue up behind the plugin.
 
 #include "App/core/scheduler.h"
+#include "App/core/life_token.h"
 #include "App/touch/gesture_serial.h"
-#include "App/touch/life_token.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
 #include "App/touch/touch_mapper.h"

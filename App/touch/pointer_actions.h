@@ -6,7 +6,7 @@
 
 #include "App/core/scheduler.h"
 #include "App/model/touch_point.h"
-#include "App/touch/life_token.h"
+#include "App/core/life_token.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
 

@@ -1,5 +1,7 @@
 #include "App/core/controller_registry.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,6 +52,9 @@ protected:
         return registry.put(std::make_unique<T>(name, events), permanent);
     }
 
+    // Runs the deletions that removals deferred to the event loop.
+    static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     Events events;
     ControllerRegistry registry;
 };
@@ -86,7 +91,26 @@ TEST_F(RegistryTest, RemoveClosesThenDestroys)
     EXPECT_FALSE(registry.remove<Home>());
     EXPECT_EQ(registry.find<Home>(), nullptr);
     EXPECT_NE(registry.find<Settings>(), nullptr);
+    EXPECT_EQ(events, (Events{"home.init", "settings.init", "home.close"})) << "released later, not at once";
+    flushDeletions();
     EXPECT_EQ(events, (Events{"home.init", "settings.init", "home.close", "home.destroyed"}));
+}
+
+TEST_F(RegistryTest, RemovalEndsTheLifetimeAfterCloseAndBeforeTheDeletion)
+{
+    auto& home = put<Home>("home");
+    const LifeToken::Watch watch = home.lifetime().watch();
+    bool aliveDuringClose = false;
+    home.closeHook = [&] { aliveDuringClose = !watch.expired(); };
+    int changes = 0;
+    registry.setChangeListener([&] { ++changes; });
+
+    registry.remove<Home>();
+    EXPECT_TRUE(aliveDuringClose);
+    EXPECT_TRUE(watch.expired()) << "work resuming before the deferred deletion must stop";
+    EXPECT_EQ(changes, 1);
+    flushDeletions();
+    EXPECT_EQ(events.back(), "home.destroyed");
 }
 
 TEST_F(RegistryTest, RouteRemovalTakesOnlyThatRoutesNonPermanentControllersNewestFirst)
@@ -104,8 +128,9 @@ TEST_F(RegistryTest, RouteRemovalTakesOnlyThatRoutesNonPermanentControllersNewes
     events.clear();
 
     registry.removeRouteBound("/home");
+    flushDeletions();
 
-    EXPECT_EQ(events, (Events{"settings.close", "settings.destroyed", "home.close", "home.destroyed"}));
+    EXPECT_EQ(events, (Events{"settings.close", "home.close", "settings.destroyed", "home.destroyed"}));
     EXPECT_FALSE(registry.isRegistered<Home>());
     EXPECT_FALSE(registry.isRegistered<Settings>());
     EXPECT_TRUE(registry.isRegistered<Osd>()) << "permanent controllers outlive their route";
@@ -126,6 +151,7 @@ TEST_F(RegistryTest, CloseMayRemoveOtherControllers)
     events.clear();
 
     EXPECT_TRUE(registry.remove<Home>());
+    flushDeletions();
     EXPECT_EQ(events, (Events{"home.close", "settings.close", "settings.destroyed", "home.destroyed"}));
     EXPECT_TRUE(registry.isRegistered<Touch>());
 }

@@ -7,6 +7,7 @@
 #include "App/core/scheduler.h"
 #include "tests/support/test_keys.h"
 #include "tools/feedback-service/feedback_service.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>

@@ -8,6 +8,7 @@
 #include "App/utils/sp.h"
 #include "engine/local_messenger.h"
 #include "engine/method_channel.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,9 +1,10 @@
-#include <QGuiApplication>
+// A widgets application, so that suites may use the tray and its menu.
+#include <QApplication>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleMock(&argc, argv);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,6 +13,7 @@
 #include "App/utils/notification_service.h"
 #include "engine/local_messenger.h"
 #include "tests/touch/fake_plugin.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QTemporaryDir>
 

@@ -5,6 +5,7 @@
 #include "App/ffi_api.h"
 #include "App/utils/console.h"
 #include "tests/system_display/task_pump.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 // task ends or a timer is waiting for the clock to move.
 
 #include "App/core/scheduler.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

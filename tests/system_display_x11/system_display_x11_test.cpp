@@ -18,6 +18,7 @@
 #include "input_relay/platform/platform.h"
 #include "tests/support/x_test_server.h"
 #include "tests/system_display/task_pump.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QProcess>
 #include <QRegularExpression>

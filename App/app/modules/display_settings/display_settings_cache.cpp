@@ -6,7 +6,6 @@
 #include "App/utils/sp.h"
 #include "App/utils/text_format.h"
 
-#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -26,39 +25,39 @@ QString valueText(const QVariant& value)
 
 // ---- reading one cache entry into a field, if the controller still lives ----
 
-QCoro::Task<void> loadInt(QPointer<Self> self, QString key, int Self::*field)
+QCoro::Task<void> loadInt(Self* self, LifeToken::Watch alive, QString key, int Self::*field)
 {
     const auto stored = co_await Sp::getInt(key);
-    if (self && stored && *stored >= std::numeric_limits<int>::min() && *stored <= std::numeric_limits<int>::max())
-        self.data()->*field = static_cast<int>(*stored);
+    if (!alive.expired() && stored && *stored >= std::numeric_limits<int>::min() && *stored <= std::numeric_limits<int>::max())
+        self->*field = static_cast<int>(*stored);
 }
 
-QCoro::Task<void> loadBool(QPointer<Self> self, QString key, bool Self::*field)
+QCoro::Task<void> loadBool(Self* self, LifeToken::Watch alive, QString key, bool Self::*field)
 {
     const auto stored = co_await Sp::getBool(key);
-    if (self && stored)
-        self.data()->*field = *stored;
+    if (!alive.expired() && stored)
+        self->*field = *stored;
 }
 
-QCoro::Task<void> loadGain(QPointer<Self> self, QString key, double Self::*field)
+QCoro::Task<void> loadGain(Self* self, LifeToken::Watch alive, QString key, double Self::*field)
 {
     const auto stored = co_await Sp::getString(key);
-    if (!self || !stored)
+    if (alive.expired() || !stored)
         co_return;
     bool ok = false;
     const double value = stored->toDouble(&ok);
     if (ok && std::isfinite(value))
-        self.data()->*field = value;
+        self->*field = value;
 }
 
 template <typename E>
-QCoro::Task<void> loadEnum(QPointer<Self> self, QString key, E Self::*field)
+QCoro::Task<void> loadEnum(Self* self, LifeToken::Watch alive, QString key, E Self::*field)
 {
     const auto stored = co_await Sp::getInt(key);
-    if (!self || !stored)
+    if (alive.expired() || !stored)
         co_return;
     if (const auto member = fromIndex<E>(*stored))
-        self.data()->*field = *member;
+        self->*field = *member;
 }
 
 }  // namespace
@@ -87,26 +86,26 @@ QList<std::pair<const char*, QVariant>> DisplaySettingsController::cacheEntries(
 
 QCoro::Task<void> DisplaySettingsController::loadAllSettingsFromCache()
 {
-    QPointer<Self> self(this);
+    const auto alive = lifetime().watch();
     Log::i(QStringLiteral("📱 从本地缓存加载所有设置..."));
     QString failure;
     try {
-        co_await loadInt(self, Keys::displayBrightness, &Self::m_brightness);
-        co_await loadInt(self, Keys::displayContrast, &Self::m_contrast);
-        co_await loadInt(self, Keys::displaySharpness, &Self::m_sharpness);
-        co_await loadInt(self, Keys::displayBlueLightFilter, &Self::m_blueLightFilter);
-        co_await loadEnum(self, Keys::displayColorMode, &Self::m_colorMode);
-        co_await loadGain(self, Keys::displayRedLevel, &Self::m_redLevel);
-        co_await loadGain(self, Keys::displayGreenLevel, &Self::m_greenLevel);
-        co_await loadGain(self, Keys::displayBlueLevel, &Self::m_blueLevel);
-        co_await loadEnum(self, Keys::displaySceneMode, &Self::m_sceneMode);
-        co_await loadEnum(self, Keys::displayAspectRatio, &Self::m_aspectRatio);
-        co_await loadEnum(self, Keys::displayHdrMode, &Self::m_hdrMode);
-        co_await loadEnum(self, Keys::displayGravitySensor, &Self::m_gravitySensor);
-        co_await loadEnum(self, Keys::displayDcrMode, &Self::m_dcrMode);
-        co_await loadInt(self, Keys::displayVolume, &Self::m_volume);
-        co_await loadBool(self, Keys::displayIsMuted, &Self::m_isMuted);
-        co_await loadInt(self, Keys::displayLanguageCode, &Self::m_languageCode);
+        co_await loadInt(this, alive, Keys::displayBrightness, &Self::m_brightness);
+        co_await loadInt(this, alive, Keys::displayContrast, &Self::m_contrast);
+        co_await loadInt(this, alive, Keys::displaySharpness, &Self::m_sharpness);
+        co_await loadInt(this, alive, Keys::displayBlueLightFilter, &Self::m_blueLightFilter);
+        co_await loadEnum(this, alive, Keys::displayColorMode, &Self::m_colorMode);
+        co_await loadGain(this, alive, Keys::displayRedLevel, &Self::m_redLevel);
+        co_await loadGain(this, alive, Keys::displayGreenLevel, &Self::m_greenLevel);
+        co_await loadGain(this, alive, Keys::displayBlueLevel, &Self::m_blueLevel);
+        co_await loadEnum(this, alive, Keys::displaySceneMode, &Self::m_sceneMode);
+        co_await loadEnum(this, alive, Keys::displayAspectRatio, &Self::m_aspectRatio);
+        co_await loadEnum(this, alive, Keys::displayHdrMode, &Self::m_hdrMode);
+        co_await loadEnum(this, alive, Keys::displayGravitySensor, &Self::m_gravitySensor);
+        co_await loadEnum(this, alive, Keys::displayDcrMode, &Self::m_dcrMode);
+        co_await loadInt(this, alive, Keys::displayVolume, &Self::m_volume);
+        co_await loadBool(this, alive, Keys::displayIsMuted, &Self::m_isMuted);
+        co_await loadInt(this, alive, Keys::displayLanguageCode, &Self::m_languageCode);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -114,7 +113,7 @@ QCoro::Task<void> DisplaySettingsController::loadAllSettingsFromCache()
         Log::e(QStringLiteral("❌ 从缓存加载设置失败: ") + failure);
         co_return;
     }
-    if (!self)
+    if (alive.expired())
         co_return;
     Log::i(QStringLiteral("✅ 从缓存加载设置完成"));
     Log::i(QStringLiteral("缓存亮度: ") + QString::number(m_brightness));

@@ -4,8 +4,6 @@
 #include "App/utils/log.h"
 #include "App/utils/sp.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace tavrix {
@@ -28,11 +26,11 @@ constexpr int64_t kQueryLeadInMs = 1000;
 constexpr int64_t kQueryGapMs = 20;
 constexpr int64_t kAnswerWindowMs = 5000;
 
-// Cache writes and refreshes run on by themselves; an error one raises is
-// printed rather than lost with the task.
-void startDetached(QCoro::Task<void> task)
+// Cache writes and refreshes run on by themselves while the controller
+// lives; an error one raises is printed rather than lost with the task.
+void startDetached(const Self* owner, std::function<QCoro::Task<void>()> work)
 {
-    tavrix::startDetached(std::move(task), QStringLiteral("❌ 显示设置后台任务失败: "));
+    tavrix::startDetached(owner->lifetime().watch(), std::move(work), QStringLiteral("❌ 显示设置后台任务失败: "));
 }
 
 bool colorModeEditableIn(SceneMode mode)
@@ -177,13 +175,6 @@ void DisplaySettingsController::reconnectOsd()
     startDetached(syncAllSettingsFromDevice());
 }
 
-QCoro::Task<bool> DisplaySettingsController::pause(int64_t ms)
-{
-    QPointer<Self> self(this);
-    co_await m_scheduler.delay(ms);
-    co_return !self.isNull();
-}
-
 // ---------------------------------------------------------------- user changes
 
 template <typename T>
@@ -191,10 +182,12 @@ void DisplaySettingsController::storeChange(T& field, T value, void (Self::*send
 {
     field = value;
     (this->*sendToDevice)(value);
+    QVariant stored;
     if constexpr (std::is_enum_v<T>)
-        startDetached(saveSettingToCache(cacheKey, indexOf(value)));
+        stored = indexOf(value);
     else
-        startDetached(saveSettingToCache(cacheKey, QVariant::fromValue(value)));
+        stored = QVariant::fromValue(value);
+    startDetached(this, [this, key = QString::fromLatin1(cacheKey), stored] { return saveSettingToCache(key, stored); });
 }
 
 template <typename T>
@@ -273,7 +266,7 @@ QCoro::Task<void> DisplaySettingsController::updateSceneMode(SceneMode mode)
         Log::i(QStringLiteral("✅ 情景模式 ") + enumText(mode) + QStringLiteral(" 自动设置色彩模式为: ") + enumText(*coupled));
     }
     emit notify();
-    startDetached(refreshAllSettings());
+    startDetached(this, [this] { return refreshAllSettings(); });
     co_return;
 }
 
@@ -284,7 +277,7 @@ QCoro::Task<void> DisplaySettingsController::updateColorMode(ColorMode mode)
         co_return;
     }
     applyChange(m_colorMode, mode, &Self::setDeviceRGBMode, Keys::displayColorMode);
-    startDetached(refreshAllSettings());
+    startDetached(this, [this] { return refreshAllSettings(); });
 }
 
 // ---------------------------------------------------------------- monitor round trips
@@ -299,19 +292,19 @@ QCoro::Task<void> DisplaySettingsController::syncAllSettingsFromDevice()
 {
     // (Results of co_await are taken into variables first: GCC 12 leaks the
     // frame of a task awaited inside a condition.)
-    QPointer<Self> self(this);
-    bool alive = co_await pause(kSyncLeadInMs);
-    if (!alive)
+    const auto alive = lifetime().watch();
+    co_await m_scheduler.delay(kSyncLeadInMs);
+    if (alive.expired())
         co_return;
     Log::i(QStringLiteral("🔄 从设备同步所有设置..."));
     co_await queryAllOSDSettings();
-    if (!self)
+    if (alive.expired())
         co_return;
-    alive = co_await pause(kAnswerWindowMs);
-    if (!alive)
+    co_await m_scheduler.delay(kAnswerWindowMs);
+    if (alive.expired())
         co_return;
     co_await saveAllSettingsToCache();
-    if (self)
+    if (!alive.expired())
         Log::i(QStringLiteral("✅ 设置同步完成"));
 }
 
@@ -320,14 +313,15 @@ QCoro::Task<void> DisplaySettingsController::queryAllOSDSettings()
     if (!checkAvailability())
         co_return;
     Log::i(QStringLiteral("🔍 开始批量查询所有OSD设置..."));
-    bool alive = co_await pause(kQueryLeadInMs);
-    if (!alive)
+    const auto alive = lifetime().watch();
+    co_await m_scheduler.delay(kQueryLeadInMs);
+    if (alive.expired())
         co_return;
     bool first = true;
     for (Code code : kQueryOrder) {
         if (!first) {
-            alive = co_await pause(kQueryGapMs);
-            if (!alive)
+            co_await m_scheduler.delay(kQueryGapMs);
+            if (alive.expired())
                 co_return;
         }
         first = false;

@@ -156,8 +156,6 @@ private:
     void applyResponse(osd::Code code, int value);
     template <typename E>
     E mapDeviceToEnum(int value, const char* operation);
-    // Waits on the scheduler; false when the controller died meanwhile.
-    QCoro::Task<bool> pause(int64_t ms);
     // The sixteen cache entries in their fixed order, with current values.
     QList<std::pair<const char*, QVariant>> cacheEntries() const;
     QCoro::Task<bool> writeCacheEntry(QString key, QVariant value);

@@ -1,32 +1,17 @@
 #pragma once
-// What the window's close button does, as the user chose it; the integer
-// value is what the preference "exit_action" stores.
+// The exit setting as the settings page offers it: the actions in their
+// order and the label of each. The action itself and its stored value live
+// with the close handling (App/utils/exit_action.h).
 
+#include "App/utils/exit_action.h"
 #include "App/utils/localized_text.h"
 
 #include <array>
 
 namespace tavrix {
 
-enum class ExitAction { askUser = 0, minimizeToTray = 1, exitApp = 2 };
-
 inline constexpr std::array<ExitAction, 3> kExitActions{ExitAction::askUser, ExitAction::minimizeToTray,
                                                         ExitAction::exitApp};
-
-inline int exitActionValue(ExitAction action)
-{
-    return int(action);
-}
-
-// askUser for a value that matches no action.
-inline ExitAction exitActionFromValue(int64_t value)
-{
-    for (ExitAction action : kExitActions) {
-        if (exitActionValue(action) == value)
-            return action;
-    }
-    return ExitAction::askUser;
-}
 
 inline TextKey exitActionLabel(ExitAction action)
 {

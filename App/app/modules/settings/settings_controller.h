@@ -23,7 +23,7 @@ class AutoUpdater;
 }
 class LaunchAtStartup;
 
-class SettingsController : public Controller {
+class SettingsController : public Controller, public ExitSettings {
     Q_OBJECT
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY notify)
     Q_PROPERTY(QString appBuildNumber READ appBuildNumber NOTIFY notify)
@@ -54,7 +54,7 @@ public:
     QString appVersion() const { return m_appVersion; }
     QString appBuildNumber() const { return m_appBuildNumber; }
     QString versionDisplay() const { return QStringLiteral("v") + m_appVersion; }
-    ExitAction exitAction() const { return m_exitAction; }
+    ExitAction exitAction() const override { return m_exitAction; }
     int exitActionValue() const { return tavrix::exitActionValue(m_exitAction); }
     bool isAutoStartEnabled() const { return m_isAutoStartEnabled; }
     bool isCheckingUpdate() const { return m_isCheckingUpdate; }
@@ -74,7 +74,7 @@ public:
     void setupAutoUpdaterListener();
 
     QCoro::Task<void> setAutoStart(bool value);
-    QCoro::Task<void> setExitAction(ExitAction action);
+    QCoro::Task<void> setExitAction(ExitAction action) override;
     QCoro::Task<void> checkForUpdates();
     QCoro::Task<void> handleUpdateButtonClick();
     Q_INVOKABLE void resetUpdateStatus();

@@ -1,0 +1,57 @@
+#include "App/app/routes/app_pages.h"
+
+#include "App/app/middleware/socket_middleware.h"
+
+#include <QFile>
+
+namespace tavrix {
+
+namespace {
+
+// Every route of the application, in order; routes() keeps those whose
+// screen is part of this build.
+const QList<AppRoute>& allRoutes()
+{
+    static const QList<AppRoute> table{
+        {QStringLiteral("/home"), QStringLiteral("home/HomePage.qml"), &SocketMiddleware::redirect},
+        {QStringLiteral("/systemDisplaySettings"), QStringLiteral("SystemDisplayPage.qml")},
+        {QStringLiteral("/displaySettings"), QStringLiteral("DisplaySettingsPage.qml")},
+        {QStringLiteral("/dualScreenSettings"), QStringLiteral("DualScreenPage.qml")},
+        {QStringLiteral("/otherSettings"), QStringLiteral("OtherSettingsPage.qml")},
+        {QStringLiteral("/settings"), QStringLiteral("SettingsPage.qml")},
+        {QStringLiteral("/feedback"), QStringLiteral("FeedBackPage.qml")},
+        {QStringLiteral("/language"), QStringLiteral("LanguagePage.qml")},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool AppPages::pageExists(const QString& file)
+{
+    return QFile::exists(QStringLiteral(":/qt/qml/Tavrix/") + file);
+}
+
+const QList<AppRoute>& AppPages::routes()
+{
+    static const QList<AppRoute> built = [] {
+        QList<AppRoute> routes;
+        for (const AppRoute& route : allRoutes()) {
+            if (pageExists(route.page))
+                routes.append(route);
+        }
+        return routes;
+    }();
+    return built;
+}
+
+const AppRoute* AppPages::find(const QString& name)
+{
+    for (const AppRoute& route : routes()) {
+        if (route.name == name)
+            return &route;
+    }
+    return nullptr;
+}
+
+}  // namespace tavrix

@@ -1,0 +1,33 @@
+#include "App/ui_engine.h"
+
+#include "App/widgets/svg_image_provider.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace tavrix {
+
+namespace {
+QPointer<QQmlEngine> g_engine;
+}  // namespace
+
+QQmlEngine* UiEngine::engine()
+{
+    return g_engine;
+}
+
+void UiEngine::setEngine(QQmlEngine* engine)
+{
+    g_engine = engine;
+}
+
+void UiEngine::prepare(QQmlEngine& engine)
+{
+    // Where the application's QML module lives inside the library's resources.
+    if (!engine.importPathList().contains(QStringLiteral("qrc:/qt/qml")))
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine.imageProvider(QString::fromLatin1(SvgImageProvider::kId)))
+        engine.addImageProvider(QString::fromLatin1(SvgImageProvider::kId), new SvgImageProvider());
+}
+
+}  // namespace tavrix
