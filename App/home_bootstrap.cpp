@@ -1,6 +1,5 @@
 #include "App/home_bootstrap.h"
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/hid/hid_platform.h"
 #include "App/hid_touch_controller.h"

@@ -1,8 +1,9 @@
 #pragma once
-// Brings up the home route's controllers once the root of the interface is
-// shown: binds hidapi if nobody has yet, attaches the plugin channel client
-// to the host's UI-side messenger, and registers the HomeController (whose
-// onInit registers the touch service and the OSD controller).
+// The home route's bring-up (run by the router when "/home" is entered):
+// binds hidapi if nobody has yet, attaches the plugin channel client to the
+// host's UI-side messenger, registers the HomeController (whose onInit
+// registers the touch service and the OSD controller) and shows the touch
+// service's notifications as toasts.
 
 namespace tavrix::engine {
 class BinaryMessenger;
@@ -12,7 +13,7 @@ namespace tavrix::HomeBootstrap {
 
 inline constexpr const char* kHomeRoute = "/home";
 
-// Call once, on the UI thread, after the root is shown. A null messenger
+// Call on the UI thread. A null messenger
 // leaves the plugin channel detached (the touch service then only prints
 // its failures).
 void start(engine::BinaryMessenger* messenger);

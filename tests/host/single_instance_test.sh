@@ -9,12 +9,13 @@ RUNTIME_DIR="$HOME_DIR/run"
 mkdir -m 700 "$RUNTIME_DIR"
 FIRST_PID=
 cleanup() {
-    [ -n "$FIRST_PID" ] && kill -TERM "$FIRST_PID" 2>/dev/null && wait "$FIRST_PID" 2>/dev/null
+    if [ -n "$FIRST_PID" ]; then kill -TERM "$FIRST_PID" 2>/dev/null; wait "$FIRST_PID" 2>/dev/null; fi
     rm -rf "$HOME_DIR"
 }
 trap cleanup EXIT
+# exec: the background job's pid is then TAVRIX's own, so the cleanup ends it.
 run() {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" \
+    exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" \
         XDG_RUNTIME_DIR="$RUNTIME_DIR" "$BIN" "$@"
 }
 
