@@ -1,6 +1,7 @@
 // Arbitrary input to every decoder: a clear answer, never a crash or a read
 // out of bounds (run under the sanitizer build to check the latter).
 
+#include "core/connection.h"
 #include "core/gesture_script.h"
 #include "core/osd_json.h"
 #include "daemon/monitor_service.h"
@@ -9,6 +10,8 @@
 
 #include <map>
 #include <random>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace monitorsim;
 
@@ -105,3 +108,15 @@ TEST(Robustness, StateFileAndScriptDecodersSurviveArbitraryText)
 }
 
 } // namespace
+
+TEST(Robustness, ASocketServedByAnotherUserIsRefused)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    EXPECT_EQ(monitorsim::checkPeerOwner(fds[0], ::geteuid()), "");
+    const std::string refused = monitorsim::checkPeerOwner(fds[0], ::geteuid() + 1);
+    EXPECT_NE(refused.find("refused"), std::string::npos) << refused;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_NE(monitorsim::checkPeerOwner(-1, ::geteuid()), "") << "an unusable socket is refused too";
+}

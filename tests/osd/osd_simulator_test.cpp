@@ -2,10 +2,13 @@
 // the hidapi stand-in, real sockets, the Qt event loop.
 
 #include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/modules/display_settings/osd_protocol.h"
 #include "App/hid/hid_platform.h"
 #include "App/utils/sp.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace tavrix;
 using namespace tavrix::display;
@@ -66,6 +70,15 @@ public:
         return QJsonDocument::fromJson(client.readAllStandardOutput()).object();
     }
 
+    // A client command ("plug", "unplug", "writes"); its output.
+    QString client(const QString& command) const
+    {
+        QProcess client;
+        client.start(QStringLiteral(MONITOR_SIM_BINARY), {QStringLiteral("--socket"), m_socket, command});
+        client.waitForFinished(kProcessWaitMs);
+        return QString::fromUtf8(client.readAllStandardOutput());
+    }
+
     const QString& socket() const { return m_socket; }
 
 private:
@@ -74,7 +87,64 @@ private:
     QProcess m_process;
 };
 
+// Runs the event loop until `done` holds or the time is up.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+QString hexLine(std::span<const uint8_t> bytes)
+{
+    QStringList parts;
+    for (uint8_t b : bytes)
+        parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0'));
+    return parts.join(QLatin1Char(' '));
+}
+
 }  // namespace
+
+TEST(OsdAgainstSimulator, ControllerComesBackAfterTheMonitorIsUnpluggedAndPluggedIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SimulatorDaemon daemon(dir.path());
+    ASSERT_TRUE(daemon.writeState(QJsonObject{{"brightness", 77}}));
+    ASSERT_TRUE(daemon.start());
+    setenv("TAVRIX_MONITOR_SIM", daemon.socket().toUtf8().constData(), 1);
+    Sp::setStoreFile(dir.filePath(QStringLiteral("preferences.json")));
+    HidPluginMacOS::registerWith();
+
+    DisplaySettingsController controller;
+    ASSERT_TRUE(QCoro::waitFor(controller.initialize()));
+    ASSERT_TRUE(controller.isOsdInitialized());
+    controller.updateBrightness(40);
+    ASSERT_EQ(daemon.osd().value(QStringLiteral("brightness")).toInt(), 40);
+
+    daemon.client(QStringLiteral("unplug"));
+    ASSERT_TRUE(waitUntil([&] { return controller.isOsdLost(); }, 5000)) << "the end of the stream went unnoticed";
+    EXPECT_FALSE(controller.isOsdInitialized());
+    const QString writesBefore = daemon.client(QStringLiteral("writes"));
+    controller.updateBrightness(90);  // refused: nothing reaches the monitor
+    EXPECT_EQ(daemon.client(QStringLiteral("writes")), writesBefore);
+
+    daemon.client(QStringLiteral("plug"));
+    ASSERT_TRUE(waitUntil([&] { return controller.isOsdInitialized() && controller.brightness() == 40; }, 8000))
+        << "brightness " << controller.brightness() << " was not read back from the monitor";
+    EXPECT_FALSE(controller.isOsdLost());
+
+    controller.updateBrightness(65);
+    const QString expected = hexLine(osd::buildSetReport(uint8_t(osd::Code::brightness), osd::percentToDevice(65)));
+    EXPECT_TRUE(daemon.client(QStringLiteral("writes")).split(QLatin1Char('\n'), Qt::SkipEmptyParts).contains(expected))
+        << expected.toStdString();
+    EXPECT_EQ(daemon.osd().value(QStringLiteral("brightness")).toInt(), 65);
+
+    controller.onClose();
+    HidPlatform::setInstance(nullptr);
+    unsetenv("TAVRIX_MONITOR_SIM");
+}
 
 TEST(OsdAgainstSimulator, SyncSetAndFactoryResetReachTheSimulatedMonitor)
 {

@@ -20,6 +20,18 @@ std::string checkSocketPath(const std::string& path)
     return {};
 }
 
+std::string checkPeerOwner(int fd, uid_t expectedUid)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return std::string("cannot tell who serves the simulator socket: ") + std::strerror(errno);
+    if (peer.uid != expectedUid)
+        return "the simulator socket is served by user " + std::to_string(peer.uid) + ", not by user " +
+               std::to_string(expectedUid) + ": refused";
+    return {};
+}
+
 Connection::~Connection()
 {
     close();
@@ -46,6 +58,11 @@ bool Connection::open(const std::string& socketPath)
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         error_ = "cannot reach the simulator at " + socketPath + ": " + std::strerror(errno);
+        close();
+        return false;
+    }
+    if (auto problem = checkPeerOwner(fd_, ::geteuid()); !problem.empty()) {
+        error_ = problem;
         close();
         return false;
     }

@@ -5,11 +5,17 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace monitorsim {
 
 // Empty when the path fits a Unix socket address, else why not.
 std::string checkSocketPath(const std::string& path);
+
+// Empty when the process at the other end of the connected Unix socket `fd`
+// runs as `expectedUid`, else why it is refused. A socket in a shared folder
+// could be served by anyone; input reports and OSD writes only go to our own.
+std::string checkPeerOwner(int fd, uid_t expectedUid);
 
 class Connection {
 public:
@@ -18,7 +24,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Connects to the daemon's socket; false (with `error()`) when nobody listens.
+    // Connects to the daemon's socket; false (with `error()`) when nobody
+    // listens or the daemon runs as another user.
     bool open(const std::string& socketPath);
     void close();
     bool isOpen() const { return fd_ >= 0; }
