@@ -25,7 +25,9 @@ QString hexOrNull(const std::optional<int64_t>& value)
 {
     if (!value)
         return "null";
-    const QString digits = QString::number(*value < 0 ? -*value : *value, 16).rightJustified(2, '0');
+    // Negated in unsigned arithmetic: the smallest int64 has no positive counterpart.
+    const uint64_t magnitude = *value < 0 ? 0 - uint64_t(*value) : uint64_t(*value);
+    const QString digits = QString::number(magnitude, 16).rightJustified(2, '0');
     return *value < 0 ? "-" + digits : digits;
 }
 

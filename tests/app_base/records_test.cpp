@@ -155,6 +155,20 @@ TEST(RecordTextTest, DisplayInfo)
               "height: 1200.0, isMain: false, vendorId: 05, productId: null, rotation: 90}");
 }
 
+TEST(RecordTextTest, HexOrNullCoversTheWholeIntegerRange)
+{
+    const std::pair<std::optional<int64_t>, const char*> cases[] = {
+        {std::nullopt, "null"},
+        {0, "00"},
+        {-5, "-05"},
+        {7908, "1ee4"},
+        {std::numeric_limits<int64_t>::max(), "7fffffffffffffff"},
+        {std::numeric_limits<int64_t>::min(), "-8000000000000000"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(text::hexOrNull(value), text) << (value ? *value : 0);
+}
+
 TEST(RecordTextTest, MonitorInfoAndTouchPoint)
 {
     EXPECT_EQ(Constants::monitorList().at(0).toString(),
