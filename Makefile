@@ -1,6 +1,8 @@
 # Two commands matter: `make run` and `make test` (see README.md).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
 GENERATOR  := -G Ninja
 JOBS       ?= 2
 # The compiler cache is looked for when the recipe runs, after `deps` has
@@ -8,7 +10,7 @@ JOBS       ?= 2
 # second command and rebuild the whole tree.
 LAUNCHER    = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run test asan bench demo format format-check lint install screenshots clean
+.PHONY: deps configure build run test asan fuzz-build fuzz-check fuzz bench demo format format-check lint install screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,13 +24,28 @@ build: configure
 run: build
 	@bash scripts/run.sh $(BUILD)
 
-test: build
+# The suite, then the decoders' fuzz regression run.
+test: build fuzz-build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
 asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTAVRIX_SANITIZE=ON -DTAVRIX_BUILD_BENCH=OFF $(LAUNCHER) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz targets need clang and libFuzzer: a tree of their own (fuzz/).
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) $(GENERATOR) -DTAVRIX_FUZZ=ON $(LAUNCHER) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each target over its corpus, then a few seconds of fuzzing.
+fuzz-check: fuzz-build
+	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+
+# Long runs, FUZZ_SECONDS per target; what crashes is written into fuzz/corpus/.
+fuzz: fuzz-build
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
@@ -60,4 +77,4 @@ screenshots: configure
 	@TAVRIX_PLATFORM=sim $(BUILD)/TAVRIX.app/Contents/MacOS/tavrix-screenshots docs/screenshots --lang en
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -164,6 +164,20 @@ TEST(RecordTextTest, TheMostNegativeIdsPrintInHex)
     EXPECT_TRUE(text.contains("vendorId: -8000000000000000, productId: -01,")) << text.toStdString();
 }
 
+TEST(RecordTextTest, HexOrNullCoversTheWholeIntegerRange)
+{
+    const std::pair<std::optional<int64_t>, const char*> cases[] = {
+        {std::nullopt, "null"},
+        {0, "00"},
+        {-5, "-05"},
+        {7908, "1ee4"},
+        {std::numeric_limits<int64_t>::max(), "7fffffffffffffff"},
+        {std::numeric_limits<int64_t>::min(), "-8000000000000000"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(text::hexOrNull(value), text) << (value ? *value : 0);
+}
+
 TEST(RecordTextTest, MonitorInfoAndTouchPoint)
 {
     EXPECT_EQ(Constants::monitorList().at(0).toString(),

@@ -484,6 +484,8 @@ TEST_F(MonitorSimEndToEnd, ClientExitCodes)
         {{"--frobnicate", "osd"}, 2, "unknown option"},
         {{"play", QDir(dir.path()).filePath("missing.txt")}, 1, "cannot read"},
         {{"play", badScript}, 1, "line 2: \"wait\" needs one number"},
+        {{"play", "/dev/zero"}, 1, "/dev/zero is larger than 1 MiB"},
+        {{"play", dir.path()}, 1, "is a directory"},
         {{"touch", "5,5"}, 0, ""},
     };
     for (const auto& c : cases) {
@@ -529,6 +531,17 @@ TEST_F(MonitorSimEndToEnd, ASecondDaemonOnTheSameSocketIsRefused)
     EXPECT_FALSE(second.start());
     EXPECT_TRUE(second.log().contains("already serving"));
     EXPECT_TRUE(status()["plugged"].toBool()) << "the first one is untouched";
+}
+
+TEST_F(MonitorSimEndToEnd, ADirectoryAsStateFileIsRefused)
+{
+    const QString folder = QDir(dir.path()).filePath("state-folder");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    Daemon second(QDir(dir.path()).filePath("other.sock"), folder);
+    EXPECT_FALSE(second.start());
+    EXPECT_TRUE(second.log().contains("is a directory")) << second.log().toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder + ".corrupt"));
 }
 
 // The program finds hidapi by soname; with LD_LIBRARY_PATH pointing at the

@@ -40,10 +40,13 @@ TEST(GestureScript, ReportsTheFirstBadLine)
         {"touch 1,2,3", "line 2: \"1,2,3\" is not a contact X,Y"},
         {"touch 4097,0", "line 2: contact 4097,0 is outside the panel"},
         {"touch -1,0", "line 2: \"-1,0\" is not a contact"},
+        {"touch 99999999999,0", "line 2: contact 99999999999,0 is outside the panel"},
         {"touch 1,2 1,2 1,2 1,2 1,2 1,2 1,2 1,2 1,2 1,2 1,2", "line 2: at most 10 contacts"},
         {"wait", "line 2: \"wait\" needs one number"},
         {"wait 10ms", "line 2: \"wait\" needs one number"},
         {"wait 1 2", "line 2: \"wait\" needs one number"},
+        {"wait 3600001", "line 2: \"wait 3600001\": number too large (0..3600000)"},
+        {"wait 99999999999", "line 2: \"wait 99999999999\": number too large"},
         {"release now", "line 2: \"release\" takes no arguments"},
         {"osd", "line 2: unknown command \"osd\""},
     };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,19 @@ TEST(OsdJson, UnusableTextIsAnError)
     EXPECT_TRUE(osdFromJson(" { } ").state.has_value());
 }
 
+TEST(OsdJson, ErrorSaysWhatIsWrongWithANumber)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"brightness\": 99999999999999999999}", "value of \"brightness\": number too large at offset 15"},
+        {"{\"brightness\": -99999999999999999999}", "value of \"brightness\": number too small"},
+        {"{\"brightness\": 5.5}", "value of \"brightness\": not a whole number"},
+        {"{\"brightness\": 5e2}", "value of \"brightness\": not a whole number"},
+        {"{\"brightness\": \"5\"}", "value of \"brightness\": not a number"},
+    };
+    for (const auto& [text, error] : cases)
+        EXPECT_EQ(osdFromJson(text).error.rfind(error, 0), 0u) << text << " -> " << osdFromJson(text).error;
+}
+
 class StateFileTest : public ::testing::Test {
 protected:
     std::string path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
@@ -197,6 +211,44 @@ TEST_F(StateFileTest, CorruptFileIsKeptAsideAndFactoryValuesUsed)
     EXPECT_EQ(aside.readAll(), QByteArray("{\"brightness\": 7,"));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find(".corrupt"), std::string::npos);
+}
+
+TEST_F(StateFileTest, EveryCorruptFileKeepsItsOwnCopy)
+{
+    const std::string file = path("s.osd.json");
+    const char* const contents[] = {"first", "second", "third"};
+    for (const char* text : contents) {
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        EXPECT_TRUE(loadStateFile(file, log) == OsdState::factory());
+    }
+    const std::pair<const char*, const char*> kept[] = {
+        {".corrupt", "first"}, {".corrupt-2", "second"}, {".corrupt-3", "third"}};
+    for (const auto& [suffix, text] : kept) {
+        QFile aside(QString::fromStdString(file + suffix));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << suffix;
+        EXPECT_EQ(aside.readAll(), QByteArray(text)) << suffix;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_NE(logged[2].find("kept as " + file + ".corrupt-3"), std::string::npos) << logged[2];
+}
+
+TEST_F(StateFileTest, ADirectoryAtTheStatePathIsRefusedAndLeftAlone)
+{
+    const std::string folder = path("s.osd.json");
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+    EXPECT_EQ(statePathProblem(folder), "state file " + folder + " is a directory");
+    EXPECT_TRUE(loadStateFile(folder, log) == OsdState::factory());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + ".corrupt")));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("is a directory"), std::string::npos) << logged[0];
+
+    EXPECT_EQ(statePathProblem(path("missing.json")), "");
+    EXPECT_EQ(statePathProblem("/dev/null"), "state file /dev/null is not a regular file");
 }
 
 TEST(StateFilePath, SitsBesideTheSocket)

@@ -1,13 +1,12 @@
 #include "client_commands.h"
 
+#include "client/script_file.h"
 #include "core/connection.h"
 #include "core/gesture_script.h"
 #include "core/wire.h"
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 namespace monitorsim {
@@ -86,12 +85,10 @@ int usage(const std::string& message)
 
 int play(Connection& conn, const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return fail("cannot read " + file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const ScriptParse script = parseScript(text.str());
+    std::string text;
+    if (auto error = readScriptFile(file, text); !error.empty())
+        return fail(error);
+    const ScriptParse script = parseScript(text);
     if (!script.error.empty())
         return fail(file + ": " + script.error);
     ConnectionPlayer player(conn);

@@ -9,10 +9,14 @@ namespace {
 
 constexpr unsigned kMaxWaitMs = 3'600'000;
 
-bool parseNumber(std::string_view text, unsigned& out)
+enum class Number { Ok, NotANumber, TooLarge };
+
+Number parseNumber(std::string_view text, unsigned& out)
 {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    if (text.empty() || end != text.data() + text.size())
+        return Number::NotANumber;
+    return ec == std::errc::result_out_of_range ? Number::TooLarge : Number::Ok;
 }
 
 std::vector<std::string> splitWords(std::string_view line)
@@ -33,12 +37,15 @@ bool parseContacts(std::span<const std::string> words, std::vector<Contact>& out
         const auto comma = word.find(',');
         unsigned x = 0;
         unsigned y = 0;
-        if (comma == std::string::npos || !parseNumber(std::string_view(word).substr(0, comma), x) ||
-            !parseNumber(std::string_view(word).substr(comma + 1), y)) {
+        const Number parsedX = comma == std::string::npos ? Number::NotANumber
+                                                          : parseNumber(std::string_view(word).substr(0, comma), x);
+        const Number parsedY = comma == std::string::npos ? Number::NotANumber
+                                                          : parseNumber(std::string_view(word).substr(comma + 1), y);
+        if (parsedX == Number::NotANumber || parsedY == Number::NotANumber) {
             error = "\"" + word + "\" is not a contact X,Y";
             return false;
         }
-        if (x > kMaxTouchUnit || y > kMaxTouchUnit) {
+        if (parsedX == Number::TooLarge || parsedY == Number::TooLarge || x > kMaxTouchUnit || y > kMaxTouchUnit) {
             error = "contact " + word + " is outside the panel (0.." + std::to_string(kMaxTouchUnit) + ")";
             return false;
         }
@@ -80,8 +87,14 @@ bool parseStep(std::span<const std::string> words, ScriptStep& out, std::string&
         return parseContacts(args, out.contacts, error);
     }
     if (name == "wait") {
-        if (args.size() != 1 || !parseNumber(args[0], out.waitMs) || out.waitMs > kMaxWaitMs) {
-            error = "\"wait\" needs one number of milliseconds (0.." + std::to_string(kMaxWaitMs) + ")";
+        const std::string range = " (0.." + std::to_string(kMaxWaitMs) + ")";
+        const Number parsed = args.size() == 1 ? parseNumber(args[0], out.waitMs) : Number::NotANumber;
+        if (parsed == Number::NotANumber) {
+            error = "\"wait\" needs one number of milliseconds" + range;
+            return false;
+        }
+        if (parsed == Number::TooLarge || out.waitMs > kMaxWaitMs) {
+            error = "\"wait " + args[0] + "\": number too large" + range;
             return false;
         }
         out.kind = ScriptStep::Kind::Wait;

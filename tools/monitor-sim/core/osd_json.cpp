@@ -41,8 +41,8 @@ public:
                 if (!consume(':'))
                     return fail("expected ':' after \"" + key + "\"");
                 long long value = 0;
-                if (!readInteger(value))
-                    return fail("value of \"" + key + "\" is not a whole number");
+                if (const std::string problem = readInteger(value); !problem.empty())
+                    return fail("value of \"" + key + "\": " + problem);
                 onMember(key, value);
             } while (consume(','));
             if (!consume('}'))
@@ -84,18 +84,21 @@ private:
         }
         return consume('"');
     }
-    bool readInteger(long long& out)
+    // Empty on success, else what is wrong with the number.
+    std::string readInteger(long long& out)
     {
         skipSpace();
         const char* first = text_.data() + pos_;
         const char* last = text_.data() + text_.size();
         auto [end, ec] = std::from_chars(first, last, out);
-        if (ec != std::errc() || end == first)
-            return false;
+        if (end == first)
+            return "not a number";
         if (end != last && (*end == '.' || *end == 'e' || *end == 'E'))
-            return false;
+            return "not a whole number";
+        if (ec == std::errc::result_out_of_range)
+            return *first == '-' ? "number too small" : "number too large";
         pos_ += static_cast<std::size_t>(end - first);
-        return true;
+        return {};
     }
 
     std::string_view text_;

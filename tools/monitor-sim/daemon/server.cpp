@@ -268,6 +268,10 @@ private:
 
 int serve(const std::string& socketPath, const std::string& statePath)
 {
+    if (const std::string problem = statePathProblem(statePath); !problem.empty()) {
+        log(problem + "; pass another one with --state");
+        return 1;
+    }
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         log(std::string("pipe: ") + std::strerror(errno));
         return 1;

@@ -8,8 +8,14 @@
 
 namespace monitorsim {
 
+// Empty when `path` can hold the state file (absent, or a regular file), else
+// why not: the daemon refuses a directory or a device there rather than
+// moving it aside or writing over it.
+std::string statePathProblem(const std::string& path);
+
 // Reads the state file. A missing file gives the factory settings; a file that
-// cannot be used is moved aside to "<path>.corrupt" (so nothing is lost) and
+// cannot be used is moved aside under a name no earlier copy has
+// ("<path>.corrupt", then "<path>.corrupt-2", ...), so nothing is lost, and
 // the factory settings are used. Every such event is logged.
 OsdState loadStateFile(const std::string& path, const std::function<void(const std::string&)>& log);
 

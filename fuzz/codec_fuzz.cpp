@@ -3,8 +3,7 @@
 // same encoding.
 
 #include "engine/standard_codec.h"
-
-#include <cstdlib>
+#include "fuzz/fuzz_check.h"
 
 using namespace tavrix::engine;
 
@@ -12,8 +11,7 @@ namespace {
 
 void checkStable(const ByteBuffer& encoded, const ByteBuffer& reencoded)
 {
-    if (encoded != reencoded)
-        std::abort();
+    tavrix::fuzz::require(encoded == reencoded, "a decoded value encodes back to the same bytes");
 }
 
 }  // namespace
