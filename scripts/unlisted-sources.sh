@@ -16,6 +16,7 @@ while IFS= read -r f; do
         if [ -f "$d/CMakeLists.txt" ]; then
             rel=${f#"$d"/}
             stem=${rel%.*}
+            stem=${stem%_fuzz}  # a fuzz target is named without its suffix
             if grep -qE "(^|[[:space:]/(])${rel//./\\.}([[:space:])]|$)" "$d/CMakeLists.txt" \
                || grep -qE "(^|[[:space:]])${stem//./\\.}([[:space:])]|$)" "$d/CMakeLists.txt"; then
                 listed=1
