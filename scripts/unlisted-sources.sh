@@ -18,7 +18,7 @@ while IFS= read -r f; do
             stem=${rel%.*}
             stem=${stem%_fuzz}  # a fuzz target is named without its suffix
             if grep -qE "(^|[[:space:]/(])${rel//./\\.}([[:space:])]|$)" "$d/CMakeLists.txt" \
-               || grep -qE "(^|[[:space:]])${stem//./\\.}([[:space:])]|$)" "$d/CMakeLists.txt"; then
+               || grep -qE "(^|[[:space:](])${stem//./\\.}([[:space:])]|$)" "$d/CMakeLists.txt"; then
                 listed=1
             fi
             break
