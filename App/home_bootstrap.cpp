@@ -5,6 +5,7 @@
 #include "App/hid_touch_controller.h"
 #include "App/home_controller.h"
 #include "App/input_relay/input_relay.h"
+#include "App/utils/notification_service.h"
 #include "App/widgets/toast_hub.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,14 @@ void start(engine::BinaryMessenger* messenger)
                                                        durationMs);
                          });
     }
+    // The system display controller's notifications ("加载失败", "设置失败", …) too.
+    static const QMetaObject::Connection notifications = QObject::connect(
+        &NotificationService::instance(), &NotificationService::shown, &ToastHub::instance(),
+        [](const UserNotification& note) {
+            const auto type = note.kind == UserNotification::Kind::error ? ToastHub::ToastType::error
+                                                                         : ToastHub::ToastType::info;
+            ToastHub::instance().show(note.title + QStringLiteral(": ") + note.message, type, note.durationMs);
+        });
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, stopOnQuit);
 }
