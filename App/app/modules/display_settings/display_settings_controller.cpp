@@ -74,7 +74,7 @@ bool DisplaySettingsController::isDisplayAdjustmentEnabled() const
 void DisplaySettingsController::onInit()
 {
     // initialize() handles its own failures; nothing it raises may be lost.
-    startDetached(initializeReportingFailure());
+    startDetached(this, [this] { return initializeReportingFailure(); });
 }
 
 void DisplaySettingsController::onClose()
@@ -172,7 +172,7 @@ void DisplaySettingsController::reconnectOsd()
     m_reconnectTimer.cancel();
     Log::i(QStringLiteral("🔆 显示器已重新连接，OSD接口已重新打开，正在同步设置..."));
     emit notify();
-    startDetached(syncAllSettingsFromDevice());
+    startDetached(this, [this] { return syncAllSettingsFromDevice(); });
 }
 
 // ---------------------------------------------------------------- user changes
