@@ -3,6 +3,7 @@
 #include "App/global/global.h"
 #include "App/home_bootstrap.h"
 #include "App/utils/device_utils.h"
+#include "App/utils/desktop_session_log.h"
 #include "App/utils/log.h"
 
 #include <QQuickView>
@@ -25,6 +26,7 @@ QCoro::Task<void> AppEntry::initAppServices(AppHost host)
 {
     // The file log comes first so that everything after it can log.
     Log::initFileLog();
+    logDesktopSession();
     initAutoUpdater();
     co_return;
 }

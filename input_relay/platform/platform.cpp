@@ -4,6 +4,7 @@
 #include "input_relay/platform/color_system.h"
 #include "input_relay/platform/display_system.h"
 #include "input_relay/platform/event_poster.h"
+#include "input_relay/platform/session_notice.h"
 #include "input_relay/platform/x11/x11_display_probe.h"
 #include "input_relay/plugin_log.h"
 
@@ -28,6 +29,7 @@ std::unique_ptr<Platform> x11OrSim(const char* why)
 
 std::unique_ptr<Platform> createPlatform(const std::string& forced)
 {
+    announceWaylandSessionOnce();
     std::string choice = forced;
     if (choice.empty())
         choice = qgetenv("TAVRIX_PLATFORM").toStdString();
