@@ -69,7 +69,19 @@ void HidTouchController::setConnected(bool connected)
     if (m_isConnected == connected)
         return;
     m_isConnected = connected;
+    if (connected)
+        m_kernelTouchscreen.touchHeld();
+    else
+        m_kernelTouchscreen.touchReleased(m_autoConnectEnabled, touchMonitorDisplayId());
     emit isConnectedChanged();
+}
+
+std::optional<int64_t> HidTouchController::touchMonitorDisplayId() const
+{
+    const auto& target = m_tracker.targetDisplay();
+    if (target && DisplayTracker::isTouchMonitor(*target))
+        return target->displayId;
+    return std::nullopt;
 }
 
 void HidTouchController::setConnectionStatus(std::optional<QString> status)
@@ -329,6 +341,8 @@ void HidTouchController::setAutoConnectEnabled(bool enabled)
         if (m_isConnected) {
             m_console.stamped("🔌", QStringLiteral("自动连接已关闭，正在断开设备连接..."));
             disconnectDevice();
+        } else {
+            m_kernelTouchscreen.touchReleased(false, touchMonitorDisplayId());
         }
     } else if (m_device && !m_isConnected) {
         m_console.stamped("✨", QStringLiteral("检测到已知设备且未连接，正在尝试自动连接..."));
