@@ -5,7 +5,9 @@ GENERATOR  := -G Ninja
 JOBS       ?= 2
 LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run test asan bench clean
+PREFIX     ?= /usr/local
+
+.PHONY: deps configure build run test asan bench clean install
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,8 +18,16 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only TAVRIX and the programs it starts, not the tests.
+run: configure
+	@cmake --build $(BUILD) --target tavrix_runtime -j $(JOBS)
 	@bash scripts/run.sh $(BUILD)
+
+# make install [PREFIX=/usr/local] [DESTDIR=staging-dir]
+install: configure
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) --target tavrix_installable -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
