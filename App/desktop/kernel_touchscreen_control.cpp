@@ -10,19 +10,27 @@ namespace {
 
 constexpr const char* kFailure = "❌ 内核触摸屏设备切换失败: ";
 
+// Each co_await is a statement of its own: GCC 12 miscompiles co_await
+// inside conditions and short-circuit operators.
 QCoro::Task<void> disableDevice()
 {
-    if (co_await InputRelay::disableKernelTouchscreen())
+    const bool disabled = co_await InputRelay::disableKernelTouchscreen();
+    if (disabled)
         Console::print(QStringLiteral("🖐️ 内核触摸屏设备已停用，触摸只经由 TAVRIX"));
 }
 
 QCoro::Task<void> enableDevice(std::optional<int64_t> mapToDisplay)
 {
-    if (!co_await InputRelay::enableKernelTouchscreen())
+    const bool enabled = co_await InputRelay::enableKernelTouchscreen();
+    if (!enabled)
         co_return;
     Console::print(QStringLiteral("🖐️ 内核触摸屏设备已启用"));
-    if (mapToDisplay && co_await InputRelay::mapKernelTouchscreenToDisplay(*mapToDisplay))
-        Console::print(QStringLiteral("🖐️ 内核触摸屏已映射到显示器 %1").arg(*mapToDisplay));
+    if (!mapToDisplay)
+        co_return;
+    const int64_t display = *mapToDisplay;
+    const bool mapped = co_await InputRelay::mapKernelTouchscreenToDisplay(display);
+    if (mapped)
+        Console::print(QStringLiteral("🖐️ 内核触摸屏已映射到显示器 %1").arg(display));
 }
 
 }  // namespace
