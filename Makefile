@@ -10,6 +10,8 @@ JOBS       ?= 2
 # second command and rebuild the whole tree.
 LAUNCHER    = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
+PREFIX     ?= /usr/local
+
 .PHONY: deps configure build run test asan fuzz-build fuzz-check fuzz bench demo format format-check lint install screenshots clean
 
 deps:
@@ -21,8 +23,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only TAVRIX and the programs it starts, not the tests.
+run: configure
+	@cmake --build $(BUILD) --target tavrix_runtime -j $(JOBS)
 	@bash scripts/run.sh $(BUILD)
+
+# make install [PREFIX=/usr/local] [DESTDIR=staging-dir]
+install: configure
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) --target tavrix_installable -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
 
 # The suite, then the decoders' fuzz regression run.
 test: build fuzz-build
@@ -65,11 +76,6 @@ format-check:
 # The tree's own rules: one format, every source named in the build.
 lint: format-check
 	@bash scripts/unlisted-sources.sh
-
-# PREFIX=/usr/local (default) or any folder; DESTDIR is honoured for packaging.
-PREFIX ?= /usr/local
-install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Offscreen screenshots of the interface into docs/screenshots/ (shown in the README).
 screenshots: configure

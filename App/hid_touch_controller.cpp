@@ -69,7 +69,19 @@ void HidTouchController::setConnected(bool connected)
     if (m_isConnected == connected)
         return;
     m_isConnected = connected;
+    if (connected)
+        m_kernelTouchscreen.touchHeld();
+    else
+        m_kernelTouchscreen.touchReleased(m_autoConnectEnabled, touchMonitorDisplayId());
     emit isConnectedChanged();
+}
+
+std::optional<int64_t> HidTouchController::touchMonitorDisplayId() const
+{
+    const auto& target = m_tracker.targetDisplay();
+    if (target && DisplayTracker::isTouchMonitor(*target))
+        return target->displayId;
+    return std::nullopt;
 }
 
 void HidTouchController::setConnectionStatus(std::optional<QString> status)
@@ -335,6 +347,8 @@ void HidTouchController::setAutoConnectEnabled(bool enabled)
         if (m_isConnected) {
             m_console.stamped("🔌", QStringLiteral("自动连接已关闭，正在断开设备连接..."));
             disconnectDevice();
+        } else {
+            m_kernelTouchscreen.touchReleased(false, touchMonitorDisplayId());
         }
     } else if (m_isConnected) {
         m_console.stamped("ℹ️", QStringLiteral("设备已连接，无需操作"));

@@ -12,6 +12,7 @@
 
 #include "App/core/controller.h"
 #include "App/core/scheduler.h"
+#include "App/desktop/kernel_touchscreen_control.h"
 #include "App/hid/read_stream.h"
 #include "App/touch/display_tracker.h"
 #include "App/core/life_token.h"
@@ -99,6 +100,8 @@ signals:
 private:
     QVariant connectionStatusValue() const { return m_connectionStatus ? QVariant(*m_connectionStatus) : QVariant(); }
     void setConnected(bool connected);
+    // The monitor's display, once the tracker found it.
+    std::optional<int64_t> touchMonitorDisplayId() const;
     void setConnectionStatus(std::optional<QString> status);
 
     // connection
@@ -125,6 +128,7 @@ private:
 
     Scheduler& m_scheduler;
     TouchConsole m_console;
+    KernelTouchscreenControl m_kernelTouchscreen;
     MissionControlState m_missionControl;
     DisplayTracker m_tracker;
     PointerActions m_pointer;

@@ -14,6 +14,7 @@
 #include "App/ui_engine.h"
 #include "App/utils/app_tray_manager.h"
 #include "App/utils/device_utils.h"
+#include "App/utils/desktop_session_log.h"
 #include "App/utils/log.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ QCoro::Task<void> AppEntry::initAppServices(AppHost host)
 {
     // The file log comes first so that everything after it can log.
     Log::initFileLog();
+    logDesktopSession();
     AppTrayManager::instance().initialize(host.window, host.messenger);
     co_await initAutoUpdater();
     co_await http::HttpApiClient::init();

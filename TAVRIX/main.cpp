@@ -1,6 +1,7 @@
 #include "App/main.h"
 #include "App/plugin_registrant.h"
 #include "App/utils/log.h"
+#include "TAVRIX/command_line.h"
 #include "TAVRIX/host_channels.h"
 #include "TAVRIX/host_runtime.h"
 #include "TAVRIX/main_window.h"
@@ -30,6 +31,9 @@ bool chooseOffscreenWhenHeadless()
 
 int main(int argc, char** argv)
 {
+    tavrix::host::lineBufferStandardOutput();
+    if (const auto exitCode = tavrix::host::answerCommandLine(argc, argv))
+        return *exitCode;
     const bool offscreen = chooseOffscreenWhenHeadless();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));

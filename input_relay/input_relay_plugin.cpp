@@ -2,6 +2,7 @@
 
 #include "input_relay/dispatch/method_table.h"
 #include "input_relay/display/display_operations.h"
+#include "input_relay/display/kernel_touchscreen_operations.h"
 #include "input_relay/events/keyboard_operations.h"
 #include "input_relay/events/mouse_operations.h"
 #include "input_relay/events/pan_gestures.h"
@@ -18,6 +19,7 @@ struct InputRelayPlugin::Impl {
     PanGestures pans;
     SystemGestures system;
     DisplayOperations displays;
+    KernelTouchscreenOperations touchscreen;
     std::vector<MethodEntry> table;
 
     Impl(std::unique_ptr<platform::Platform> p, std::function<void(engine::EncodableMap)> notify,
@@ -28,7 +30,8 @@ struct InputRelayPlugin::Impl {
           pans(*platform),
           system(*platform, keyboard),
           displays(*platform, std::move(notify), std::move(delayedRun)),
-          table(buildMethodTable({mouse, keyboard, pans, system, displays}))
+          touchscreen(*platform),
+          table(buildMethodTable({mouse, keyboard, pans, system, displays, touchscreen}))
     {
     }
 };
@@ -50,6 +53,11 @@ InputRelayPlugin::InputRelayPlugin(std::unique_ptr<platform::Platform> platform,
           [this](engine::EncodableMap arguments) { sendDisplayConfigurationChanged(std::move(arguments)); },
           std::move(delayedRun)))
 {
+}
+
+const std::vector<MethodEntry>& InputRelayPlugin::methodTable() const
+{
+    return d->table;
 }
 
 InputRelayPlugin::~InputRelayPlugin()

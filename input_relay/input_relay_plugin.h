@@ -5,6 +5,7 @@
 
 #include "engine/method_channel.h"
 #include "engine/plugin_registrar.h"
+#include "input_relay/dispatch/method_table.h"
 #include "input_relay/display/display_operations.h"
 #include "input_relay/platform/platform.h"
 
@@ -34,6 +35,8 @@ public:
     engine::MethodResult handle(const engine::MethodCall& call);
 
     platform::Platform& platform();
+    // The table the calls are dispatched through, in order.
+    const std::vector<MethodEntry>& methodTable() const;
 
 private:
     void attachChannel(std::unique_ptr<engine::MethodChannel> channel);

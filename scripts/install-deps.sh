@@ -23,11 +23,13 @@ PACKAGES=(
   # logging, TLS
   libspdlog-dev libfmt-dev libssl-dev
   # X11 platform backend
-  libx11-dev libxtst-dev libxrandr-dev libxext-dev
+  libx11-dev libxtst-dev libxrandr-dev libxext-dev libxi-dev
   # fonts: the interface shows Chinese texts
   fonts-noto-cjk
   # display servers for the end-to-end tests
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xauth
+  # checking the installed desktop entry
+  desktop-file-utils
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the check that the translation files match their table

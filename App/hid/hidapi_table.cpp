@@ -34,6 +34,7 @@ HidApi bindFrom(void* library, QStringList& missing)
     bindSymbol(library, "hid_read", api.read, missing);
     bindSymbol(library, "hid_write", api.write, missing);
     bindSymbol(library, "hid_close", api.close, missing);
+    api.error = reinterpret_cast<decltype(api.error)>(dlsym(library, "hid_error"));
     return api;
 }
 

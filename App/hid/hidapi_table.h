@@ -20,8 +20,11 @@ struct HidApi {
     int (*read)(hid_device* device, unsigned char* data, size_t length) = nullptr;
     int (*write)(hid_device* device, const unsigned char* data, size_t length) = nullptr;
     void (*close)(hid_device* device) = nullptr;
+    // Optional (older builds and stand-ins may lack it): the last error, of
+    // `device` or, for a null device, of the last open.
+    const wchar_t* (*error)(hid_device* device) = nullptr;
 
-    // True when every function is present.
+    // True when every required function is present.
     bool isComplete() const;
 };
 

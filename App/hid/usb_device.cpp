@@ -1,7 +1,11 @@
 #include "App/hid/usb_device.h"
 
+#include "App/hid/device_permission.h"
 #include "App/utils/console.h"
+#include "App/utils/log.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace tavrix {
@@ -30,6 +34,8 @@ bool UsbDevice::open(IdFallback fallback)
         return false;
     }
     close();  // never leak a handle from an earlier open
+    m_openFailure = HidOpenFailure::none;
+    bool denied = false;
     if (!devicePath.isEmpty()) {
         Console::print(QStringLiteral("🔧 使用设备路径打开HID设备: ") + devicePath);
         const QByteArray path = devicePath.toUtf8();
@@ -41,15 +47,37 @@ bool UsbDevice::open(IdFallback fallback)
             Console::print(QStringLiteral("✅ 通过设备路径成功打开HID设备"));
             return true;
         }
+        denied = openWasDenied(*api, devicePath);
+        if (denied)
+            reportDenied();
         Console::print(QStringLiteral("❌ 使用路径打开设备失败，回退到VID/PID方式"));
     } else {
         Console::print(QStringLiteral("⚠️ 设备路径为空，使用VID/PID方式打开"));
     }
     if (fallback == IdFallback::onlyThisInterface && idsPickAnotherInterface()) {
         Console::print(QStringLiteral("❌ VID/PID方式会打开同一设备的另一个接口，已放弃"));
+        m_openFailure = denied ? HidOpenFailure::denied : HidOpenFailure::failed;
         return false;
     }
-    return openByVidPid();
+    if (openByVidPid())
+        return true;
+    m_openFailure = denied || openWasDenied(*api, {}) ? HidOpenFailure::denied : HidOpenFailure::failed;
+    return false;
+}
+
+void UsbDevice::reportDenied() const
+{
+    // The device scan retries every few seconds: each node is explained once.
+    static std::mutex mutex;
+    static std::set<QString> reported;
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(devicePath).second)
+            return;
+    }
+    const QString message = permissionDeniedMessage(devicePath);
+    Console::print(QStringLiteral("🔒 ") + message);
+    Log::w(message);
 }
 
 bool UsbDevice::idsPickAnotherInterface() const

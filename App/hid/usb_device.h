@@ -13,6 +13,12 @@
 
 namespace tavrix {
 
+enum class HidOpenFailure {
+    none,    // the last open succeeded (or none was tried)
+    denied,  // this user may not open the interface
+    failed,  // any other reason
+};
+
 enum class HidWriteResult {
     written,   // every byte went out (an empty report writes nothing)
     noHandle,  // the interface is not open; nothing was sent
@@ -44,13 +50,17 @@ public:
 
     bool isOpen() const { return m_connection->isOpen; }
     bool hasHandle() const { return m_connection->handle != nullptr; }
+    // Why the last open() failed.
+    HidOpenFailure openFailure() const { return m_openFailure; }
 
 private:
     bool openByVidPid();
     bool idsPickAnotherInterface() const;
     bool adopt(hid_device* handle);
+    void reportDenied() const;
 
     std::shared_ptr<HidConnection> m_connection;
+    HidOpenFailure m_openFailure = HidOpenFailure::none;
 };
 
 }  // namespace tavrix

@@ -325,4 +325,11 @@ QCoro::Task<void> InputRelay::requestAccessibilityPermission() { return voidCall
 QCoro::Task<void> InputRelay::openAccessibilitySettings() { return voidCall("openAccessibilitySettings"); }
 QCoro::Task<EncodableMap> InputRelay::getCurrentMousePosition() { return mapCall("getCurrentMousePosition"); }
 
+QCoro::Task<bool> InputRelay::disableKernelTouchscreen() { return boolCall("disableKernelTouchscreen"); }
+QCoro::Task<bool> InputRelay::enableKernelTouchscreen() { return boolCall("enableKernelTouchscreen"); }
+QCoro::Task<bool> InputRelay::mapKernelTouchscreenToDisplay(int64_t displayId)
+{
+    return boolCall("mapKernelTouchscreenToDisplay", display(displayId));
+}
+
 }  // namespace tavrix

@@ -105,6 +105,11 @@ public:
     static QCoro::Task<void> openAccessibilitySettings();
     static QCoro::Task<engine::EncodableMap> getCurrentMousePosition();
 
+    // The monitor's kernel touchscreen device (false: none, or it failed).
+    static QCoro::Task<bool> disableKernelTouchscreen();
+    static QCoro::Task<bool> enableKernelTouchscreen();
+    static QCoro::Task<bool> mapKernelTouchscreenToDisplay(int64_t displayId);
+
 private:
     static void installIncomingCallHandler();
 };

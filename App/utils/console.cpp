@@ -16,6 +16,8 @@ Sink streamSink(std::FILE* stream)
         const QByteArray bytes = line.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
         std::fputc('\n', stream);
+        // Whole lines as they happen, also into a file or the journal.
+        std::fflush(stream);
     };
 }
 

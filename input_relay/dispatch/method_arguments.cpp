@@ -6,6 +6,19 @@
 
 namespace tavrix::input_relay {
 
+const char* argTypeName(ArgType type)
+{
+    switch (type) {
+    case ArgType::number: return "number";
+    case ArgType::integer: return "integer";
+    case ArgType::displayId: return "displayId";
+    case ArgType::keyCode: return "keyCode";
+    case ArgType::text: return "string";
+    case ArgType::textList: return "string list";
+    }
+    return "?";
+}
+
 using engine::EncodableValue;
 
 namespace {

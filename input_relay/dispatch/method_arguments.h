@@ -26,6 +26,9 @@ enum class ArgType {
     textList,   // list whose every element is a string
 };
 
+// The type's name as the method listing shows it ("number", "displayId", ...).
+const char* argTypeName(ArgType type);
+
 struct ArgRule {
     const char* key;
     ArgType type;

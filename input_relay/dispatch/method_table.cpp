@@ -1,6 +1,7 @@
 #include "input_relay/dispatch/method_table.h"
 
 #include "input_relay/display/display_operations.h"
+#include "input_relay/display/kernel_touchscreen_operations.h"
 #include "input_relay/events/keyboard_operations.h"
 #include "input_relay/events/mouse_operations.h"
 #include "input_relay/events/pan_gestures.h"
@@ -144,6 +145,12 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
          replyNull([t](const MethodArguments& a) {
              t.system.simulateFourFingerSwipe(QString::fromStdString(a.text("direction")));
          })},
+        {"disableKernelTouchscreen", {},
+         [t](const MethodArguments&) { return EncodableValue(t.touchscreen.disableKernelTouchscreen()); }},
+        {"enableKernelTouchscreen", {},
+         [t](const MethodArguments&) { return EncodableValue(t.touchscreen.enableKernelTouchscreen()); }},
+        {"mapKernelTouchscreenToDisplay", kDisplay,
+         [t](const MethodArguments& a) { return EncodableValue(t.touchscreen.mapKernelTouchscreenToDisplay(a.displayId())); }},
     };
 }
 

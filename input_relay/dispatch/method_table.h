@@ -18,6 +18,7 @@ class KeyboardOperations;
 class PanGestures;
 class SystemGestures;
 class DisplayOperations;
+class KernelTouchscreenOperations;
 
 struct MethodEntry {
     std::string name;
@@ -32,6 +33,7 @@ struct MethodTargets {
     PanGestures& pans;
     SystemGestures& system;
     DisplayOperations& displays;
+    KernelTouchscreenOperations& touchscreen;
 };
 
 std::vector<MethodEntry> buildMethodTable(MethodTargets targets);

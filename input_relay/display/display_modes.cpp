@@ -1,5 +1,6 @@
 #include "input_relay/display/display_modes.h"
 
+#include "input_relay/platform/session_notice.h"
 #include "input_relay/plugin_log.h"
 
 #include <QCoreApplication>
@@ -99,8 +100,18 @@ bool DisplayModes::isRetinaDisplay(platform::DisplayId display)
     return retina;
 }
 
+bool DisplayModes::refusedUnderWayland()
+{
+    if (!platform::displayChangesIgnored(m_platform))
+        return false;
+    pluginLog(QStringLiteral(" ❌ Wayland 会话: 合成器会忽略通过 X 的显示器更改，未执行 (display changes are refused under Wayland)"));
+    return true;
+}
+
 bool DisplayModes::applyMode(platform::DisplayId display, const platform::DisplayMode& mode)
 {
+    if (refusedUnderWayland())
+        return false;
     const int error = displays().setMode(display, mode);
     if (error != platform::DisplayError::NoError) {
         pluginLog(QStringLiteral(" ❌ 设置显示器 %1 模式 %2 失败, 错误: %3").arg(display).arg(describe(mode)).arg(error));
@@ -240,6 +251,8 @@ bool DisplayModes::setWithDisplayTool(platform::DisplayId display, int64_t width
         pluginLog(QStringLiteral(" ⚠️ 无法确定应用程序包路径"));
         return false;
     }
+    if (refusedUnderWayland())
+        return false;
     const QString tool = displayToolPath(executable);
     if (!m_platform.workspace->pathExists(tool)) {
         pluginLog(QStringLiteral(" ⚠️ displayplacer 不可用: %1").arg(tool));
@@ -303,6 +316,8 @@ bool DisplayModes::setMainDisplay(platform::DisplayId display)
         pluginLog(QStringLiteral(" ℹ️ 显示器 %1 已经是主显示器").arg(display));
         return true;
     }
+    if (refusedUnderWayland())
+        return false;
     platform::BeginConfigurationResult begin = displays().beginConfiguration();
     if (begin.error != platform::DisplayError::NoError || !begin.configuration) {
         pluginLog(QStringLiteral(" ❌ 无法开始显示器配置, 错误: %1").arg(begin.error));

@@ -46,6 +46,8 @@ private:
     platform::DisplaySystem& displays() { return *m_platform.displays; }
 
     bool applyMode(platform::DisplayId display, const platform::DisplayMode& mode);
+    // True (and logged) when the session ignores display changes made through X.
+    bool refusedUnderWayland();
     bool setWithDisplayTool(platform::DisplayId display, int64_t width, int64_t height,
                             std::optional<double> refreshRate);
     bool setDisplayResolutionUsingSystemCommand();

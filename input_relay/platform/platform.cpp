@@ -5,6 +5,7 @@
 #include "input_relay/platform/desktop_actions.h"
 #include "input_relay/platform/display_system.h"
 #include "input_relay/platform/event_poster.h"
+#include "input_relay/platform/session_notice.h"
 #include "input_relay/plugin_log.h"
 
 #include <QByteArray>
@@ -28,6 +29,7 @@ std::unique_ptr<Platform> x11OrSim(const char* why)
 
 std::unique_ptr<Platform> createPlatform(const std::string& forced)
 {
+    announceWaylandSessionOnce();
     std::string choice = forced;
     if (choice.empty())
         choice = qgetenv("TAVRIX_PLATFORM").toStdString();

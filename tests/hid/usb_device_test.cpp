@@ -1,9 +1,12 @@
 #include "App/hid/usb_device.h"
+#include "App/hid/device_permission.h"
+#include "App/utils/console.h"
 #include "tests/support/fake_hidapi.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 using namespace tavrix;
 using tavrix::test::FakeHid;
@@ -143,4 +146,44 @@ TEST(UsbDeviceWrite, WithoutHandleSendsNothing)
     closed.close();
     EXPECT_EQ(closed.write(report), HidWriteResult::noHandle);
     EXPECT_TRUE(fake.writes.empty());
+}
+
+// A node this user may not open: the failure is told apart, and the
+// explanation names the udev rule and the command that installs it, once.
+TEST(UsbDeviceOpen, PermissionDeniedIsReportedWithTheUdevRule)
+{
+    FakeHid fake;
+    fake.openError = L"Failed to open a device with path '/dev/hidraw7': Permission denied";
+    std::vector<QString> lines;
+    auto previous = Console::setSink([&lines](const QString& line) { lines.push_back(line); });
+
+    UsbDevice device(osdInterface(QStringLiteral("/dev/hidraw7")), fake.api());
+    EXPECT_FALSE(device.open());
+    EXPECT_EQ(device.openFailure(), HidOpenFailure::denied);
+    EXPECT_FALSE(device.open());
+    Console::setSink(std::move(previous));
+
+    std::vector<QString> hints;
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String(kUdevRuleFileName)))
+            hints.push_back(line);
+    }
+    ASSERT_EQ(hints.size(), 1u) << "explained once per node";
+    EXPECT_TRUE(hints[0].contains(QLatin1String("/dev/hidraw7")));
+    EXPECT_TRUE(hints[0].contains(QLatin1String("permission denied")));
+    EXPECT_TRUE(hints[0].contains(QLatin1String("sudo install -m 644 ")));
+    EXPECT_TRUE(hints[0].contains(QLatin1String("/etc/udev/rules.d/60-tavrix-monitor.rules")));
+}
+
+TEST(UsbDeviceOpen, OtherFailuresAreNotMistakenForPermission)
+{
+    FakeHid fake;
+    fake.openError = L"Failed to open a device with path '/dev/hidraw8': No such device";
+    UsbDevice device(osdInterface(QStringLiteral("/dev/hidraw8")), fake.api());
+    EXPECT_FALSE(device.open());
+    EXPECT_EQ(device.openFailure(), HidOpenFailure::failed);
+
+    fake.openablePaths = {"/dev/hidraw8"};
+    EXPECT_TRUE(device.open());
+    EXPECT_EQ(device.openFailure(), HidOpenFailure::none);
 }

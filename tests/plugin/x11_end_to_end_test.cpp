@@ -10,6 +10,9 @@
 #include "input_relay/platform/desktop_actions.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
+#include "input_relay/plugin_log.h"
+
+#include <algorithm>
 
 #include <QStandardPaths>
 
@@ -182,13 +185,15 @@ TEST_F(X11EndToEnd, WheelAndZoomArriveAsWheelButtonsWherePointed)
     const Window w = openWindow(ButtonPressMask | ButtonReleaseMask);
     call("moveMouse", point(500, 500));  // outside the window
     pendingEvents();
-    call("scrollWheel", EncodableValue(EncodableMap{{"x", 50.0}, {"y", 60.0}, {"deltaX", 0.0}, {"deltaY", 25.0}}));
+    // 6.5 lines: two clicks; the half line waits for the next scroll.
+    call("scrollWheel", EncodableValue(EncodableMap{{"x", 50.0}, {"y", 60.0}, {"deltaX", 0.0}, {"deltaY", 65.0}}));
+    // Magnification -1 (wheel -3): ten zoom-out steps.
     call("simulateZoom", EncodableValue(EncodableMap{{"x", 50.0}, {"y", 60.0}, {"magnification", -1.0}}));
     std::vector<XButtonEvent> presses;
     for (const XEvent& e : pendingEvents())
         if (e.type == ButtonPress)
             presses.push_back(e.xbutton);
-    ASSERT_EQ(presses.size(), 5u);  // two up clicks, then three down clicks with Control
+    ASSERT_EQ(presses.size(), 12u);  // two up clicks, then ten down clicks with Control
     for (size_t i = 0; i < presses.size(); ++i) {
         EXPECT_EQ(presses[i].button, i < 2 ? 4u : 5u) << i;
         EXPECT_EQ(presses[i].x, 50);
@@ -198,6 +203,30 @@ TEST_F(X11EndToEnd, WheelAndZoomArriveAsWheelButtonsWherePointed)
     // The wheel does not move the pointer.
     EXPECT_EQ(pointer().x, 500);
     EXPECT_EQ(pointer().y, 500);
+    XDestroyWindow(observer, w);
+}
+
+// What a two-finger scroll and a pinch send, counted on the server: four
+// scroll reports of 40 panel units (deltaY 200 each, 80 lines) and a pinch
+// whose fingers spread from 400 to 790 units apart, as the touch service
+// sends them.
+TEST_F(X11EndToEnd, ScrollAndPinchAreCalibratedToToolkitSteps)
+{
+    const Window w = openWindow(ButtonPressMask | ButtonReleaseMask);
+    pendingEvents();
+    auto wheelPresses = [&](unsigned button, bool control) {
+        int n = 0;
+        for (const XEvent& e : pendingEvents())
+            n += e.type == ButtonPress && e.xbutton.button == button && bool(e.xbutton.state & ControlMask) == control;
+        return n;
+    };
+    for (int report = 0; report < 4; ++report)
+        call("scrollWheel", EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"deltaX", 0.0}, {"deltaY", 200.0}}));
+    EXPECT_EQ(wheelPresses(4, false), 26) << "80 lines, three per click";
+
+    for (int spread = 460; spread <= 790; spread += 30)
+        call("simulateZoom", EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"magnification", 0.002 * (spread - 400)}}));
+    EXPECT_EQ(wheelPresses(4, true), 6) << "magnification 0.78 reached: about one step per 0.1";
     XDestroyWindow(observer, w);
 }
 
@@ -336,6 +365,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DesktopCase{"KDE", "KDE", {XK_Control_L, XK_Super_L, XK_Right}, {XK_Control_L, XK_Super_L, XK_Left},
                                   {XK_Super_L, XK_w}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Under Wayland the X server is XWayland: the notice comes once, and a
+// resolution change that works on plain X is refused there.
+TEST_F(X11EndToEnd, UnderWaylandTheNoticeComesOnceAndDisplayChangesAreRefused)
+{
+    const EncodableValue mainId = call("getMainDisplayId").value();
+    const EncodableValue current = call("getDisplayResolution", EncodableValue(EncodableMap{{"displayId", mainId}})).value();
+    const auto* mode = current.toMap();
+    ASSERT_TRUE(mode);
+    auto sameMode = [&] {
+        return EncodableValue(EncodableMap{{"displayId", mainId},
+                                           {"width", int64_t(*mode->find("width")->toDouble())},
+                                           {"height", int64_t(*mode->find("height")->toDouble())}});
+    };
+    ASSERT_EQ(call("setDisplayResolution", sameMode()).value(), EncodableValue(true)) << "plain X applies the mode";
+
+    const QByteArray previous = qgetenv("XDG_SESSION_TYPE");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    std::vector<QString> lines;
+    {
+        input_relay::ScopedPluginLogCapture capture([&lines](const QString& line) { lines.push_back(line); });
+        const auto first = platform::createPlatform("x11");
+        const auto second = platform::createPlatform("x11");
+        EXPECT_EQ(first->name, "x11") << "XWayland is still an X server";
+        EXPECT_EQ(call("setDisplayResolution", sameMode()).value(), EncodableValue(false));
+        EXPECT_EQ(call("setMainDisplay", EncodableValue(EncodableMap{{"displayId", mainId}})).value(), EncodableValue(true))
+            << "nothing to change is still done";
+    }
+    qputenv("XDG_SESSION_TYPE", previous);
+    const auto notices = std::count_if(lines.begin(), lines.end(),
+                                       [](const QString& l) { return l.contains(QLatin1String("Wayland session: TAVRIX reaches only XWayland")); });
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QLatin1String("refused under Wayland")); }));
+}
 
 TEST_F(X11EndToEnd, PlatformChoiceFindsTheServer)
 {

@@ -24,6 +24,7 @@ FakeHid::FakeHid()
     api->read = &FakeHid::read;
     api->write = &FakeHid::write;
     api->close = &FakeHid::close;
+    api->error = &FakeHid::error;
     m_api = std::move(api);
 }
 
@@ -85,14 +86,25 @@ hid_device* FakeHid::openPath(const char* path)
 {
     auto& fake = current();
     fake.openPathCalls.emplace_back(path);
-    return fake.openablePaths.count(path) ? fake.newHandle() : nullptr;
+    if (fake.openablePaths.count(path))
+        return fake.newHandle();
+    fake.m_lastError = fake.openError;
+    return nullptr;
 }
 
 hid_device* FakeHid::open(unsigned short vendorId, unsigned short productId, const wchar_t* serial)
 {
     auto& fake = current();
     fake.openByIdsCalls.push_back({vendorId, productId, serial ? std::wstring(serial) : std::wstring()});
-    return fake.openByIdsSucceeds ? fake.newHandle() : nullptr;
+    if (fake.openByIdsSucceeds)
+        return fake.newHandle();
+    fake.m_lastError = fake.openError;
+    return nullptr;
+}
+
+const wchar_t* FakeHid::error(hid_device*)
+{
+    return current().m_lastError.empty() ? nullptr : current().m_lastError.c_str();
 }
 
 int FakeHid::setNonblocking(hid_device*, int nonblock)

@@ -45,6 +45,8 @@ public:
     std::vector<FakeInterface> interfaces;
     std::set<std::string> openablePaths;
     bool openByIdsSucceeds = false;
+    // What hid_error(NULL) reports after a failed open (hidapi's wording).
+    std::wstring openError = L"Failed to open a device";
     int setNonblockingResult = 0;
     std::deque<std::vector<uint8_t>> inputReports;
     int readResultWhenIdle = 0;  // -1 simulates an unplugged device
@@ -82,6 +84,9 @@ private:
     static int read(hid_device*, unsigned char*, size_t);
     static int write(hid_device*, const unsigned char*, size_t);
     static void close(hid_device*);
+    static const wchar_t* error(hid_device*);
+
+    std::wstring m_lastError;
 };
 
 }  // namespace tavrix::test

@@ -25,6 +25,12 @@ double PluginCall::real(const char* key) const
     return v && v->isDouble() ? *v->toDouble() : -1e300;
 }
 
+bool isKernelTouchscreenMethod(const std::string& method)
+{
+    return method == "disableKernelTouchscreen" || method == "enableKernelTouchscreen"
+           || method == "mapKernelTouchscreenToDisplay";
+}
+
 FakePlugin::FakePlugin(engine::BinaryMessenger& messenger) : m_channel(messenger, "input_relay")
 {
     m_channel.setMethodCallHandler([this](const engine::MethodCall& call, engine::MethodResponder responder) {
@@ -57,7 +63,8 @@ FakePlugin::FakePlugin(engine::BinaryMessenger& messenger) : m_channel(messenger
         }
         if (call.method == "getDisplayInfo")
             responder.success(displays);
-        else if (call.method == "startDisplayMonitoring" || call.method == "stopDisplayMonitoring")
+        else if (call.method == "startDisplayMonitoring" || call.method == "stopDisplayMonitoring"
+                 || isKernelTouchscreenMethod(call.method))
             responder.success(true);
         else
             responder.success();
@@ -116,7 +123,8 @@ std::vector<std::string> FakePlugin::inputMethods() const
 {
     std::vector<std::string> out;
     for (const auto& c : calls)
-        if (c.method != "getDisplayInfo" && c.method != "startDisplayMonitoring" && c.method != "stopDisplayMonitoring")
+        if (c.method != "getDisplayInfo" && c.method != "startDisplayMonitoring" && c.method != "stopDisplayMonitoring"
+            && !isKernelTouchscreenMethod(c.method))
             out.push_back(c.method);
     return out;
 }

@@ -23,6 +23,9 @@ struct PluginCall {
     double real(const char* key) const;  // fails the test when missing or not a double
 };
 
+// The calls that switch and map the monitor's kernel touchscreen device.
+bool isKernelTouchscreenMethod(const std::string& method);
+
 class FakePlugin {
 public:
     using Answer = std::function<engine::MethodResult(const engine::EncodableValue& arguments)>;
@@ -31,7 +34,7 @@ public:
 
     // --- script ---
     // Default answers: getDisplayInfo -> `displays`, start/stopDisplayMonitoring
-    // -> true, everything else -> success(null).
+    // and the kernel touchscreen calls -> true, everything else -> success(null).
     engine::EncodableList displays;
     void answer(const std::string& method, Answer answer) { m_answers[method] = std::move(answer); }
     void answerValue(const std::string& method, engine::EncodableValue value);
@@ -53,7 +56,8 @@ public:
     // --- record ---
     std::vector<PluginCall> calls;
     std::vector<PluginCall> named(const std::string& method) const;
-    // Method names in arrival order, leaving out the display queries.
+    // Method names in arrival order, leaving out the display queries and the
+    // kernel touchscreen calls.
     std::vector<std::string> inputMethods() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "tools/relayctl/json_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -327,6 +328,19 @@ JsonParseResult parseJson(std::string_view text)
 std::string toJson(const EncodableValue& value)
 {
     return engine::toJsonText(value, engine::JsonStyle::Compact);
+}
+
+bool containsNonFinite(const engine::EncodableValue& value)
+{
+    if (const auto d = value.toDouble())
+        return !std::isfinite(*d);
+    if (const auto* doubles = std::get_if<std::vector<double>>(&value.variant()))
+        return std::any_of(doubles->begin(), doubles->end(), [](double d) { return !std::isfinite(d); });
+    if (const auto* list = value.toList())
+        return std::any_of(list->begin(), list->end(), [](const engine::EncodableValue& v) { return containsNonFinite(v); });
+    if (const auto* map = value.toMap())
+        return std::any_of(map->begin(), map->end(), [](const auto& entry) { return containsNonFinite(entry.second); });
+    return false;
 }
 
 }  // namespace tavrix::tools

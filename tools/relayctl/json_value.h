@@ -18,6 +18,9 @@ struct JsonParseResult {
 
 JsonParseResult parseJson(std::string_view text);
 
+// Whether any number inside `value` is NaN or infinite.
+bool containsNonFinite(const engine::EncodableValue& value);
+
 // One line of JSON; byte and number lists become arrays.
 std::string toJson(const engine::EncodableValue& value);
 

@@ -5,14 +5,18 @@
 // keep their kind: 1 is an integer, 1.0 a double; without JSON the call has
 // no argument. With --listen it then prints every
 // "onDisplayConfigurationChanged" it receives for SECONDS, one JSON line each.
-// Exit status: 0 success, 2 not implemented, 1 error reply or failure.
+// Exit status: 0 success, 2 not implemented or a non-finite number in the
+// arguments, 1 error reply, a setter answering false, or failure.
+// `relayctl methods` lists the method table; --help explains all this.
 // The plugin's own console lines go to stderr, so stdout carries only JSON.
 
 #include "engine/method_channel.h"
 #include "engine/platform_thread.h"
 #include "engine/plugin_registrar.h"
 #include "input_relay/input_relay_plugin.h"
+#include "tools/relayctl/help_text.h"
 #include "tools/relayctl/json_value.h"
+#include "tools/relayctl/method_listing.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -121,10 +125,20 @@ std::optional<Options> parseOptions(const QStringList& args)
     return o;
 }
 
-int exitCodeFor(const engine::MethodResult& result)
+// Setters answer whether the change was made.
+bool isSetter(const std::string& method)
+{
+    return method.size() > 3 && method.compare(0, 3, "set") == 0;
+}
+
+int exitCodeFor(const std::string& method, const engine::MethodResult& result)
 {
     if (result.isSuccess()) {
         printLine(jsonOut, tools::toJson(result.value()));
+        if (isSetter(method) && result.value().toBool() == false) {
+            printLine(stderr, "relayctl: " + method + " answered false: the change was not made");
+            return kExitFailure;
+        }
         return kExitSuccess;
     }
     if (result.isNotImplemented()) {
@@ -137,14 +151,34 @@ int exitCodeFor(const engine::MethodResult& result)
     return kExitFailure;
 }
 
+int listMethods()
+{
+    routeConsoleToStderr();
+    input_relay::InputRelayPlugin plugin(platform::createPlatform("sim"));
+    for (const std::string& line : tools::describeMethods(plugin.methodTable()))
+        printLine(jsonOut, line);
+    return kExitSuccess;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto options = parseOptions(app.arguments());
+    const QStringList args = app.arguments();
+    if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        std::fputs(tools::kRelayctlHelp, stdout);
+        return kExitSuccess;
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("methods"))
+        return listMethods();
+    const auto options = parseOptions(args);
     if (!options)
         return kExitFailure;
+    if (tools::containsNonFinite(options->arguments)) {
+        printLine(stderr, "relayctl: the arguments hold a NaN or infinite number; nothing was sent");
+        return kExitNotImplemented;
+    }
     routeConsoleToStderr();
 
     engine::PlatformThread platformThread;
@@ -172,7 +206,7 @@ int main(int argc, char** argv)
 
     int exitCode = kExitFailure;
     channel.invokeMethod(options->method, options->arguments, [&](engine::MethodResult result) {
-        exitCode = exitCodeFor(result);
+        exitCode = exitCodeFor(options->method, result);
         if (options->listenSeconds)
             QTimer::singleShot(static_cast<int>(*options->listenSeconds * 1000), &app, &QCoreApplication::quit);
         else

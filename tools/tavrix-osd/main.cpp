@@ -1,9 +1,11 @@
 // tavrix-osd: get, set, reset and dump the monitor's OSD settings.
-// Exit status: 0 done, 1 no monitor (or no answer), 2 usage error.
+// Exit status: 0 done, 1 no monitor, monitor not permitted or not answering,
+// 2 usage error.
 
 #include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/utils/console.h"
 #include "App/hid/hid_platform.h"
+#include "tools/tavrix-osd/osd_access.h"
 #include "tools/tavrix-osd/osd_command.h"
 #include "tools/tavrix-osd/osd_session.h"
 
@@ -20,7 +22,12 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     Console::setSink(Console::streamSink(stderr));  // standard output carries only the results
 
-    const ParsedCommand parsed = parseCommand(app.arguments().mid(1));
+    const QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--help")} || args == QStringList{QStringLiteral("-h")}) {
+        out << helpText();
+        return kExitOk;
+    }
+    const ParsedCommand parsed = parseCommand(args);
     if (!parsed.command) {
         err << "tavrix-osd: " << parsed.error << Qt::endl << usageText() << Qt::endl;
         return kExitUsage;
@@ -29,7 +36,7 @@ int main(int argc, char** argv)
     HidPluginMacOS::registerWith();
     DisplaySettingsController controller;
     if (!controller.connectOsdDevice()) {
-        err << "tavrix-osd: no monitor found (the OSD interface is missing or cannot be opened)" << Qt::endl;
+        err << "tavrix-osd: " << probeOsdAccess().message << Qt::endl;
         return kExitNoAnswer;
     }
     OsdSession session(controller, Scheduler::instance(), out, err);

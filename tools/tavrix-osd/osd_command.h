@@ -34,5 +34,7 @@ bool isToolSetting(const osd::Setting& setting);
 QString formatFieldValue(const char* field, const QVariant& value);
 
 QString usageText();
+// The man-style text of --help: every setting with its range or values.
+QString helpText();
 
 }  // namespace tavrix::osdcli

@@ -179,8 +179,18 @@ bool X11EventPoster::postScroll(const InputEvent& event)
         return false;
     // Command+wheel zooms on a Mac; X applications zoom with Control+wheel.
     const std::vector<uint8_t> modifiers = event.flags ? pressModifiers(*event.flags, true) : std::vector<uint8_t>{};
-    const int64_t vertical = event.wheelCount >= 1 ? event.wheel1 : 0;
-    const int64_t horizontal = event.wheelCount >= 2 ? event.wheel2 : 0;
+    const bool zoom = event.flags && (*event.flags & EventFlags::command);
+    int64_t vertical = 0, horizontal = 0;
+    if (zoom) {
+        vertical = m_wheel.zoomClicks(event.wheelCount >= 1 ? event.wheel1 : 0);
+    } else {
+        // The fixed-point deltas hold the exact line counts the integer deltas truncate.
+        using Axis = X11WheelCalibration::Axis;
+        vertical = m_wheel.scrollClicks(Axis::vertical, event.doubleField(EventField::scrollWheelEventFixedPtDeltaAxis1)
+                                                            .value_or(event.wheelCount >= 1 ? event.wheel1 : 0));
+        horizontal = m_wheel.scrollClicks(Axis::horizontal, event.doubleField(EventField::scrollWheelEventFixedPtDeltaAxis2)
+                                                                .value_or(event.wheelCount >= 2 ? event.wheel2 : 0));
+    }
     auto clicks = [](int64_t v) { return static_cast<int>(std::min<int64_t>(std::llabs(v), std::numeric_limits<int>::max())); };
     bool ok = clickWheel(vertical > 0 ? kWheelUp : kWheelDown, clicks(vertical));
     ok = clickWheel(horizontal > 0 ? kWheelLeft : kWheelRight, clicks(horizontal)) && ok;

@@ -7,6 +7,7 @@
 // root position, asked again only after the screen configuration changed.
 
 #include "input_relay/platform/event_poster.h"
+#include "input_relay/platform/x11/x11_wheel_calibration.h"
 
 #include <QPoint>
 #include <QString>
@@ -70,6 +71,7 @@ private:
     QPoint m_origin;
     int m_buttonCount = 0;
     std::vector<uint8_t> m_heldModifiers;  // X key codes  // held from a key down to its key up
+    X11WheelCalibration m_wheel;
 };
 
 }  // namespace tavrix::platform::x11

@@ -10,8 +10,30 @@
 #include "input_relay/platform/x11/x11_error_trap.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
 #include "input_relay/plugin_log.h"
+#include "input_relay/platform/x11/x11_kernel_touchscreen.h"
 
 namespace tavrix::platform {
+
+namespace {
+// Where the plugin's global origin (the main display's top-left) lies in root coordinates.
+std::function<QPoint()> mainOriginOf(DisplaySystem* displays)
+{
+    auto* xrandr = dynamic_cast<X11DisplaySystem*>(displays);
+    if (!xrandr)
+        return {};
+    return [xrandr] {
+        const X11DisplaySystem::Point root = xrandr->globalToRoot({0, 0});
+        return QPoint(static_cast<int>(root.x), static_cast<int>(root.y));
+    };
+}
+}  // namespace
+
+std::unique_ptr<KernelTouchscreen> createKernelTouchscreen(Platform& platform)
+{
+    if (platform.name != "x11")
+        return nullptr;
+    return x11::X11KernelTouchscreen::open(kMonitorUsbVendorId, kMonitorUsbProductId, mainOriginOf(platform.displays.get()));
+}
 
 std::unique_ptr<Platform> createX11Platform()
 {
@@ -21,15 +43,7 @@ std::unique_ptr<Platform> createX11Platform()
     if (!displays)
         return nullptr;
     // Events and displays agree on which display is main and where it is.
-    auto* xrandr = dynamic_cast<X11DisplaySystem*>(displays.get());
-    x11::X11EventPoster::MainOriginSource mainOrigin;
-    if (xrandr) {
-        mainOrigin = [xrandr] {
-            const X11DisplaySystem::Point root = xrandr->globalToRoot({0, 0});
-            return QPoint(static_cast<int>(root.x), static_cast<int>(root.y));
-        };
-    }
-    auto events = x11::X11EventPoster::open(std::move(mainOrigin));
+    auto events = x11::X11EventPoster::open(mainOriginOf(displays.get()));
     if (!events)
         return nullptr;
     auto platform = std::make_unique<Platform>();

@@ -1,0 +1,39 @@
+#pragma once
+// The man-style text of `relayctl --help`.
+
+namespace tavrix::tools {
+
+inline constexpr const char* kRelayctlHelp =
+    "NAME\n"
+    "    relayctl - send one call to TAVRIX's input and display plugin\n"
+    "\n"
+    "SYNOPSIS\n"
+    "    relayctl [--platform sim|x11] [--listen SECONDS] METHOD [JSON]\n"
+    "    relayctl methods\n"
+    "    relayctl --help\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Loads the plugin, sends METHOD on the \"input_relay\" channel with the JSON value as\n"
+    "    its argument and prints the reply as one line of JSON on standard output. JSON\n"
+    "    numbers keep their kind: 1 is an integer, 1.0 a double. The plugin's own console\n"
+    "    lines go to standard error.\n"
+    "\n"
+    "    methods lists every method with the argument keys and types it requires.\n"
+    "\n"
+    "OPTIONS\n"
+    "    --platform sim|x11  the platform backend (default: x11 when an X display is\n"
+    "                        reachable, else sim; TAVRIX_PLATFORM chooses too)\n"
+    "    --listen SECONDS    after the reply, print every display change for SECONDS\n"
+    "\n"
+    "EXIT STATUS\n"
+    "    0  the call succeeded\n"
+    "    1  error reply, a setter (set...) answered false, or a usage problem\n"
+    "    2  the plugin does not implement the call (unknown method or unusable arguments),\n"
+    "       or a number in the arguments is NaN or infinite (refused before anything is sent)\n"
+    "\n"
+    "EXAMPLES\n"
+    "    relayctl getDisplayInfo\n"
+    "    relayctl moveMouse '{\"x\": 400.0, \"y\": 300.0}'\n"
+    "    relayctl --listen 30 startDisplayMonitoring\n";
+
+}  // namespace tavrix::tools
