@@ -5,11 +5,14 @@
 #include "App/update/auto_updater.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/launch_at_startup.h"
+#include "App/utils/log.h"
 #include "App/utils/sp.h"
 #include "engine/local_messenger.h"
 #include "engine/method_channel.h"
 #include "tests/support/virtual_scheduler.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -174,6 +177,22 @@ INSTANTIATE_TEST_SUITE_P(Table, DailyCheck,
                                            DailyCase{"ExactlyADayAgo", 24 * kHour, true},
                                            DailyCase{"TwoDaysAgo", 48 * kHour, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsControllerTest, LogSaysHowManyHoursRemainUntilTheNextCheck)
+{
+    notFirstLaunch();
+    ASSERT_TRUE(QCoro::waitFor(Sp::setInt(PrefKeys::lastUpdateCheckTime, nowMs() - (24 * kHour - kMinute))));
+    const QString logDir = dir.filePath("log");
+    ASSERT_TRUE(QDir().mkpath(logDir));
+    Log::initFileLog(logDir);
+    start();
+    Log::shutdown();
+    QFile file(logDir + "/log_0.log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(log.contains("⏰ 距离下次自动检测还有 1 小时")) << log.toStdString();
+    EXPECT_FALSE(log.contains("📅 触发每日自动检测更新"));
+}
 
 TEST_F(SettingsControllerTest, OfflineAtStartSkipsTheCheckAndKeepsTheTime)
 {

@@ -18,8 +18,8 @@ const QList<AppRoute>& allRoutes()
         {QStringLiteral("/displaySettings"), QStringLiteral("DisplaySettingsPage.qml")},
         {QStringLiteral("/dualScreenSettings"), QStringLiteral("DualScreenPage.qml")},
         {QStringLiteral("/otherSettings"), QStringLiteral("OtherSettingsPage.qml")},
-        {QStringLiteral("/settings"), QStringLiteral("SettingsPage.qml")},
-        {QStringLiteral("/feedback"), QStringLiteral("FeedBackPage.qml")},
+        {QStringLiteral("/settings"), QStringLiteral("settings/SettingsPage.qml")},
+        {QStringLiteral("/feedback"), QStringLiteral("feedback/FeedBackPage.qml")},
         {QStringLiteral("/language"), QStringLiteral("LanguagePage.qml")},
     };
     return table;

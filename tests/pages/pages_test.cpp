@@ -1,0 +1,77 @@
+// The settings and feedback pages load from the application's QML module,
+// bound to real controllers, and follow their state.
+
+#include "App/app/modules/feedback/feed_back_controller.h"
+#include "App/app/modules/settings/settings_controller.h"
+#include "App/update/auto_updater.h"
+#include "App/utils/launch_at_startup.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tavrix;
+
+namespace {
+
+class SilentUpdater : public update::AutoUpdater {
+public:
+    QCoro::Task<void> checkForUpdates(bool) override { co_return; }
+    QCoro::Task<void> installUpdate() override { co_return; }
+};
+
+std::unique_ptr<QObject> load(QQmlEngine& engine, const char* file, QObject* controller)
+{
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/") + file));
+    std::unique_ptr<QObject> page(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
+    EXPECT_TRUE(component.errors().isEmpty()) << component.errorString().toStdString();
+    return page;
+}
+
+// Whether a visible item under root has this text.
+bool showsText(QObject* root, const QString& text)
+{
+    for (QObject* child : root->findChildren<QObject*>()) {
+        if (child->property("text").toString() == text && child->property("visible").toBool())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Pages, SettingsPageFollowsTheUpdateButtonState)
+{
+    QQmlEngine engine;
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const auto& w : list)
+            warnings << w.toString();
+    });
+    SilentUpdater updater;
+    LaunchAtStartup noHost(nullptr);
+    VirtualScheduler clock;
+    SettingsController controller(clock, &updater, noHost);
+    controller.setupAutoUpdaterListener();
+    auto page = load(engine, "settings/SettingsPage.qml", &controller);
+    ASSERT_TRUE(page);
+    // Without a translation loaded, qsTrId shows the key itself.
+    EXPECT_TRUE(showsText(page.get(), "check_for_updates"));
+    emit updater.updateNotAvailable();
+    EXPECT_TRUE(showsText(page.get(), "already_latest_version"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST(Pages, FeedBackPageShowsTheCounter)
+{
+    QQmlEngine engine;
+    FeedBackController controller;
+    auto page = load(engine, "feedback/FeedBackPage.qml", &controller);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(showsText(page.get(), "0/300"));
+    controller.setFeedbackText("hello");
+    EXPECT_TRUE(showsText(page.get(), "5/300"));
+}
