@@ -5,6 +5,7 @@
 #include "App/app/modules/settings/settings_controller.h"
 #include "App/update/auto_updater.h"
 #include "App/utils/launch_at_startup.h"
+#include "tests/support/virtual_scheduler.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
