@@ -3,12 +3,12 @@ import QtQuick.Controls
 import Tavrix
 
 // A titled row of radio buttons; `chosen` reports the picked option's value.
+// Disabled (Item.enabled false), the buttons do not react and the texts grey.
 Column {
     id: group
     property string title
     property list<RadioOption> options
     property var groupValue
-    property bool enabled: true
     signal chosen(var value)
     spacing: 8
 
@@ -25,7 +25,8 @@ Column {
             model: group.options
             RadioButton {
                 required property var modelData
-                enabled: group.enabled
+                // Shows the controller's value; a click only reports the choice.
+                checkable: false
                 checked: modelData.value === group.groupValue
                 text: modelData.label
                 font.family: AppTheme.fontFamily

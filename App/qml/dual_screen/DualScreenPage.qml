@@ -14,8 +14,6 @@ Item {
         width: page.width - 64
         spacing: 16
 
-        // Enumeration indices: DualScreenMode mirror 0, cascade 1, extend 2;
-        // ScreenRotation auto 0, rotate180 1, off 2.
         SettingsCard {
             width: parent.width
             title: qsTrId("dual_screen_mode")
@@ -23,9 +21,9 @@ Item {
                 spacing: 16
                 Repeater {
                     model: [
-                        { mode: 0, label: qsTrId("mirror_mode"), icon: "assets/images/svg/ic_copy.svg" },
-                        { mode: 1, label: qsTrId("cascade_mode"), icon: "assets/images/svg/ic_fall.svg" },
-                        { mode: 2, label: qsTrId("extended_mode"), icon: "assets/images/svg/ic_expand.svg" }
+                        { mode: DualScreen.mirror, label: qsTrId("mirror_mode"), icon: "assets/images/svg/ic_copy.svg" },
+                        { mode: DualScreen.cascade, label: qsTrId("cascade_mode"), icon: "assets/images/svg/ic_fall.svg" },
+                        { mode: DualScreen.extend, label: qsTrId("extended_mode"), icon: "assets/images/svg/ic_expand.svg" }
                     ]
                     ModeTile {
                         required property var modelData
@@ -52,9 +50,9 @@ Item {
                 spacing: 16
                 Repeater {
                     model: [
-                        { value: 0, label: "Auto" },
-                        { value: 1, label: "180°" },
-                        { value: 2, label: qsTrId("off") }
+                        { value: DualScreen.auto_, label: "Auto" },
+                        { value: DualScreen.rotate180, label: "180°" },
+                        { value: DualScreen.off, label: qsTrId("off") }
                     ]
                     HoverAbleWidget {
                         id: option

@@ -37,8 +37,9 @@ Item {
                     label: qsTrId("mute")
                     Switch {
                         objectName: "muteSwitch"
+                        checkable: false
                         checked: page.vm.isMuted
-                        onToggled: page.vm.isMuted = checked
+                        onClicked: page.vm.isMuted = !page.vm.isMuted
                     }
                 }
                 SliderSetting {
@@ -58,8 +59,9 @@ Item {
                     Switch {
                         objectName: "touchSwitch"
                         enabled: page.vm.touchAvailable
+                        checkable: false
                         checked: page.vm.touchEnabled
-                        onToggled: page.vm.touchEnabled = checked
+                        onClicked: page.vm.touchEnabled = !page.vm.touchEnabled
                     }
                 }
             }
