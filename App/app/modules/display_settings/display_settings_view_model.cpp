@@ -34,12 +34,6 @@ SliderSettingModel::Reader reader(QPointer<Self> controller, Field (Self::*field
     return [controller, field] { return controller ? static_cast<double>((controller->*field)()) : 0.0; };
 }
 
-template <typename E>
-std::optional<E> member(int index)
-{
-    return fromIndex<E>(index);
-}
-
 }  // namespace
 
 DisplaySettingsController& registeredDisplaySettingsController()
@@ -130,33 +124,33 @@ int DisplaySettingsViewModel::dcrMode() const
 
 void DisplaySettingsViewModel::chooseSceneMode(int mode)
 {
-    const auto value = member<SceneMode>(mode);
+    const auto value = fromIndex<SceneMode>(mode);
     if (m_controller && value && sceneTilesEnabled())
         startDetached(m_controller->updateSceneMode(*value), QStringLiteral("❌ 切换场景模式失败: "));
 }
 
 void DisplaySettingsViewModel::chooseColorMode(int mode)
 {
-    const auto value = member<ColorMode>(mode);
+    const auto value = fromIndex<ColorMode>(mode);
     if (m_controller && value && colorTilesEnabled())
         startDetached(m_controller->updateColorMode(*value), QStringLiteral("❌ 切换色彩模式失败: "));
 }
 
 void DisplaySettingsViewModel::chooseAspectRatio(int ratio)
 {
-    if (const auto value = member<AspectRatioType>(ratio); m_controller && value)
+    if (const auto value = fromIndex<AspectRatioType>(ratio); m_controller && value)
         m_controller->updateAspectRatio(*value);
 }
 
 void DisplaySettingsViewModel::chooseHdrMode(int mode)
 {
-    if (const auto value = member<HDRMode>(mode); m_controller && value)
+    if (const auto value = fromIndex<HDRMode>(mode); m_controller && value)
         m_controller->updateHDRMode(*value);
 }
 
 void DisplaySettingsViewModel::chooseDcrMode(int mode)
 {
-    if (const auto value = member<DCRMode>(mode); m_controller && value && dcrEnabled())
+    if (const auto value = fromIndex<DCRMode>(mode); m_controller && value && dcrEnabled())
         m_controller->updateDCR(*value);
 }
 
