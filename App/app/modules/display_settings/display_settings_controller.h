@@ -121,7 +121,8 @@ public:
     void setDeviceDCR(DCRMode mode);
     void setDeviceHDRMode(HDRMode mode);
     void setDeviceAspectRatio(AspectRatioType ratio);
-    void resetOSDMenu();
+    // The reset report's write; none when no OSD interface is held.
+    std::optional<HidWriteResult> resetOSDMenu();
     void setDeviceVolume(int value);
     void setDeviceMute(bool muted);
     // The set operation of a setting by code, the UI value as a variant of the
@@ -152,7 +153,7 @@ signals:
 private:
     QCoro::Task<void> initializeReportingFailure();
     void onOsdLost();
-    void sendSet(osd::Code code, const QString& uiText, int deviceValue);
+    std::optional<HidWriteResult> sendSet(osd::Code code, const QString& uiText, int deviceValue);
     void applyResponse(osd::Code code, int value);
     template <typename E>
     E mapDeviceToEnum(int value, const char* operation);

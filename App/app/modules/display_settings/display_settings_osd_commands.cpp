@@ -25,13 +25,13 @@ QString boolText(bool value)
 
 }  // namespace
 
-void DisplaySettingsController::sendSet(Code code, const QString& uiText, int deviceValue)
+std::optional<HidWriteResult> DisplaySettingsController::sendSet(Code code, const QString& uiText, int deviceValue)
 {
     const auto report = osd::buildSetReport(static_cast<uint8_t>(code), deviceValue);
     Log::i(QLatin1String(osd::settingFor(code)->setOperation) + QStringLiteral(": UI值 ") + uiText
            + QStringLiteral(" → 设备值 ") + QString::number(deviceValue) + QStringLiteral(", 报告: ")
            + osd::formatHex(report));
-    m_osd.send(report);
+    return m_osd.send(report);
 }
 
 void DisplaySettingsController::setDeviceBrightness(int value)
@@ -94,9 +94,9 @@ void DisplaySettingsController::setDeviceAspectRatio(AspectRatioType ratio)
     sendSet(Code::aspectRatio, enumText(ratio), osd::toWire(ratio));
 }
 
-void DisplaySettingsController::resetOSDMenu()
+std::optional<HidWriteResult> DisplaySettingsController::resetOSDMenu()
 {
-    sendSet(Code::reset, QStringLiteral("-"), 1);
+    return sendSet(Code::reset, QStringLiteral("-"), 1);
 }
 
 void DisplaySettingsController::setDeviceVolume(int value)

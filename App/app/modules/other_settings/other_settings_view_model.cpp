@@ -1,0 +1,67 @@
+#include "App/app/modules/other_settings/other_settings_view_model.h"
+
+#include "App/app/modules/display_settings/display_settings_view_model.h"
+#include "App/core/controller_registry.h"
+#include "App/hid_touch_controller.h"
+
+namespace tavrix {
+
+namespace {
+
+OtherSettingsController& registeredOtherSettingsController()
+{
+    auto& registry = ControllerRegistry::instance();
+    if (auto* existing = registry.find<OtherSettingsController>())
+        return *existing;
+    return registry.put(std::make_unique<OtherSettingsController>(), /*permanent=*/true);
+}
+
+}  // namespace
+
+OtherSettingsViewModel::OtherSettingsViewModel(QObject* parent)
+    : OtherSettingsViewModel(registeredDisplaySettingsController(), registeredOtherSettingsController(),
+                             ControllerRegistry::instance().find<HidTouchController>(), parent)
+{
+}
+
+OtherSettingsViewModel::OtherSettingsViewModel(DisplaySettingsController& osd, OtherSettingsController& controller,
+                                               HidTouchController* touch, QObject* parent)
+    : QObject(parent), m_osd(&osd), m_controller(&controller), m_touch(touch),
+      m_volume(
+          100, 100, [this] { return m_osd ? double(m_osd->volume()) : 0.0; },
+          [this](double value) {
+              if (m_osd)
+                  m_osd->updateVolume(static_cast<int>(value));
+          })
+{
+    connect(&osd, &Controller::notify, this, [this] {
+        m_volume.refresh();
+        emit changed();
+    });
+    if (touch)
+        connect(touch, &HidTouchController::autoConnectEnabledChanged, this, &OtherSettingsViewModel::changed);
+}
+
+bool OtherSettingsViewModel::isMuted() const
+{
+    return m_osd && m_osd->isMuted();
+}
+
+void OtherSettingsViewModel::setMuted(bool muted)
+{
+    if (m_osd)
+        m_osd->updateMute(muted);
+}
+
+bool OtherSettingsViewModel::touchEnabled() const
+{
+    return m_touch && m_touch->autoConnectEnabled();
+}
+
+void OtherSettingsViewModel::setTouchEnabled(bool enabled)
+{
+    if (m_touch)
+        m_touch->setAutoConnectEnabled(enabled);
+}
+
+}  // namespace tavrix

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrix
+
+// The touch monitor's remaining settings: speaker, touch function, factory reset.
+Item {
+    id: page
+    property OtherSettingsViewModel viewModel: OtherSettingsViewModel {}
+    readonly property var vm: viewModel
+
+    NoConnectedDeviceView {
+        anchors.fill: parent
+        icon: "assets/images/svg/ic_settings.svg"
+        visible: !page.vm.picker.hasDisplays
+    }
+
+    Flickable {
+        anchors.fill: parent
+        visible: page.vm.picker.hasDisplays
+        contentHeight: column.height + 48
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            x: 32
+            y: 24
+            width: page.width - 64
+            spacing: 16
+
+            MonitorDisplaySelector { picker: page.vm.picker }
+
+            SettingsCard {
+                width: parent.width
+                title: qsTrId("volume_settings")
+                SettingRow {
+                    label: qsTrId("mute")
+                    Switch {
+                        objectName: "muteSwitch"
+                        checkable: false
+                        checked: page.vm.isMuted
+                        onClicked: page.vm.isMuted = !page.vm.isMuted
+                    }
+                }
+                SliderSetting {
+                    objectName: "slider_volume"
+                    label: qsTrId("volume")
+                    model: page.vm.volume
+                    thumbRadius: 7
+                    trackWidth: 400
+                }
+            }
+
+            SettingsCard {
+                width: parent.width
+                title: qsTrId("touch_settings")
+                SettingRow {
+                    label: qsTrId("touch_function")
+                    Switch {
+                        objectName: "touchSwitch"
+                        enabled: page.vm.touchAvailable
+                        checkable: false
+                        checked: page.vm.touchEnabled
+                        onClicked: page.vm.touchEnabled = !page.vm.touchEnabled
+                    }
+                }
+            }
+
+            SettingsCard {
+                width: parent.width
+                Button {
+                    objectName: "factoryResetButton"
+                    text: qsTrId("factory_reset")
+                    font.family: AppTheme.fontFamily
+                    onClicked: page.vm.controller.showFactoryResetDialog()
+                }
+            }
+        }
+    }
+
+    FactoryResetDialog {
+        anchors.fill: parent
+        controller: page.vm.controller
+    }
+}
