@@ -3,6 +3,7 @@
 #include "App/core/scheduler.h"
 #include "App/display_tool/tool_process.h"
 #include "App/utils/console.h"
+#include "App/utils/text_format.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,10 +25,7 @@ void print(const QString& line)
     Console::print(line);
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
+using text::errorText;
 
 // Every run passes one argument ("list" or a whole screen configuration).
 // A run that could not start is an error of the operation.

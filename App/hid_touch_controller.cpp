@@ -4,6 +4,7 @@
 #include "App/hid/usb_device.h"
 #include "App/core/detached_call.h"
 #include "App/touch/touch_monitor_identity.h"
+#include "App/utils/text_format.h"
 
 #include <exception>
 
@@ -16,10 +17,7 @@ QString onOff(bool on)
     return on ? QStringLiteral("开启") : QStringLiteral("关闭");
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
+using text::errorText;
 
 }  // namespace
 

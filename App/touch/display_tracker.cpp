@@ -2,6 +2,7 @@
 
 #include "App/input_relay/input_relay.h"
 #include "App/touch/touch_monitor_identity.h"
+#include "App/utils/text_format.h"
 
 #include <QStringList>
 
@@ -38,10 +39,7 @@ QString hexOrUnknown(const std::optional<int64_t>& v)
     return v ? QStringLiteral("0x") + QString::number(*v, 16) : QStringLiteral("未知");
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
+using text::errorText;
 
 }  // namespace
 

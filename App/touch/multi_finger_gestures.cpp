@@ -24,10 +24,7 @@ QString oneDecimal(double v)
     return QString::number(v, 'f', 1);
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
+using text::errorText;
 
 QString contactList(const TouchContacts& contacts)
 {

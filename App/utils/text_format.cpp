@@ -31,4 +31,9 @@ QString hexOrNull(const std::optional<int64_t>& value)
     return *value < 0 ? "-" + digits : digits;
 }
 
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
 }  // namespace tavrix::text

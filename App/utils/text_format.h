@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 
 namespace tavrix::text {
@@ -13,5 +14,8 @@ namespace tavrix::text {
 QString real(double value);
 // Lower-case hexadecimal, at least two digits: 05, 1ee4; "null" when absent.
 QString hexOrNull(const std::optional<int64_t>& value);
+
+// An exception's message, as the console and log lines print it.
+QString errorText(const std::exception& e);
 
 }  // namespace tavrix::text
