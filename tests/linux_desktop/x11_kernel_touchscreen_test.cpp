@@ -27,24 +27,8 @@ using tavrix::test::XTestServer;
 
 namespace {
 
-class X11KernelTouchscreenTest : public ::testing::Test {
+class X11KernelTouchscreenTest : public tavrix::test::XvfbSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XTestServer;
-        if (!server->start({XTestServer::Kind::XvfbOnly})) {
-            delete server;
-            server = nullptr;
-            return;
-        }
-        qputenv("DISPLAY", server->display());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         if (!server)
@@ -136,7 +120,6 @@ protected:
         return values;
     }
 
-    static inline XTestServer* server = nullptr;
     Display* observer = nullptr;
     int device = 0;
     std::unique_ptr<tavrix::testing::PluginHarness> plugin;

@@ -32,25 +32,9 @@ using tavrix::test::XTestServer;
 
 namespace {
 
-class X11EndToEnd : public ::testing::Test {
+// One Xvfb for the whole suite (on purpose: one screen, no dummy outputs).
+class X11EndToEnd : public tavrix::test::XvfbSuite {
 protected:
-    // One Xvfb for the whole suite (on purpose: one screen, no dummy outputs).
-    static void SetUpTestSuite()
-    {
-        server = new XTestServer;
-        if (!server->start({XTestServer::Kind::XvfbOnly})) {
-            delete server;
-            server = nullptr;
-            return;
-        }
-        qputenv("DISPLAY", server->display());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         if (!server)
@@ -121,7 +105,6 @@ protected:
         return events;
     }
 
-    static inline XTestServer* server = nullptr;
     Display* observer = nullptr;
     std::unique_ptr<tavrix::testing::PluginHarness> plugin;
 };

@@ -194,4 +194,21 @@ QByteArray touchMonitorEdid(const QByteArray& name, uint32_t serial)
     return block;
 }
 
+void XvfbSuite::SetUpTestSuite()
+{
+    server = new XTestServer;
+    if (!server->start({XTestServer::Kind::XvfbOnly})) {
+        delete server;
+        server = nullptr;
+        return;
+    }
+    qputenv("DISPLAY", server->display());
+}
+
+void XvfbSuite::TearDownTestSuite()
+{
+    delete server;
+    server = nullptr;
+}
+
 }  // namespace tavrix::test

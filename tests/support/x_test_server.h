@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -62,5 +64,14 @@ private:
 // An EDID base block for the touch monitor: vendor 0x1EE4, product 0x4140,
 // the serial number and a display name descriptor (up to 13 characters).
 QByteArray touchMonitorEdid(const QByteArray& name = "KV7", uint32_t serial = 0);
+
+// A suite sharing one Xvfb (one screen, no dummy outputs), named by DISPLAY.
+// Without Xvfb `server` stays null and the fixture's SetUp should skip.
+class XvfbSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static inline XTestServer* server = nullptr;
+};
 
 }  // namespace tavrix::test
