@@ -242,8 +242,8 @@ TEST(AppRouter, EntersTheHomeRouteOnceAndRefusesUnknownRoutes)
     AppRouter router(registry);
     int bringUps = 0;
     router.setBringUp(QStringLiteral("/home"), [&] { ++bringUps; });
-    EXPECT_EQ(router.start(), QStringLiteral("qrc:/qt/qml/Tavrix/HomePage.qml"));
-    EXPECT_EQ(router.start(), QStringLiteral("qrc:/qt/qml/Tavrix/HomePage.qml"));
+    EXPECT_EQ(router.start(), QStringLiteral("qrc:/qt/qml/Tavrix/home/HomePage.qml"));
+    EXPECT_EQ(router.start(), QStringLiteral("qrc:/qt/qml/Tavrix/home/HomePage.qml"));
     EXPECT_EQ(bringUps, 1);
     EXPECT_EQ(registry.currentRoute(), QStringLiteral("/home"));
     EXPECT_FALSE(router.toNamed(QStringLiteral("/nowhere")));
