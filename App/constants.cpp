@@ -1,6 +1,5 @@
 #include "App/constants.h"
 
-
 #include <QDir>
 #include <QStandardPaths>
 

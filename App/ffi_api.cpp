@@ -33,14 +33,16 @@ QCoro::Task<display_tool::ToolRun> runDisplayPlacer(QString toolPath, QString ar
 {
     const QStringList arguments{argument};
     display_tool::ToolRun run = co_await display_tool::runTool(toolPath, arguments);
-    if (!run.started) throw std::runtime_error(QStringLiteral("displayplacer 无法运行: ").append(run.failure).toStdString());
+    if (!run.started)
+        throw std::runtime_error(QStringLiteral("displayplacer 无法运行: ").append(run.failure).toStdString());
     co_return run;
 }
 
 bool formatProblem(const QString& standardError)
 {
-    return standardError.contains(QLatin1String("could not find res:")) ||
-           (standardError.contains(QLatin1String("Screen ID")) && standardError.contains(QLatin1String("could not find")));
+    return standardError.contains(QLatin1String("could not find res:"))
+        || (standardError.contains(QLatin1String("Screen ID"))
+            && standardError.contains(QLatin1String("could not find")));
 }
 
 bool isSuccessExit(int exitCode)
@@ -70,8 +72,7 @@ QString FfiApi::displayPlacerPath() const
     return base + QStringLiteral("/Contents/MacOS/displayplacer");
 }
 
-QCoro::Task<bool> FfiApi::ffiSetDisplayResolution(int64_t displayId, int64_t width, int64_t height,
-                                                  double refreshRate)
+QCoro::Task<bool> FfiApi::ffiSetDisplayResolution(int64_t displayId, int64_t width, int64_t height, double refreshRate)
 {
     co_return co_await setDisplayResolution(displayId, width, height, refreshRate);
 }
@@ -94,17 +95,23 @@ QCoro::Task<std::optional<DisplayPlacerConfig>> FfiApi::readToolConfig(QString t
     }
     print(QStringLiteral("📋 displayplacer list 输出:\n") + list.standardOutput);
     auto config = display_tool::parseDisplayPlacerOutput(list.standardOutput, displayId, print);
-    if (!config) print(QStringLiteral("❌ 无法找到显示器 %1 的配置").arg(displayId));
+    if (!config)
+        print(QStringLiteral("❌ 无法找到显示器 %1 的配置").arg(displayId));
     co_return config;
 }
 
 QCoro::Task<bool> FfiApi::setDisplayResolution(int64_t displayId, int64_t width, int64_t height, double refreshRate)
 {
     try {
-        print(QStringLiteral("🖥️ 设置显示器 %1 分辨率: %2x%3 @ %4Hz").arg(displayId).arg(width).arg(height).arg(refreshRate));
+        print(QStringLiteral("🖥️ 设置显示器 %1 分辨率: %2x%3 @ %4Hz")
+                  .arg(displayId)
+                  .arg(width)
+                  .arg(height)
+                  .arg(refreshRate));
         const QString toolPath = displayPlacerPath();
         const std::optional<DisplayPlacerConfig> config = co_await readToolConfig(toolPath, displayId);
-        if (!config) co_return false;
+        if (!config)
+            co_return false;
         const bool scaling = co_await checkResolutionScalingSupport(toolPath, displayId, width, height);
         const QString command = display_tool::buildResolutionCommand(*config, width, height, scaling, refreshRate);
         print(QStringLiteral("🔧 displayplacer 命令: ") + command);
@@ -146,13 +153,17 @@ QCoro::Task<bool> FfiApi::checkResolutionScalingSupport(QString toolPath, int64_
         const std::optional<bool> scaling =
             display_tool::resolutionScalingInListing(list.standardOutput, displayId, width, height);
         if (!scaling) {
-            print(QStringLiteral("⚠️ 未在模式列表中找到分辨率 %1x%2，默认使用 scaling:on").arg(width).arg(height));
+            print(QStringLiteral("⚠️ 未在模式列表中找到分辨率 %1x%2，默认使用 scaling:on")
+                      .arg(width)
+                      .arg(height));
             co_return true;
         }
         if (*scaling)
             print(QStringLiteral("✅ 分辨率 %1x%2 支持 Scaling").arg(width).arg(height));
         else
-            print(QStringLiteral("⚠️ 分辨率 %1x%2 不支持 Scaling，将使用 scaling:off").arg(width).arg(height));
+            print(QStringLiteral("⚠️ 分辨率 %1x%2 不支持 Scaling，将使用 scaling:off")
+                      .arg(width)
+                      .arg(height));
         co_return *scaling;
     } catch (const std::exception& e) {
         print(QStringLiteral("⚠️ 检查 Scaling 支持时出错: ") + errorText(e));
@@ -171,8 +182,12 @@ QCoro::Task<bool> FfiApi::verifyResolutionSuccess(int64_t displayId, int64_t wid
             throw std::runtime_error(QStringLiteral("找不到显示器 %1").arg(displayId).toStdString());
         const auto actualWidth = static_cast<int64_t>(display->width);
         const auto actualHeight = static_cast<int64_t>(display->height);
-        print(QStringLiteral("🔍 验证分辨率: 期望 %1x%2, 实际 %3x%4").arg(width).arg(height).arg(actualWidth).arg(actualHeight));
-        co_return actualWidth == width && actualHeight == height;
+        print(QStringLiteral("🔍 验证分辨率: 期望 %1x%2, 实际 %3x%4")
+                  .arg(width)
+                  .arg(height)
+                  .arg(actualWidth)
+                  .arg(actualHeight));
+        co_return actualWidth == width&& actualHeight == height;
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 验证分辨率时出错: ") + errorText(e));
         co_return false;
@@ -189,12 +204,14 @@ QCoro::Task<bool> FfiApi::setDisplayRotation(int64_t displayId, int64_t rotation
         }
         const auto id = static_cast<uint32_t>(displayId);
         const std::optional<display_tool::CGRect> bounds = m_services.displayBounds(id);
-        if (!bounds) throw std::runtime_error("CGDisplayBounds 不可用");
+        if (!bounds)
+            throw std::runtime_error("CGDisplayBounds 不可用");
         if (bounds->width == 0 || bounds->height == 0) {
             print(QStringLiteral("❌ 显示器 %1 无效").arg(displayId));
             co_return false;
         }
-        if (m_services.mainDisplayId() == id) print(QStringLiteral("⚠️ 主显示器可能无法旋转"));
+        if (m_services.mainDisplayId() == id)
+            print(QStringLiteral("⚠️ 主显示器可能无法旋转"));
         print(QStringLiteral("🔄 CGS框架不可用，使用备用旋转方案"));
         co_return co_await setDisplayRotationFallback(displayId, rotation);
     } catch (const std::exception& e) {
@@ -208,7 +225,8 @@ QCoro::Task<bool> FfiApi::setDisplayRotationFallback(int64_t displayId, int64_t 
     try {
         const QString toolPath = displayPlacerPath();
         const std::optional<DisplayPlacerConfig> config = co_await readToolConfig(toolPath, displayId);
-        if (!config) co_return false;
+        if (!config)
+            co_return false;
         const QString command = display_tool::buildRotationCommand(*config, rotation);
         print(QStringLiteral("🔧 displayplacer 旋转命令: ") + command);
         const display_tool::ToolRun run = co_await runDisplayPlacer(toolPath, command);
@@ -272,7 +290,8 @@ QCoro::Task<std::vector<DisplayInfo>> FfiApi::getDisplayInfo()
             const auto bounds = m_services.displayBounds(id);
             const auto wide = m_services.pixelsWide(id);
             const auto high = m_services.pixelsHigh(id);
-            if (!bounds || !wide || !high) throw std::runtime_error("显示器函数不可用");
+            if (!bounds || !wide || !high)
+                throw std::runtime_error("显示器函数不可用");
             const std::map<QString, uint32_t> edid = getDisplayEDID(id);
             DisplayInfo info;
             info.displayId = id;
@@ -298,7 +317,8 @@ std::map<QString, uint32_t> FfiApi::getDisplayEDID(uint32_t displayId)
     const auto vendor = m_services.vendorNumber(displayId);
     const auto model = m_services.modelNumber(displayId);
     const auto serial = m_services.serialNumber(displayId);
-    if (!vendor || !model || !serial) throw std::runtime_error("EDID 函数不可用");
+    if (!vendor || !model || !serial)
+        throw std::runtime_error("EDID 函数不可用");
     return {{QStringLiteral("vendorId"), *vendor},
             {QStringLiteral("productId"), *model},
             {QStringLiteral("serialNumber"), *serial}};

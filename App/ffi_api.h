@@ -40,14 +40,12 @@ public:
     QString displayPlacerPath() const;
 
 private:
-    QCoro::Task<bool> checkResolutionScalingSupport(QString toolPath, int64_t displayId, int64_t width,
-                                                    int64_t height);
+    QCoro::Task<bool> checkResolutionScalingSupport(QString toolPath, int64_t displayId, int64_t width, int64_t height);
     QCoro::Task<bool> verifyResolutionSuccess(int64_t displayId, int64_t width, int64_t height);
     QCoro::Task<bool> verifyRotationSuccess(int64_t displayId, int64_t rotation);
     QCoro::Task<bool> setDisplayRotationFallback(int64_t displayId, int64_t rotation);
     // Tool location, listing and the display's block; nullopt after logging why not.
-    QCoro::Task<std::optional<display_tool::DisplayPlacerConfig>> readToolConfig(QString toolPath,
-                                                                                   int64_t displayId);
+    QCoro::Task<std::optional<display_tool::DisplayPlacerConfig>> readToolConfig(QString toolPath, int64_t displayId);
     std::map<QString, uint32_t> getDisplayEDID(uint32_t displayId);
 
     Scheduler& m_scheduler;

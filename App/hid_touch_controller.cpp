@@ -94,9 +94,10 @@ void HidTouchController::setConnectionStatus(std::optional<QString> status)
 
 bool HidTouchController::isTouchInterface(const Device& device)
 {
-    return device.vendorId == TouchMonitorIdentity::kHidVendorId &&
-           device.productId == TouchMonitorIdentity::kHidProductId &&
-           device.usagePage == TouchMonitorIdentity::kTouchUsagePage && device.usage == TouchMonitorIdentity::kTouchUsage;
+    return device.vendorId == TouchMonitorIdentity::kHidVendorId
+        && device.productId == TouchMonitorIdentity::kHidProductId
+        && device.usagePage == TouchMonitorIdentity::kTouchUsagePage
+        && device.usage == TouchMonitorIdentity::kTouchUsage;
 }
 
 std::shared_ptr<UsbDevice> HidTouchController::findTouchInterface() const
@@ -156,8 +157,10 @@ void HidTouchController::startDeviceScanning()
         return;
     }
     m_console.stamped("🔍", QStringLiteral("启动HID设备定时扫描（每3秒）..."));
-    m_console.stamped("🔍", QStringLiteral("当前状态: 已连接=%1, 自动连接=%2")
-                                .arg(m_isConnected ? QStringLiteral("是") : QStringLiteral("否"), onOff(m_autoConnectEnabled)));
+    m_console.stamped(
+        "🔍",
+        QStringLiteral("当前状态: 已连接=%1, 自动连接=%2")
+            .arg(m_isConnected ? QStringLiteral("是") : QStringLiteral("否"), onOff(m_autoConnectEnabled)));
     m_scanTimer = Timer(m_scheduler, m_scheduler.periodic(kScanIntervalMs, [this] { onScanTick(); }));
     m_isScanning = true;
     m_console.stamped("🔍", QStringLiteral("HID设备定时扫描已启动"));
@@ -244,7 +247,9 @@ void HidTouchController::connectDevice(bool showToast)
             emit notify();
             return;
         }
-        m_console.stamped(opened ? "✅" : "❌", QStringLiteral("设备打开结果: ") + (opened ? QStringLiteral("成功") : QStringLiteral("失败")));
+        m_console.stamped(opened ? "✅" : "❌",
+                          QStringLiteral("设备打开结果: ")
+                              + (opened ? QStringLiteral("成功") : QStringLiteral("失败")));
         if (opened) {
             m_openDevice = device;
             setConnected(true);

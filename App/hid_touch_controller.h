@@ -40,7 +40,8 @@ struct Device;
 class HidTouchController : public Controller {
     Q_OBJECT
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
-    Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled WRITE setAutoConnectEnabled NOTIFY autoConnectEnabledChanged)
+    Q_PROPERTY(
+        bool autoConnectEnabled READ autoConnectEnabled WRITE setAutoConnectEnabled NOTIFY autoConnectEnabledChanged)
     Q_PROPERTY(QStringList touchLog READ touchLog NOTIFY touchLogChanged)
     Q_PROPERTY(QVariant connectionStatus READ connectionStatusValue NOTIFY connectionStatusChanged)
     Q_PROPERTY(double targetWidth READ targetWidth NOTIFY targetSizeChanged)

@@ -37,18 +37,17 @@ void start(engine::BinaryMessenger* messenger)
     registry.put(std::make_unique<HomeController>(), false);
     // The touch service's notifications (a monitor found by the scan) are toasts.
     if (auto* touch = registry.find<HidTouchController>()) {
-        QObject::connect(touch, &HidTouchController::toastRequested, &ToastHub::instance(),
-                         [](const QString& key, int durationMs) {
-                             ToastHub::instance().show(qtTrId(key.toUtf8().constData()), ToastHub::ToastType::success,
-                                                       durationMs);
-                         });
+        QObject::connect(
+            touch, &HidTouchController::toastRequested, &ToastHub::instance(), [](const QString& key, int durationMs) {
+                ToastHub::instance().show(qtTrId(key.toUtf8().constData()), ToastHub::ToastType::success, durationMs);
+            });
     }
     // The system display controller's notifications ("加载失败", "设置失败", …) too.
     static const QMetaObject::Connection notifications = QObject::connect(
         &NotificationService::instance(), &NotificationService::shown, &ToastHub::instance(),
         [](const UserNotification& note) {
-            const auto type = note.kind == UserNotification::Kind::error ? ToastHub::ToastType::error
-                                                                         : ToastHub::ToastType::info;
+            const auto type =
+                note.kind == UserNotification::Kind::error ? ToastHub::ToastType::error : ToastHub::ToastType::info;
             ToastHub::instance().show(note.title + QStringLiteral(": ") + note.message, type, note.durationMs);
         });
     if (QCoreApplication* app = QCoreApplication::instance())

@@ -33,18 +33,17 @@ double coordinate(const engine::EncodableMap& position, const char* key)
 {
     const engine::EncodableValue* value = position.find(key);
     const std::optional<double> real = value ? value->toDouble() : std::nullopt;
-    if (!real) throw std::runtime_error(std::string("pointer position without a real \"") + key + "\"");
+    if (!real)
+        throw std::runtime_error(std::string("pointer position without a real \"") + key + "\"");
     return *real;
 }
 
 }  // namespace
 
 HomeController::HomeController(ControllerRegistry& registry, Scheduler& scheduler, FfiApi& ffi, QObject* parent)
-    : Controller(parent),
-      m_registry(registry),
-      m_scheduler(scheduler),
-      m_ffi(ffi),
-      m_directCheck([api = &ffi] { return api->checkAccessibilityPermission(); })
+    : Controller(parent), m_registry(registry), m_scheduler(scheduler), m_ffi(ffi), m_directCheck([api = &ffi] {
+          return api->checkAccessibilityPermission();
+      })
 {
 }
 
@@ -53,7 +52,7 @@ HomeController::HomeController(ControllerRegistry& registry, Scheduler& schedule
 {
 }
 
-HomeController::HomeController() : HomeController(ControllerRegistry::instance(), Scheduler::instance()) {}
+HomeController::HomeController() : HomeController(ControllerRegistry::instance(), Scheduler::instance()) { }
 
 void HomeController::onInit()
 {
@@ -93,7 +92,8 @@ QCoro::Task<std::vector<DisplayInfo>> HomeController::getDisplayInfo()
     const std::vector<engine::EncodableMap> maps = co_await InputRelay::getDisplayInfo();
     std::vector<DisplayInfo> displays;
     displays.reserve(maps.size());
-    for (const auto& map : maps) displays.push_back(DisplayInfo::fromPluginData(map));
+    for (const auto& map : maps)
+        displays.push_back(DisplayInfo::fromPluginData(map));
     co_return displays;
 }
 
@@ -108,7 +108,8 @@ QCoro::Task<void> HomeController::openAccessibilitySettings()
 
 void HomeController::setHasAccessibilityPermission(bool value)
 {
-    if (m_hasAccessibilityPermission == value) return;
+    if (m_hasAccessibilityPermission == value)
+        return;
     m_hasAccessibilityPermission = value;
     emit hasAccessibilityPermissionChanged();
 }
@@ -119,7 +120,8 @@ QCoro::Task<void> HomeController::checkAccessibilityPermission()
     bool failed = false;
     try {
         const bool granted = co_await checkAccessibilityPermissionWithFallback();
-        if (!self) co_return;
+        if (!self)
+            co_return;
         setHasAccessibilityPermission(granted);
         if (granted) {
             print(QStringLiteral("✅ 辅助功能权限已授予"));
@@ -131,7 +133,8 @@ QCoro::Task<void> HomeController::checkAccessibilityPermission()
         print(QStringLiteral("❌ 检查辅助功能权限时出错: ") + QString::fromUtf8(e.what()));
         failed = true;
     }
-    if (failed && self) co_await testAccessibilityPermissionWithAction();
+    if (failed && self)
+        co_await testAccessibilityPermissionWithAction();
 }
 
 QCoro::Task<bool> HomeController::checkAccessibilityPermissionWithFallback()
@@ -140,15 +143,18 @@ QCoro::Task<bool> HomeController::checkAccessibilityPermissionWithFallback()
     try {
         const bool plugin = co_await InputRelay::checkAccessibilityPermission();
         print(QStringLiteral("🔍 插件权限检查: %1").arg(plugin ? "true" : "false"));
-        if (!self) co_return false;
+        if (!self)
+            co_return false;
         const bool direct = m_directCheck();
         print(QStringLiteral("🔍 系统权限检查: %1").arg(direct ? "true" : "false"));
-        if (plugin == direct) co_return plugin;
+        if (plugin == direct)
+            co_return plugin;
         print(QStringLiteral("⚠️ 两种权限检查结果不一致，用实际操作测试"));
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 权限检查出错，用实际操作测试: ") + QString::fromUtf8(e.what()));
     }
-    if (!self) co_return false;
+    if (!self)
+        co_return false;
     co_return co_await testAccessibilityPermissionWithAction();
 }
 
@@ -179,12 +185,16 @@ QCoro::Task<bool> HomeController::handleDMGPermissionIssue()
     QPointer self(this);
     try {
         co_await refreshAccessibilityPermissionCache();
-        if (!self) co_return false;
+        if (!self)
+            co_return false;
         co_await requestAccessibilityPermission();
         co_await m_scheduler.delay(kRepairSettleMs);
-        if (!self) co_return false;
-        if (co_await InputRelay::checkAccessibilityPermission()) co_return true;
-        if (self && m_directCheck()) co_return true;
+        if (!self)
+            co_return false;
+        if (co_await InputRelay::checkAccessibilityPermission())
+            co_return true;
+        if (self && m_directCheck())
+            co_return true;
         print(QStringLiteral("❌ 所有权限修复方法都失败，需要用户手动授权"));
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 权限修复出错: ") + QString::fromUtf8(e.what()));
@@ -204,9 +214,11 @@ QCoro::Task<void> HomeController::requestAccessibilityPermission()
     try {
         co_await InputRelay::requestAccessibilityPermission();
         co_await m_scheduler.delay(kPromptSettleMs);
-        if (!self) co_return;
+        if (!self)
+            co_return;
         const bool granted = co_await InputRelay::checkAccessibilityPermission();
-        if (!self) co_return;
+        if (!self)
+            co_return;
         setHasAccessibilityPermission(granted);
         if (!granted) {
             print(QStringLiteral("⚠️ 仍未获得辅助功能权限，需要用户手动授权"));
@@ -234,8 +246,8 @@ void HomeController::switchPage(SettingsPageType page)
             if (!osd)
                 throw std::runtime_error("DisplaySettingsController is not registered");
             m_scheduler.singleShot(kDisplayRefreshDelayMs, [osd, alive = osd->lifetime().watch()] {
-                startDetached(alive, [osd] { return osd->refreshAllSettings(); },
-                              QStringLiteral("❌ 刷新显示设置失败: "));
+                startDetached(
+                    alive, [osd] { return osd->refreshAllSettings(); }, QStringLiteral("❌ 刷新显示设置失败: "));
             });
         } catch (const std::exception& e) {
             Log::e(QStringLiteral("❌ 刷新显示设置失败: ") + QString::fromUtf8(e.what()));

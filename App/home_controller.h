@@ -21,7 +21,6 @@
 #include <functional>
 #include <vector>
 
-
 namespace tavrix {
 
 class ControllerRegistry;

@@ -21,8 +21,8 @@ namespace {
 QCoro::Task<void> sendMenuLanguage(engine::BinaryMessenger& messenger, QString languageCode)
 {
     engine::MethodChannel channel(messenger, ThemeController::kLanguageChannel);
-    const engine::MethodResult result = co_await channel.call(
-        ThemeController::kUpdateMenuLanguage, engine::EncodableValue(languageCode.toStdString()));
+    const engine::MethodResult result =
+        co_await channel.call(ThemeController::kUpdateMenuLanguage, engine::EncodableValue(languageCode.toStdString()));
     if (result.isError()) {
         const engine::MethodError& error = result.error();
         throw std::runtime_error(error.code + (error.message.empty() ? std::string() : ": " + error.message));

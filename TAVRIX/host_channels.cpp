@@ -5,8 +5,7 @@
 
 namespace tavrix::host {
 
-HostChannels::HostChannels(engine::BinaryMessenger& messenger, engine::PlatformThread& thread,
-                           AutostartEntry autostart)
+HostChannels::HostChannels(engine::BinaryMessenger& messenger, engine::PlatformThread& thread, AutostartEntry autostart)
     : m_thread(thread),
       m_autostart(std::move(autostart)),
       m_launchAtStartup(messenger, kLaunchAtStartup),

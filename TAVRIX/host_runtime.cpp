@@ -4,7 +4,6 @@
 #include "input_relay/input_relay_plugin.h"
 #include "input_relay/platform/platform.h"
 
-
 namespace tavrix::host {
 
 HostRuntime::HostRuntime()

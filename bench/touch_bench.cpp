@@ -32,9 +32,15 @@ public:
     {
         const auto& codec = StandardMethodCodec::instance();
         m_empty = codec.encodeResult(MethodResult::success());
-        EncodableMap touchDisplay{{"displayId", int64_t(2)}, {"displayName", "KV7"},   {"x", 1920.0},
-                                  {"y", 0.0},                {"width", 1920.0},        {"height", 1200.0},
-                                  {"isMain", false},         {"vendorId", int64_t(7908)}, {"productId", int64_t(16704)},
+        EncodableMap touchDisplay{{"displayId", int64_t(2)},
+                                  {"displayName", "KV7"},
+                                  {"x", 1920.0},
+                                  {"y", 0.0},
+                                  {"width", 1920.0},
+                                  {"height", 1200.0},
+                                  {"isMain", false},
+                                  {"vendorId", int64_t(7908)},
+                                  {"productId", int64_t(16704)},
                                   {"rotation", int64_t(0)}};
         m_displays = codec.encodeResult(MethodResult::success(EncodableList{touchDisplay}));
         m_true = codec.encodeResult(MethodResult::success(true));
@@ -54,7 +60,7 @@ public:
         }
         onReply(m_empty);
     }
-    void setMessageHandler(const std::string&, BinaryMessageHandler) override {}
+    void setMessageHandler(const std::string&, BinaryMessageHandler) override { }
 
     bool settingUp = true;
     size_t sent = 0;

@@ -29,11 +29,12 @@ struct Desktop {
 
     Desktop()
     {
-        if (!server.start() || !server.multiOutput()) return;
+        if (!server.start() || !server.multiOutput())
+            return;
         qputenv("DISPLAY", server.display());
-        ready = server.xrandr({"--addmode", "DUMMY1", "1920x1200"}) &&
-                server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}) &&
-                server.writeEdid("DUMMY1", test::touchMonitorEdid("TAVRIX Touch", 7));
+        ready = server.xrandr({"--addmode", "DUMMY1", "1920x1200"})
+            && server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"})
+            && server.writeEdid("DUMMY1", test::touchMonitorEdid("TAVRIX Touch", 7));
         system = X11DisplaySystem::open();
         ready = ready && system;
     }
@@ -77,7 +78,8 @@ void displayList(benchmark::State& state)
     }
     Display* x = d.system->connection();
     const unsigned long firstRequest = NextRequest(x);
-    for (auto _ : state) Read(*d.system);
+    for (auto _ : state)
+        Read(*d.system);
     state.counters["X_requests_per_list"] = double(NextRequest(x) - firstRequest) / double(state.iterations());
 }
 

@@ -136,11 +136,21 @@ void appendQuoted(std::string& out, const std::string& text)
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 static const char* hex = "0123456789abcdef";
@@ -209,7 +219,8 @@ void appendValue(std::string& out, const EncodableValue& value, JsonStyle style)
             } else if constexpr (std::is_same_v<T, std::vector<double>>) {
                 appendSequence(out, v, style, [&out](double d) { appendDouble(out, d); });
             } else if constexpr (std::is_same_v<T, EncodableList>) {
-                appendSequence(out, v, style, [&out, style](const EncodableValue& item) { appendValue(out, item, style); });
+                appendSequence(out, v, style,
+                               [&out, style](const EncodableValue& item) { appendValue(out, item, style); });
             } else if constexpr (std::is_same_v<T, EncodableMap>) {
                 out += '{';
                 bool first = true;

@@ -47,25 +47,16 @@ private:
     std::vector<Entry> m_entries;
 };
 
-using EncodableVariant = std::variant<std::monostate,
-                                      bool,
-                                      int32_t,
-                                      int64_t,
-                                      double,
-                                      std::string,
-                                      std::vector<uint8_t>,
-                                      std::vector<int32_t>,
-                                      std::vector<int64_t>,
-                                      std::vector<double>,
-                                      EncodableList,
-                                      EncodableMap>;
+using EncodableVariant =
+    std::variant<std::monostate, bool, int32_t, int64_t, double, std::string, std::vector<uint8_t>,
+                 std::vector<int32_t>, std::vector<int64_t>, std::vector<double>, EncodableList, EncodableMap>;
 
 class EncodableValue : public EncodableVariant {
 public:
     using EncodableVariant::EncodableVariant;
     EncodableValue() = default;
     // Without these a string literal would turn into a bool.
-    EncodableValue(const char* s) : EncodableVariant(std::string(s)) {}
+    EncodableValue(const char* s) : EncodableVariant(std::string(s)) { }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(*this); }
     bool isBool() const { return std::holds_alternative<bool>(*this); }
@@ -78,7 +69,7 @@ public:
 
     // Typed views; nullopt / nullptr when the value is of another kind.
     std::optional<bool> toBool() const;
-    std::optional<int64_t> toInt() const;  // int32 or int64 only
+    std::optional<int64_t> toInt() const;    // int32 or int64 only
     std::optional<double> toDouble() const;  // double only
     const std::string* toString() const;
     const EncodableList* toList() const;
@@ -87,11 +78,26 @@ public:
     const EncodableVariant& variant() const { return *this; }
 };
 
-inline size_t EncodableMap::size() const { return m_entries.size(); }
-inline bool EncodableMap::empty() const { return m_entries.empty(); }
-inline void EncodableMap::reserve(size_t n) { m_entries.reserve(n); }
-inline auto EncodableMap::begin() const { return m_entries.begin(); }
-inline auto EncodableMap::end() const { return m_entries.end(); }
+inline size_t EncodableMap::size() const
+{
+    return m_entries.size();
+}
+inline bool EncodableMap::empty() const
+{
+    return m_entries.empty();
+}
+inline void EncodableMap::reserve(size_t n)
+{
+    m_entries.reserve(n);
+}
+inline auto EncodableMap::begin() const
+{
+    return m_entries.begin();
+}
+inline auto EncodableMap::end() const
+{
+    return m_entries.end();
+}
 
 // Integers compare by value whatever their width (an int64 that fits in 32
 // bits travels as int32); every other kind compares by kind and value, so an

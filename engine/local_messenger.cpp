@@ -19,7 +19,8 @@ public:
     void enqueue(std::function<void()> delivery)
     {
         m_queue.push_back(std::move(delivery));
-        QMetaObject::invokeMethod(&m_loopContext, [this] { deliverOne(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_loopContext, [this] { deliverOne(); }, Qt::QueuedConnection);
     }
 
     bool deliverOne()
@@ -41,7 +42,7 @@ private:
 
 class LocalMessenger : public BinaryMessenger {
 public:
-    explicit LocalMessenger(std::weak_ptr<DeliveryQueue> queue) : m_queue(std::move(queue)) {}
+    explicit LocalMessenger(std::weak_ptr<DeliveryQueue> queue) : m_queue(std::move(queue)) { }
 
     void connect(LocalMessenger* peer) { m_peer = peer; }
 

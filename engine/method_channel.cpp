@@ -19,9 +19,9 @@ const StandardMethodCodec& codec()
 
 }  // namespace
 
-MethodResponder::MethodResponder(BinaryReply reply) : m_reply(std::move(reply)) {}
+MethodResponder::MethodResponder(BinaryReply reply) : m_reply(std::move(reply)) { }
 
-MethodResponder::MethodResponder(MethodResponder&& other) noexcept : m_reply(std::exchange(other.m_reply, nullptr)) {}
+MethodResponder::MethodResponder(MethodResponder&& other) noexcept : m_reply(std::exchange(other.m_reply, nullptr)) { }
 
 MethodResponder& MethodResponder::operator=(MethodResponder&& other) noexcept
 {
@@ -95,7 +95,9 @@ namespace {
 class ReplyAwaiter {
 public:
     ReplyAwaiter(MethodChannel& channel, std::string method, EncodableValue arguments)
-        : m_channel(channel), m_method(std::move(method)), m_arguments(std::move(arguments)),
+        : m_channel(channel),
+          m_method(std::move(method)),
+          m_arguments(std::move(arguments)),
           m_state(std::make_shared<State>())
     {
     }

@@ -111,7 +111,7 @@ namespace {
 // object there, so Qt's event queue is the only shared structure.
 class ThreadedMessenger : public BinaryMessenger {
 public:
-    explicit ThreadedMessenger(QObject* context) : m_context(context) {}
+    explicit ThreadedMessenger(QObject* context) : m_context(context) { }
 
     void connect(std::weak_ptr<ThreadedMessenger> self, std::weak_ptr<ThreadedMessenger> peer)
     {

@@ -18,7 +18,7 @@ public:
 
 class PluginRegistrar {
 public:
-    explicit PluginRegistrar(BinaryMessenger& messenger) : m_messenger(messenger) {}
+    explicit PluginRegistrar(BinaryMessenger& messenger) : m_messenger(messenger) { }
     BinaryMessenger& messenger() { return m_messenger; }
     // The registrar owns the plugin for its own lifetime.
     void addPlugin(std::unique_ptr<Plugin> plugin) { m_plugins.push_back(std::move(plugin)); }
@@ -30,7 +30,7 @@ private:
 
 class PluginRegistry {
 public:
-    explicit PluginRegistry(BinaryMessenger& messenger) : m_messenger(messenger) {}
+    explicit PluginRegistry(BinaryMessenger& messenger) : m_messenger(messenger) { }
     // One registrar per key; asking again returns the same registrar.
     PluginRegistrar& registrarForPlugin(const std::string& key);
     bool hasPlugin(const std::string& key) const { return m_registrars.count(key) != 0; }

@@ -7,7 +7,8 @@
 
 namespace tavrix::engine {
 
-static_assert(std::endian::native == std::endian::little, "the wire format is little-endian; add byte swapping for this target");
+static_assert(std::endian::native == std::endian::little,
+              "the wire format is little-endian; add byte swapping for this target");
 
 namespace {
 
@@ -152,7 +153,7 @@ private:
 
 class Reader {
 public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) { }
 
     bool atEnd() const { return m_pos == m_size; }
     size_t remaining() const { return m_size - m_pos; }
@@ -208,21 +209,33 @@ public:
     {
         const uint8_t tag = readByte();
         switch (tag) {
-        case kNull: return EncodableValue();
-        case kTrue: return EncodableValue(true);
-        case kFalse: return EncodableValue(false);
-        case kInt32: return EncodableValue(readScalar<int32_t>("an int32"));
-        case kInt64: return EncodableValue(readScalar<int64_t>("an int64"));
+        case kNull:
+            return EncodableValue();
+        case kTrue:
+            return EncodableValue(true);
+        case kFalse:
+            return EncodableValue(false);
+        case kInt32:
+            return EncodableValue(readScalar<int32_t>("an int32"));
+        case kInt64:
+            return EncodableValue(readScalar<int64_t>("an int64"));
         case kFloat64:
             align(8);
             return EncodableValue(readScalar<double>("a float64"));
-        case kString: return EncodableValue(readString());
-        case kUint8List: return EncodableValue(readTypedList<uint8_t>("a byte list"));
-        case kInt32List: return EncodableValue(readTypedList<int32_t>("an int32 list"));
-        case kInt64List: return EncodableValue(readTypedList<int64_t>("an int64 list"));
-        case kFloat64List: return EncodableValue(readTypedList<double>("a float64 list"));
-        case kList: return EncodableValue(readList(depth + 1));
-        case kMap: return EncodableValue(readMap(depth + 1));
+        case kString:
+            return EncodableValue(readString());
+        case kUint8List:
+            return EncodableValue(readTypedList<uint8_t>("a byte list"));
+        case kInt32List:
+            return EncodableValue(readTypedList<int32_t>("an int32 list"));
+        case kInt64List:
+            return EncodableValue(readTypedList<int64_t>("an int64 list"));
+        case kFloat64List:
+            return EncodableValue(readTypedList<double>("a float64 list"));
+        case kList:
+            return EncodableValue(readList(depth + 1));
+        case kMap:
+            return EncodableValue(readMap(depth + 1));
         default:
             throw CodecError("unknown type tag " + std::to_string(tag) + " at offset " + std::to_string(m_pos - 1));
         }

@@ -26,7 +26,7 @@ struct MethodCall {
 
 struct MethodError {
     std::string code;
-    std::string message;      // empty when the sender gave none
+    std::string message;  // empty when the sender gave none
     EncodableValue details;
 };
 

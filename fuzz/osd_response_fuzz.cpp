@@ -32,21 +32,47 @@ void checkConversion(osd::Code code, int device)
     using osd::Code;
     switch (code) {
     case Code::brightness:
-    case Code::contrast: checkInRange(code, osd::percentFromDevice(device)); break;
-    case Code::sharpness: checkInRange(code, osd::sharpnessFromDevice(device)); break;
-    case Code::blueLightFilter: checkInRange(code, osd::blueLightFromDevice(device)); break;
+    case Code::contrast:
+        checkInRange(code, osd::percentFromDevice(device));
+        break;
+    case Code::sharpness:
+        checkInRange(code, osd::sharpnessFromDevice(device));
+        break;
+    case Code::blueLightFilter:
+        checkInRange(code, osd::blueLightFromDevice(device));
+        break;
     case Code::redLevel:
     case Code::greenLevel:
-    case Code::blueLevel: checkInRange(code, osd::gainFromDevice(device)); break;
-    case Code::volume: checkInRange(code, osd::volumeFromDevice(device)); break;
-    case Code::isMuted: checkInRange(code, osd::muteFromWire(device) ? 1 : 0); break;
-    case Code::languageCode: checkInRange(code, device); break;
-    case Code::colorMode: checkMember<display::ColorMode>(device); break;
-    case Code::sceneMode: checkMember<display::SceneMode>(device); break;
-    case Code::dcrMode: checkMember<display::DCRMode>(device); break;
-    case Code::hdrMode: checkMember<display::HDRMode>(device); break;
-    case Code::aspectRatio: checkMember<display::AspectRatioType>(device); break;
-    case Code::reset: require(false, "reset is never a reported setting"); break;
+    case Code::blueLevel:
+        checkInRange(code, osd::gainFromDevice(device));
+        break;
+    case Code::volume:
+        checkInRange(code, osd::volumeFromDevice(device));
+        break;
+    case Code::isMuted:
+        checkInRange(code, osd::muteFromWire(device) ? 1 : 0);
+        break;
+    case Code::languageCode:
+        checkInRange(code, device);
+        break;
+    case Code::colorMode:
+        checkMember<display::ColorMode>(device);
+        break;
+    case Code::sceneMode:
+        checkMember<display::SceneMode>(device);
+        break;
+    case Code::dcrMode:
+        checkMember<display::DCRMode>(device);
+        break;
+    case Code::hdrMode:
+        checkMember<display::HDRMode>(device);
+        break;
+    case Code::aspectRatio:
+        checkMember<display::AspectRatioType>(device);
+        break;
+    case Code::reset:
+        require(false, "reset is never a reported setting");
+        break;
     }
 }
 

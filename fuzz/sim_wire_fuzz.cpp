@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto out = service.handle(from, frames[i]);
         require(!out.empty() && out.back().to == from && !out.back().droppable, "the sender is answered last");
         for (size_t k = 0; k + 1 < out.size(); ++k)
-            require(isPushed(FrameReader(singlePayload(out[k].frame)).kind()), "only pushed messages precede the answer");
+            require(isPushed(FrameReader(singlePayload(out[k].frame)).kind()),
+                    "only pushed messages precede the answer");
         checkAnswer(singlePayload(out.back().frame));
     }
     return 0;

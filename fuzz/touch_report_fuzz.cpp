@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(p.id > previousId && p.id <= TouchReport::kSlots, "contacts come in slot order");
         previousId = p.id;
         const size_t base = size_t(p.id - 1) * TouchReport::kSlotSize;
-        require(data[base + 1] != 0 && data[base + 7] == TouchReport::kContactMarker, "a contact is flagged and marked");
+        require(data[base + 1] != 0 && data[base + 7] == TouchReport::kContactMarker,
+                "a contact is flagged and marked");
         require(p.x >= 0 && p.x <= TouchReport::kMaxUnit && p.y >= 0 && p.y <= TouchReport::kMaxUnit,
                 "a contact lies on the panel");
     }

@@ -47,11 +47,12 @@ void InputRelayPlugin::registerWith(engine::PluginRegistrar& registrar, std::uni
     registrar.addPlugin(std::move(plugin));
 }
 
-InputRelayPlugin::InputRelayPlugin(std::unique_ptr<platform::Platform> platform, DisplayOperations::DelayedRun delayedRun)
+InputRelayPlugin::InputRelayPlugin(std::unique_ptr<platform::Platform> platform,
+                                   DisplayOperations::DelayedRun delayedRun)
     : d(std::make_unique<Impl>(
-          std::move(platform),
-          [this](engine::EncodableMap arguments) { sendDisplayConfigurationChanged(std::move(arguments)); },
-          std::move(delayedRun)))
+        std::move(platform),
+        [this](engine::EncodableMap arguments) { sendDisplayConfigurationChanged(std::move(arguments)); },
+        std::move(delayedRun)))
 {
 }
 
@@ -81,7 +82,8 @@ engine::MethodResult InputRelayPlugin::handle(const engine::MethodCall& call)
     try {
         return dispatchMethodCall(d->table, call);
     } catch (const std::exception& e) {
-        pluginLog(QStringLiteral(" ❌ 处理 %1 时出错: %2").arg(QString::fromStdString(call.method), QString::fromUtf8(e.what())));
+        pluginLog(QStringLiteral(" ❌ 处理 %1 时出错: %2")
+                      .arg(QString::fromStdString(call.method), QString::fromUtf8(e.what())));
     } catch (...) {
         pluginLog(QStringLiteral(" ❌ 处理 %1 时出现未知错误").arg(QString::fromStdString(call.method)));
     }

@@ -21,10 +21,10 @@ public:
     ~Controller() override = default;
 
     // Runs once, right after the controller is registered.
-    virtual void onInit() {}
+    virtual void onInit() { }
     // Runs once, when the controller is removed from the registry, before it
     // is destroyed: the place to cancel timers and subscriptions.
-    virtual void onClose() {}
+    virtual void onClose() { }
 
     // Alive from construction until the registry closes the controller.
     const LifeToken& lifetime() const { return m_lifetime; }

@@ -65,14 +65,12 @@ bool ControllerRegistry::removeType(std::type_index type)
 
 void ControllerRegistry::removeRouteBound(const QString& route)
 {
-    while (closeNewest([&](const Entry& e) { return !e.permanent && e.route == route; }, Release::deferred)) {
-    }
+    while (closeNewest([&](const Entry& e) { return !e.permanent && e.route == route; }, Release::deferred)) { }
 }
 
 void ControllerRegistry::clear()
 {
-    while (closeNewest([](const Entry&) { return true; }, Release::now)) {
-    }
+    while (closeNewest([](const Entry&) { return true; }, Release::now)) { }
 }
 
 }  // namespace tavrix

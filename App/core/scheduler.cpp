@@ -59,8 +59,8 @@ struct QtScheduler::Impl : QObject {
         std::function<void()> fn;
     };
     QElapsedTimer clock;
-    std::unordered_map<int, Entry> byQtId;      // Qt's timer id -> entry
-    std::unordered_map<TimerId, int> qtIdOf;    // our id -> Qt's timer id
+    std::unordered_map<int, Entry> byQtId;    // Qt's timer id -> entry
+    std::unordered_map<TimerId, int> qtIdOf;  // our id -> Qt's timer id
     TimerId nextId = 1;
 
     TimerId start(int64_t ms, bool periodic, std::function<void()> fn)

@@ -39,8 +39,11 @@ public:
         Scheduler& scheduler;
         int64_t ms;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) { scheduler.singleShot(ms, [h] { h.resume(); }); }
-        void await_resume() const noexcept {}
+        void await_suspend(std::coroutine_handle<> h)
+        {
+            scheduler.singleShot(ms, [h] { h.resume(); });
+        }
+        void await_resume() const noexcept { }
     };
     DelayAwaiter delay(int64_t ms) { return DelayAwaiter{*this, ms}; }
 
@@ -54,7 +57,7 @@ public:
 class Timer {
 public:
     Timer() = default;
-    Timer(Scheduler& scheduler, TimerId id) : m_scheduler(&scheduler), m_id(id) {}
+    Timer(Scheduler& scheduler, TimerId id) : m_scheduler(&scheduler), m_id(id) { }
     Timer(Timer&& other) noexcept { *this = std::move(other); }
     Timer& operator=(Timer&& other) noexcept;
     Timer(const Timer&) = delete;

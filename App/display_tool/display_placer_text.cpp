@@ -14,7 +14,8 @@ const QString kContextual = QStringLiteral("Contextual screen id:");
 QString fieldValue(const QString& line)
 {
     const qsizetype start = line.indexOf(QLatin1Char(':'));
-    if (start < 0) return {};
+    if (start < 0)
+        return {};
     const qsizetype end = line.indexOf(QLatin1Char(':'), start + 1);
     return line.mid(start + 1, end < 0 ? -1 : end - start - 1).trimmed();
 }
@@ -76,11 +77,13 @@ std::optional<DisplayPlacerConfig> parseDisplayPlacerOutput(const QString& outpu
     for (const QString& rawLine : output.split(QLatin1Char('\n'))) {
         const QString line = rawLine.trimmed();
         if (line.startsWith(kPersistent)) {
-            if (matches(block, displayId)) return block;
+            if (matches(block, displayId))
+                return block;
             QString id = fieldValue(line);
             if (id.contains(QLatin1String(" - "))) {
                 const QString cleaned = id.section(QLatin1String(" - "), 0, 0).trimmed();
-                if (log) log(QStringLiteral("🧹 清理 Persistent screen id: ") + id + QStringLiteral(" -> ") + cleaned);
+                if (log)
+                    log(QStringLiteral("🧹 清理 Persistent screen id: ") + id + QStringLiteral(" -> ") + cleaned);
                 id = cleaned;
             }
             block = DisplayPlacerConfig{};
@@ -92,8 +95,7 @@ std::optional<DisplayPlacerConfig> parseDisplayPlacerOutput(const QString& outpu
     return matches(block, displayId) ? block : std::nullopt;
 }
 
-std::optional<bool> resolutionScalingInListing(const QString& output, int64_t displayId, int64_t width,
-                                               int64_t height)
+std::optional<bool> resolutionScalingInListing(const QString& output, int64_t displayId, int64_t width, int64_t height)
 {
     const QString target = kContextual + QLatin1Char(' ') + QString::number(displayId);
     const QString size = QString::number(width) + QLatin1Char('x') + QString::number(height);
@@ -110,16 +112,19 @@ std::optional<bool> resolutionScalingInListing(const QString& output, int64_t di
         if (line.contains(size)) {
             found = true;
             const QString lower = line.toLower();
-            if (lower.contains(QLatin1String("scaling:on")) || lower.contains(QLatin1String("scaled"))) return true;
+            if (lower.contains(QLatin1String("scaling:on")) || lower.contains(QLatin1String("scaled")))
+                return true;
         }
-        if (line.startsWith(kPersistent) || line.startsWith(kContextual)) break;
+        if (line.startsWith(kPersistent) || line.startsWith(kContextual))
+            break;
     }
-    if (!found) return std::nullopt;
+    if (!found)
+        return std::nullopt;
     return false;
 }
 
-QString buildResolutionCommand(const DisplayPlacerConfig& config, int64_t width, int64_t height,
-                               bool scalingSupported, double refreshRate)
+QString buildResolutionCommand(const DisplayPlacerConfig& config, int64_t width, int64_t height, bool scalingSupported,
+                               double refreshRate)
 {
     return QStringList{
         QStringLiteral("id:") + config.persistentId,
@@ -130,7 +135,8 @@ QString buildResolutionCommand(const DisplayPlacerConfig& config, int64_t width,
         QStringLiteral("scaling:") + onOff(scalingSupported),
         QStringLiteral("origin:") + config.origin.value_or(QStringLiteral("(0,0)")),
         QStringLiteral("degree:%1").arg(config.rotation.value_or(0)),
-    }.join(QLatin1Char(' '));
+    }
+        .join(QLatin1Char(' '));
 }
 
 QString buildRotationCommand(const DisplayPlacerConfig& config, int64_t rotation)
@@ -144,7 +150,8 @@ QString buildRotationCommand(const DisplayPlacerConfig& config, int64_t rotation
         QStringLiteral("scaling:") + config.scaling.value_or(QStringLiteral("on")),
         QStringLiteral("origin:") + config.origin.value_or(QStringLiteral("(0,0)")),
         QStringLiteral("degree:%1").arg(rotation),
-    }.join(QLatin1Char(' '));
+    }
+        .join(QLatin1Char(' '));
 }
 
 }  // namespace tavrix::display_tool

@@ -32,11 +32,10 @@ std::optional<DisplayPlacerConfig> parseDisplayPlacerOutput(const QString& outpu
 
 // Whether the listing offers width x height of this display with scaling:
 // nullopt when the resolution does not occur in the display's block.
-std::optional<bool> resolutionScalingInListing(const QString& output, int64_t displayId, int64_t width,
-                                               int64_t height);
+std::optional<bool> resolutionScalingInListing(const QString& output, int64_t displayId, int64_t width, int64_t height);
 
-QString buildResolutionCommand(const DisplayPlacerConfig& config, int64_t width, int64_t height,
-                               bool scalingSupported, double refreshRate);
+QString buildResolutionCommand(const DisplayPlacerConfig& config, int64_t width, int64_t height, bool scalingSupported,
+                               double refreshRate);
 QString buildRotationCommand(const DisplayPlacerConfig& config, int64_t rotation);
 
 }  // namespace tavrix::display_tool

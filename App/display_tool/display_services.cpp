@@ -61,18 +61,19 @@ void* DisplayServices::function(bool trust, const char* name)
             slot->library.setFileName(path);
             slot->opened = slot->library.load();
             if (!slot->opened)
-                Console::print(QStringLiteral("❌ 无法加载系统库 ") + path + QStringLiteral(": ") +
-                               slot->library.errorString());
+                Console::print(QStringLiteral("❌ 无法加载系统库 ") + path + QStringLiteral(": ")
+                               + slot->library.errorString());
         }
     }
     const auto known = slot->functions.find(name);
-    if (known != slot->functions.end()) return known->second;
+    if (known != slot->functions.end())
+        return known->second;
     void* address = nullptr;
     if (slot->opened) {
         address = reinterpret_cast<void*>(slot->library.resolve(name));
         if (!address)
-            Console::print(QStringLiteral("❌ 系统函数不可用: ") + QLatin1String(name) + QStringLiteral(" (") + path +
-                           QStringLiteral(")"));
+            Console::print(QStringLiteral("❌ 系统函数不可用: ") + QLatin1String(name) + QStringLiteral(" (") + path
+                           + QStringLiteral(")"));
     }
     slot->functions.emplace(name, address);
     return address;
@@ -133,13 +134,15 @@ std::optional<uint32_t> DisplayServices::serialNumber(uint32_t display)
 std::optional<DisplayServices::DisplayList> DisplayServices::activeDisplayList(uint32_t capacity)
 {
     auto* f = as<int32_t(uint32_t, uint32_t*, uint32_t*)>(function(false, "CGGetActiveDisplayList"));
-    if (!f) return std::nullopt;
+    if (!f)
+        return std::nullopt;
     // The id array and the count are released when this returns.
     auto ids = std::make_unique<uint32_t[]>(capacity);
     auto count = std::make_unique<uint32_t>(0);
     DisplayList list;
     list.error = f(capacity, ids.get(), count.get());
-    if (list.error == 0) list.ids.assign(ids.get(), ids.get() + std::min(*count, capacity));
+    if (list.error == 0)
+        list.ids.assign(ids.get(), ids.get() + std::min(*count, capacity));
     return list;
 }
 

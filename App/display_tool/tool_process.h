@@ -14,7 +14,7 @@ struct ToolRun {
     int exitCode = -1;     // -1 when it did not exit normally
     QString standardOutput;
     QString standardError;
-    QString failure;       // why it did not start or exit normally
+    QString failure;  // why it did not start or exit normally
 };
 
 QCoro::Task<ToolRun> runTool(QString program, QStringList arguments);

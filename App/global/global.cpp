@@ -14,7 +14,7 @@ std::optional<QString> g_override;
 bool isPlainHttpsOrigin(const QUrl& url)
 {
     return url.isValid() && url.scheme() == "https" && !url.host().isEmpty() && url.userInfo().isEmpty()
-           && (url.path().isEmpty() || url.path() == "/") && !url.hasQuery() && !url.hasFragment();
+        && (url.path().isEmpty() || url.path() == "/") && !url.hasQuery() && !url.hasFragment();
 }
 
 // The origin stored under `key`, or `fallback` when none or not a plain

@@ -47,7 +47,8 @@ bool openWasDenied(const HidApi& api, const QString& devicePath)
 
 QString udevRuleInstallCommand()
 {
-    return QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/%2 && sudo udevadm trigger --subsystem-match=hidraw")
+    return QStringLiteral(
+               "sudo install -m 644 %1 /etc/udev/rules.d/%2 && sudo udevadm trigger --subsystem-match=hidraw")
         .arg(udevRuleSource(), QLatin1String(kUdevRuleFileName));
 }
 
@@ -55,8 +56,8 @@ QString permissionDeniedMessage(const QString& devicePath)
 {
     return QStringLiteral("the monitor is present but this user may not open %1 (permission denied); "
                           "the udev rule %2 gives the logged-in user access. Install it with: %3")
-        .arg(devicePath.isEmpty() ? QStringLiteral("its HID interface") : devicePath,
-             QLatin1String(kUdevRuleFileName), udevRuleInstallCommand());
+        .arg(devicePath.isEmpty() ? QStringLiteral("its HID interface") : devicePath, QLatin1String(kUdevRuleFileName),
+             udevRuleInstallCommand());
 }
 
 }  // namespace tavrix

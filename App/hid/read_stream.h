@@ -26,7 +26,7 @@ class ReadSubscription {
 public:
     struct Poll;
     ReadSubscription() = default;
-    explicit ReadSubscription(std::shared_ptr<Poll> poll) : m_poll(std::move(poll)) {}
+    explicit ReadSubscription(std::shared_ptr<Poll> poll) : m_poll(std::move(poll)) { }
     ReadSubscription(ReadSubscription&&) noexcept = default;
     ReadSubscription& operator=(ReadSubscription&& other) noexcept;
     ReadSubscription(const ReadSubscription&) = delete;
@@ -44,7 +44,10 @@ private:
 class ReadStream {
 public:
     ReadStream(std::shared_ptr<HidConnection> connection, size_t readSize, int64_t pollIntervalMs, Scheduler& scheduler)
-        : m_connection(std::move(connection)), m_readSize(readSize), m_pollIntervalMs(pollIntervalMs), m_scheduler(&scheduler)
+        : m_connection(std::move(connection)),
+          m_readSize(readSize),
+          m_pollIntervalMs(pollIntervalMs),
+          m_scheduler(&scheduler)
     {
     }
 

@@ -88,8 +88,8 @@ bool UsbDevice::idsPickAnotherInterface() const
     bool another = false;
     // The same choice hid_open makes: the first entry with these ids and serial number.
     for (const hid_device_info* info = head; info; info = info->next) {
-        if (info->vendor_id != vendorId || info->product_id != productId || !info->serial_number ||
-            serial != info->serial_number)
+        if (info->vendor_id != vendorId || info->product_id != productId || !info->serial_number
+            || serial != info->serial_number)
             continue;
         another = info->usage_page != usagePage || info->usage != usage;
         break;
@@ -135,7 +135,8 @@ HidWriteResult UsbDevice::write(std::span<const uint8_t> bytes)
     size_t written = 0;
     while (m_connection->isOpen && written < bytes.size()) {
         const int n = m_connection->api->write(handle, bytes.data() + written, bytes.size() - written);
-        Console::print(QStringLiteral("macos hid write raw:") + handleText(handle) + QStringLiteral(" count: ") + QString::number(n));
+        Console::print(QStringLiteral("macos hid write raw:") + handleText(handle) + QStringLiteral(" count: ")
+                       + QString::number(n));
         // 0 would never finish the report, so it counts as a failure like -1.
         if (n <= 0)
             return HidWriteResult::failed;

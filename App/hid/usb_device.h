@@ -29,8 +29,8 @@ enum class HidWriteResult {
 // interface enumeration lists for the ids and serial number, which on a
 // composite device can be a sibling interface.
 enum class IdFallback {
-    any,               // whatever hid_open picks
-    onlyThisInterface, // refused when enumeration lists another interface first
+    any,                // whatever hid_open picks
+    onlyThisInterface,  // refused when enumeration lists another interface first
 };
 
 class UsbDevice : public Device {

@@ -46,8 +46,8 @@ QCoro::Task<EncodableValue> invoke(std::string method, EncodableValue arguments 
                               "the \"input_relay\" channel is not attached");
     const MethodResult result = co_await state().channel->call(method, std::move(arguments));
     if (result.isError())
-        throw InputRelayError(InputRelayError::Kind::PlatformError, method, result.error().code,
-                              result.error().message, result.error().details);
+        throw InputRelayError(InputRelayError::Kind::PlatformError, method, result.error().code, result.error().message,
+                              result.error().details);
     if (result.isNotImplemented())
         throw InputRelayError(InputRelayError::Kind::NotImplemented, method, "not-implemented",
                               "no implementation found for method " + method + " on channel input_relay");
@@ -187,13 +187,34 @@ void InputRelay::installIncomingCallHandler()
     s.handlerInstalled = true;
 }
 
-QCoro::Task<void> InputRelay::moveMouse(double x, double y) { return voidCall("moveMouse", point(x, y)); }
-QCoro::Task<void> InputRelay::click(double x, double y) { return voidCall("click", point(x, y)); }
-QCoro::Task<void> InputRelay::doubleClick(double x, double y) { return voidCall("doubleClick", point(x, y)); }
-QCoro::Task<void> InputRelay::rightClick(double x, double y) { return voidCall("rightClick", point(x, y)); }
-QCoro::Task<void> InputRelay::mouseDown(double x, double y) { return voidCall("mouseDown", point(x, y)); }
-QCoro::Task<void> InputRelay::mouseDrag(double x, double y) { return voidCall("mouseDrag", point(x, y)); }
-QCoro::Task<void> InputRelay::mouseUp(double x, double y) { return voidCall("mouseUp", point(x, y)); }
+QCoro::Task<void> InputRelay::moveMouse(double x, double y)
+{
+    return voidCall("moveMouse", point(x, y));
+}
+QCoro::Task<void> InputRelay::click(double x, double y)
+{
+    return voidCall("click", point(x, y));
+}
+QCoro::Task<void> InputRelay::doubleClick(double x, double y)
+{
+    return voidCall("doubleClick", point(x, y));
+}
+QCoro::Task<void> InputRelay::rightClick(double x, double y)
+{
+    return voidCall("rightClick", point(x, y));
+}
+QCoro::Task<void> InputRelay::mouseDown(double x, double y)
+{
+    return voidCall("mouseDown", point(x, y));
+}
+QCoro::Task<void> InputRelay::mouseDrag(double x, double y)
+{
+    return voidCall("mouseDrag", point(x, y));
+}
+QCoro::Task<void> InputRelay::mouseUp(double x, double y)
+{
+    return voidCall("mouseUp", point(x, y));
+}
 
 QCoro::Task<void> InputRelay::scrollWheel(double deltaX, double deltaY, double x, double y)
 {
@@ -234,7 +255,10 @@ QCoro::Task<void> InputRelay::simulateKeyPress(int keyCode, std::vector<std::str
     return voidCall("simulateKeyPress", EncodableMap{{"keyCode", int32_t(keyCode)}, {"modifiers", std::move(list)}});
 }
 
-QCoro::Task<std::vector<EncodableMap>> InputRelay::getDisplayInfo() { return mapListCall("getDisplayInfo"); }
+QCoro::Task<std::vector<EncodableMap>> InputRelay::getDisplayInfo()
+{
+    return mapListCall("getDisplayInfo");
+}
 
 QCoro::Task<int64_t> InputRelay::getMainDisplayId()
 {
@@ -310,7 +334,10 @@ QCoro::Task<bool> InputRelay::startDisplayMonitoring()
     return boolCall("startDisplayMonitoring");
 }
 
-QCoro::Task<bool> InputRelay::stopDisplayMonitoring() { return boolCall("stopDisplayMonitoring"); }
+QCoro::Task<bool> InputRelay::stopDisplayMonitoring()
+{
+    return boolCall("stopDisplayMonitoring");
+}
 
 void InputRelay::setDisplayConfigurationChangedCallback(DisplayChangeCallback callback)
 {
@@ -320,13 +347,31 @@ void InputRelay::setDisplayConfigurationChangedCallback(DisplayChangeCallback ca
         installIncomingCallHandler();
 }
 
-QCoro::Task<bool> InputRelay::checkAccessibilityPermission() { return boolCall("checkAccessibilityPermission"); }
-QCoro::Task<void> InputRelay::requestAccessibilityPermission() { return voidCall("requestAccessibilityPermission"); }
-QCoro::Task<void> InputRelay::openAccessibilitySettings() { return voidCall("openAccessibilitySettings"); }
-QCoro::Task<EncodableMap> InputRelay::getCurrentMousePosition() { return mapCall("getCurrentMousePosition"); }
+QCoro::Task<bool> InputRelay::checkAccessibilityPermission()
+{
+    return boolCall("checkAccessibilityPermission");
+}
+QCoro::Task<void> InputRelay::requestAccessibilityPermission()
+{
+    return voidCall("requestAccessibilityPermission");
+}
+QCoro::Task<void> InputRelay::openAccessibilitySettings()
+{
+    return voidCall("openAccessibilitySettings");
+}
+QCoro::Task<EncodableMap> InputRelay::getCurrentMousePosition()
+{
+    return mapCall("getCurrentMousePosition");
+}
 
-QCoro::Task<bool> InputRelay::disableKernelTouchscreen() { return boolCall("disableKernelTouchscreen"); }
-QCoro::Task<bool> InputRelay::enableKernelTouchscreen() { return boolCall("enableKernelTouchscreen"); }
+QCoro::Task<bool> InputRelay::disableKernelTouchscreen()
+{
+    return boolCall("disableKernelTouchscreen");
+}
+QCoro::Task<bool> InputRelay::enableKernelTouchscreen()
+{
+    return boolCall("enableKernelTouchscreen");
+}
 QCoro::Task<bool> InputRelay::mapKernelTouchscreenToDisplay(int64_t displayId)
 {
     return boolCall("mapKernelTouchscreenToDisplay", display(displayId));

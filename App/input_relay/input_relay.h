@@ -23,10 +23,10 @@ namespace tavrix {
 class InputRelayError : public std::runtime_error {
 public:
     enum class Kind {
-        PlatformError,   // the plugin answered with an error
-        NotImplemented,  // the plugin does not know the method
-        WrongResultType, // the reply's value is not of the expected type
-        NotAttached,     // no channel yet
+        PlatformError,    // the plugin answered with an error
+        NotImplemented,   // the plugin does not know the method
+        WrongResultType,  // the reply's value is not of the expected type
+        NotAttached,      // no channel yet
     };
 
     InputRelayError(Kind kind, std::string method, std::string code, std::string message,

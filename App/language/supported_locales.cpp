@@ -12,9 +12,9 @@ constexpr QLatin1String kHant("Hant");
 std::vector<LocaleTag> makeSupported()
 {
     std::vector<LocaleTag> locales;
-    for (const char* code : {"bg", "cs", "da", "de", "el", "en", "es", "fi", "fr", "hr", "hu",
-                             "id", "it", "ja", "ko", "lt", "lv", "ms", "nl", "no", "pl", "pt",
-                             "ru", "sk", "sl", "sr", "sv", "th", "tr", "uk", "vi", "zh"})
+    for (const char* code :
+         {"bg", "cs", "da", "de", "el", "en", "es", "fi", "fr", "hr", "hu", "id", "it", "ja", "ko", "lt",
+          "lv", "ms", "nl", "no", "pl", "pt", "ru", "sk", "sl", "sr", "sv", "th", "tr", "uk", "vi", "zh"})
         locales.push_back(LocaleTag{QString::fromLatin1(code), {}, {}});
     locales.push_back(LocaleTag{QString(kChinese), QString(kHant), {}});
     return locales;
@@ -42,10 +42,10 @@ const LocaleTag* languageEntry(const LocaleTag& locale)
 }  // namespace
 
 UnsupportedLocaleError::UnsupportedLocaleError(const LocaleTag& locale)
-    : std::invalid_argument("AppLocalizations.delegate failed to load unsupported locale \"" +
-                            locale.name().toStdString() +
-                            "\". This is likely a fault of the tool that generates the localisation "
-                            "tables; please report it with the locale named here.")
+    : std::invalid_argument("AppLocalizations.delegate failed to load unsupported locale \""
+                            + locale.name().toStdString()
+                            + "\". This is likely a fault of the tool that generates the localisation "
+                              "tables; please report it with the locale named here.")
 {
 }
 

@@ -93,18 +93,18 @@ QString DisplayInfo::getDisplayName() const
 {
     static const QString kBuiltInEnglish = "Built-in Retina Display";
     static const QString kBuiltInChinese = "内建视网膜显示器";
-    if (CommonUtils::isChinese(AppLocale::current()) && (displayName == kBuiltInEnglish || displayName == kBuiltInChinese))
+    if (CommonUtils::isChinese(AppLocale::current())
+        && (displayName == kBuiltInEnglish || displayName == kBuiltInChinese))
         return "内建显示器";
     return displayName;
 }
 
 QString DisplayInfo::toString() const
 {
-    return "DisplayInfo{displayId: " + QString::number(displayId) + ", displayName: " + displayName
-           + ", x: " + text::real(x) + ", y: " + text::real(y) + ", width: " + text::real(width)
-           + ", height: " + text::real(height) + ", isMain: " + (isMain ? "true" : "false")
-           + ", vendorId: " + text::hexOrNull(vendorId) + ", productId: " + text::hexOrNull(productId)
-           + ", rotation: " + QString::number(rotation) + "}";
+    return "DisplayInfo{displayId: " + QString::number(displayId) + ", displayName: " + displayName + ", x: "
+        + text::real(x) + ", y: " + text::real(y) + ", width: " + text::real(width) + ", height: " + text::real(height)
+        + ", isMain: " + (isMain ? "true" : "false") + ", vendorId: " + text::hexOrNull(vendorId)
+        + ", productId: " + text::hexOrNull(productId) + ", rotation: " + QString::number(rotation) + "}";
 }
 
 }  // namespace tavrix

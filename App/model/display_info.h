@@ -24,7 +24,7 @@ struct DisplayInfo {
     // main display, y growing downwards.
     double x = 0;
     double y = 0;
-    double width = 0;   // of the current mode
+    double width = 0;  // of the current mode
     double height = 0;
     bool isMain = false;
     std::optional<int64_t> vendorId;   // EDID manufacturer number

@@ -13,10 +13,7 @@ struct TouchPoint {
     bool operator==(const TouchPoint&) const = default;
 
     // "ID:3 (X:1200, Y:877) 按下"
-    QString toString() const
-    {
-        return QString("ID:%1 (X:%2, Y:%3) 按下").arg(id).arg(x).arg(y);
-    }
+    QString toString() const { return QString("ID:%1 (X:%2, Y:%3) 按下").arg(id).arg(x).arg(y); }
 };
 
 }  // namespace tavrix

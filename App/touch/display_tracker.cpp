@@ -30,8 +30,8 @@ QString whole(double v)
 
 QString boundsText(const Bounds& b)
 {
-    return whole(b.width) + u'x' + whole(b.height) + QStringLiteral(" at (") + whole(b.x) + QStringLiteral(", ") +
-           whole(b.y) + u')';
+    return whole(b.width) + u'x' + whole(b.height) + QStringLiteral(" at (") + whole(b.x) + QStringLiteral(", ")
+        + whole(b.y) + u')';
 }
 
 QString hexOrUnknown(const std::optional<int64_t>& v)
@@ -57,8 +57,8 @@ DisplayTracker::~DisplayTracker()
 
 bool DisplayTracker::isTouchMonitor(const DisplayInfo& display)
 {
-    return display.vendorId == TouchMonitorIdentity::kEdidVendorId &&
-           display.productId == TouchMonitorIdentity::kEdidProductId;
+    return display.vendorId == TouchMonitorIdentity::kEdidVendorId
+        && display.productId == TouchMonitorIdentity::kEdidProductId;
 }
 
 ScreenPoint DisplayTracker::convert(int tx, int ty) const
@@ -206,8 +206,8 @@ void DisplayTracker::onDisplayConfigurationChanged(const engine::EncodableMap& n
         allDisplays = v->toList();
 
     m_console.plain(QStringLiteral("🔄 收到显示器配置变化通知:"));
-    m_console.plain(QStringLiteral("  ├─ 显示器ID: ") +
-                    (displayId ? QString::number(*displayId) : QStringLiteral("null")));
+    m_console.plain(QStringLiteral("  ├─ 显示器ID: ")
+                    + (displayId ? QString::number(*displayId) : QStringLiteral("null")));
     m_console.plain(QStringLiteral("  ├─ 变化类型: ") + changeTypes.join(QStringLiteral(", ")));
     m_console.plain(QStringLiteral("  └─ 显示器数量: ") + QString::number(allDisplays ? allDisplays->size() : 0));
 
@@ -259,9 +259,8 @@ QCoro::Task<void> DisplayTracker::startMonitoring()
 
 void DisplayTracker::startPolling()
 {
-    m_pollingTimer = Timer(m_scheduler, m_scheduler.periodic(kPollIntervalMs, [this] {
-                               runCheck(this, m_life.watch());
-                           }));
+    m_pollingTimer =
+        Timer(m_scheduler, m_scheduler.periodic(kPollIntervalMs, [this] { runCheck(this, m_life.watch()); }));
     m_console.plain(QStringLiteral("✅ 显示器轮询策略已启动（3秒间隔）"));
 }
 
@@ -297,8 +296,8 @@ void DisplayTracker::configureTarget(const DisplayInfo& display) const
     m_console.stamped("🎯", QStringLiteral("配置目标显示器:"));
     m_console.plain(QStringLiteral("  显示器ID: ") + QString::number(display.displayId));
     m_console.plain(QStringLiteral("  分辨率: ") + whole(display.width) + u'x' + whole(display.height));
-    m_console.plain(QStringLiteral("  位置: (") + QString::number(display.x) + QStringLiteral(", ") +
-                    QString::number(display.y) + u')');
+    m_console.plain(QStringLiteral("  位置: (") + QString::number(display.x) + QStringLiteral(", ")
+                    + QString::number(display.y) + u')');
 }
 
 void DisplayTracker::analyzeLayout(const std::vector<DisplayInfo>& displays) const
@@ -310,11 +309,11 @@ void DisplayTracker::analyzeLayout(const std::vector<DisplayInfo>& displays) con
         m_console.plain(QStringLiteral("显示器 %1:").arg(++n));
         m_console.plain(QStringLiteral("  ID: ") + QString::number(d.displayId));
         m_console.plain(QStringLiteral("  尺寸: ") + whole(d.width) + u'x' + whole(d.height));
-        m_console.plain(QStringLiteral("  位置: (") + QString::number(d.x) + QStringLiteral(", ") +
-                        QString::number(d.y) + u')');
+        m_console.plain(QStringLiteral("  位置: (") + QString::number(d.x) + QStringLiteral(", ") + QString::number(d.y)
+                        + u')');
         m_console.plain(QStringLiteral("  主显示器: ") + (d.isMain ? QStringLiteral("是") : QStringLiteral("否")));
-        m_console.plain(QStringLiteral("  厂商ID: ") + hexOrUnknown(d.vendorId) + QStringLiteral(", 产品ID: ") +
-                        hexOrUnknown(d.productId));
+        m_console.plain(QStringLiteral("  厂商ID: ") + hexOrUnknown(d.vendorId) + QStringLiteral(", 产品ID: ")
+                        + hexOrUnknown(d.productId));
         if (isTouchMonitor(d))
             m_console.plain(QStringLiteral("  ⭐ 这是我们的HID触摸显示器！"));
         if (d.isMain)

@@ -99,8 +99,9 @@ QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contac
         m_isTwoFingerSwiping = false;
         m_isTwoFingerZooming = false;
         changed();
-        m_console.stamped("🎯", QStringLiteral("双指触摸开始: 中心点(%1, %2), 距离: %3")
-                                    .arg(text::real(centre.x), text::real(centre.y), oneDecimal(distance)));
+        m_console.stamped("🎯",
+                          QStringLiteral("双指触摸开始: 中心点(%1, %2), 距离: %3")
+                              .arg(text::real(centre.x), text::real(centre.y), oneDecimal(distance)));
         co_return;
     }
 
@@ -136,8 +137,8 @@ QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contac
         if (alive.expired())
             co_return;
         m_console.stamped("🎯", QStringLiteral("✨ 双指缩小: 距离减少 %1px").arg(oneDecimal(-change)));
-    } else if (!m_isTwoFingerZooming && std::abs(dx) < kScrollThreshold &&
-               (dy < -kScrollThreshold || dy > kScrollThreshold)) {
+    } else if (!m_isTwoFingerZooming && std::abs(dx) < kScrollThreshold
+               && (dy < -kScrollThreshold || dy > kScrollThreshold)) {
         const Direction direction = dy < 0 ? Direction::up : Direction::down;
         m_isTwoFingerSwiping = true;
         fired();
@@ -145,11 +146,12 @@ QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contac
         co_await scroll(direction, screen, std::abs(dy));
         if (alive.expired())
             co_return;
-        m_console.stamped("🎯", QStringLiteral("✨ 双指%1: 移动 %2px")
-                                    .arg(direction == Direction::up ? QStringLiteral("上滑") : QStringLiteral("下滑"),
-                                         oneDecimal(std::abs(dy))));
-    } else if (!m_isTwoFingerZooming && std::abs(dy) < kScrollThreshold &&
-               (dx < -kScrollThreshold || dx > kScrollThreshold)) {
+        m_console.stamped("🎯",
+                          QStringLiteral("✨ 双指%1: 移动 %2px")
+                              .arg(direction == Direction::up ? QStringLiteral("上滑") : QStringLiteral("下滑"),
+                                   oneDecimal(std::abs(dy))));
+    } else if (!m_isTwoFingerZooming && std::abs(dy) < kScrollThreshold
+               && (dx < -kScrollThreshold || dx > kScrollThreshold)) {
         const Direction direction = dx < 0 ? Direction::left : Direction::right;
         m_isTwoFingerSwiping = true;
         fired();
@@ -157,15 +159,17 @@ QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contac
         co_await scroll(direction, screen, std::abs(dx));
         if (alive.expired())
             co_return;
-        m_console.stamped("🎯", QStringLiteral("✨ 双指%1: 移动 %2px")
-                                    .arg(direction == Direction::left ? QStringLiteral("左滑") : QStringLiteral("右滑"),
-                                         oneDecimal(std::abs(dx))));
-    } else if (m_twoFingerStartTime && now - *m_twoFingerStartTime < kTapWindowMs && std::abs(dx) < kTapMaxDelta &&
-               std::abs(dy) < kTapMaxDelta && !m_isTwoFingerSwiping && !m_isTwoFingerZooming && !m_twoFingerMoved) {
+        m_console.stamped("🎯",
+                          QStringLiteral("✨ 双指%1: 移动 %2px")
+                              .arg(direction == Direction::left ? QStringLiteral("左滑") : QStringLiteral("右滑"),
+                                   oneDecimal(std::abs(dx))));
+    } else if (m_twoFingerStartTime && now - *m_twoFingerStartTime < kTapWindowMs && std::abs(dx) < kTapMaxDelta
+               && std::abs(dy) < kTapMaxDelta && !m_isTwoFingerSwiping && !m_isTwoFingerZooming && !m_twoFingerMoved) {
         m_twoFingerTapPending = true;
         m_twoFingerTapCenter = screen;
-        m_console.stamped("🎯", QStringLiteral("👆 双指点击候选: 触摸中心(%1, %2) → 等待抬起后触发")
-                                    .arg(text::real(centre.x), text::real(centre.y)));
+        m_console.stamped("🎯",
+                          QStringLiteral("👆 双指点击候选: 触摸中心(%1, %2) → 等待抬起后触发")
+                              .arg(text::real(centre.x), text::real(centre.y)));
     }
 
     if (m_gestures.isCurrent(gesture))
@@ -174,8 +178,7 @@ QCoro::Task<void> MultiFingerGestures::handleTwoFingerTouch(TouchContacts contac
 
 QCoro::Task<void> MultiFingerGestures::scroll(Direction direction, ScreenPoint at, double amount)
 {
-    static constexpr DirectionText texts[] = {
-        {"上滑", "向上"}, {"下滑", "向下"}, {"左滑", "向左"}, {"右滑", "向右"}};
+    static constexpr DirectionText texts[] = {{"上滑", "向上"}, {"下滑", "向下"}, {"左滑", "向左"}, {"右滑", "向右"}};
     const DirectionText& t = texts[int(direction)];
     const QString name = QString::fromUtf8(t.name);
     m_console.stamped("🎯", QStringLiteral("执行双指") + name + QStringLiteral("手势"));
@@ -189,19 +192,28 @@ QCoro::Task<void> MultiFingerGestures::scroll(Direction direction, ScreenPoint a
     double deltaX = 0.0;
     double deltaY = 0.0;
     switch (direction) {
-    case Direction::right: deltaX = step; break;
-    case Direction::left: deltaX = -step; break;
-    case Direction::down: deltaY = -step; break;
-    case Direction::up: deltaY = step; break;
+    case Direction::right:
+        deltaX = step;
+        break;
+    case Direction::left:
+        deltaX = -step;
+        break;
+    case Direction::down:
+        deltaY = -step;
+        break;
+    case Direction::up:
+        deltaY = step;
+        break;
     }
     const auto alive = m_life.watch();
     try {
         co_await InputRelay::scrollWheel(deltaX, deltaY, at.x, at.y);
         if (alive.expired())
             co_return;
-        m_console.stamped("🎯", QStringLiteral("双指") + name + QStringLiteral(" - 在触摸位置") + pair(at.x, at.y) +
-                                    QString::fromUtf8(t.way) + QStringLiteral("滚动 ") + oneDecimal(step) +
-                                    QStringLiteral("px"));
+        m_console.stamped("🎯",
+                          QStringLiteral("双指") + name + QStringLiteral(" - 在触摸位置") + pair(at.x, at.y)
+                              + QString::fromUtf8(t.way) + QStringLiteral("滚动 ") + oneDecimal(step)
+                              + QStringLiteral("px"));
     } catch (const std::exception& e) {
         if (!alive.expired())
             m_console.plain(QStringLiteral("双指") + name + QStringLiteral("执行失败: ") + errorText(e));
@@ -215,8 +227,9 @@ QCoro::Task<void> MultiFingerGestures::zoom(bool in, ScreenPoint at, double amou
     co_await InputRelay::simulateZoom(magnification, at.x, at.y);
     if (alive.expired())
         co_return;
-    m_console.plain((in ? QStringLiteral("双指放大执行完成，放大倍数: ") : QStringLiteral("双指缩小执行完成，缩小倍数: ")) +
-                    QString::number(magnification, 'f', 3));
+    m_console.plain(
+        (in ? QStringLiteral("双指放大执行完成，放大倍数: ") : QStringLiteral("双指缩小执行完成，缩小倍数: "))
+        + QString::number(magnification, 'f', 3));
 }
 
 bool MultiFingerGestures::canTriggerTwoFingerTap() const
@@ -300,8 +313,8 @@ QCoro::Task<void> MultiFingerGestures::handleThreeFingerTouch(TouchContacts cont
         m_console.stamped("🎯", QStringLiteral("调度中心切换锁定已解除"));
     }
 
-    if (m_missionControl.isActive && m_missionControl.activatedAt &&
-        now - *m_missionControl.activatedAt > MissionControlState::kAutoResetMs) {
+    if (m_missionControl.isActive && m_missionControl.activatedAt
+        && now - *m_missionControl.activatedAt > MissionControlState::kAutoResetMs) {
         m_missionControl.markClosed();
         changed();
         m_console.plain(QStringLiteral("调度中心长时间未活动，自动重置状态"));
@@ -312,7 +325,8 @@ QCoro::Task<void> MultiFingerGestures::handleThreeFingerTouch(TouchContacts cont
         m_threeFingerLastPoints = contacts;
         m_threeFingerStartTime = now;
         m_threeFingerTriggered = false;
-        m_console.stamped("🎯", QStringLiteral("三指触摸开始: 中心点(%1, %2)").arg(text::real(centre.x), text::real(centre.y)));
+        m_console.stamped(
+            "🎯", QStringLiteral("三指触摸开始: 中心点(%1, %2)").arg(text::real(centre.x), text::real(centre.y)));
         co_return;
     }
     if (m_threeFingerTriggered) {
@@ -320,8 +334,9 @@ QCoro::Task<void> MultiFingerGestures::handleThreeFingerTouch(TouchContacts cont
         co_return;
     }
     if (m_lastThreeFingerGestureTime && now - *m_lastThreeFingerGestureTime < kThreeFingerCooldownMs) {
-        m_console.stamped("🎯", QStringLiteral("三指手势冷却中，剩余时间: %1ms")
-                                    .arg(kThreeFingerCooldownMs - (now - *m_lastThreeFingerGestureTime)));
+        m_console.stamped("🎯",
+                          QStringLiteral("三指手势冷却中，剩余时间: %1ms")
+                              .arg(kThreeFingerCooldownMs - (now - *m_lastThreeFingerGestureTime)));
         co_return;
     }
     if (m_threeFingerLastPoints->size() != 3)
@@ -372,8 +387,8 @@ QCoro::Task<void> MultiFingerGestures::threeFingerPan(bool toRight, ScreenPoint 
     const double length = std::max(2.0 * amount, kThreeFingerPanMinLength);
     const double endX = toRight ? at.x + length : at.x - length;
     const QString way = toRight ? QStringLiteral("右") : QStringLiteral("左");
-    m_console.plain(QStringLiteral("三指向") + way + QStringLiteral("轻扫开始: 从") + pair(at.x, at.y) +
-                    QStringLiteral("到") + pair(endX, at.y));
+    m_console.plain(QStringLiteral("三指向") + way + QStringLiteral("轻扫开始: 从") + pair(at.x, at.y)
+                    + QStringLiteral("到") + pair(endX, at.y));
     try {
         co_await InputRelay::simulateThreeFingerPan(at.x, at.y, endX, at.y);
         if (alive.expired())
@@ -450,8 +465,8 @@ void MultiFingerGestures::resetThreeFingerGestureState()
 
 QCoro::Task<void> MultiFingerGestures::fixedPan(TouchContacts contacts, bool fourFingers)
 {
-    m_console.plain((fourFingers ? QStringLiteral("🎯 四指触摸: ") : QStringLiteral("🎯 五指触摸: ")) +
-                    contactList(contacts));
+    m_console.plain((fourFingers ? QStringLiteral("🎯 四指触摸: ") : QStringLiteral("🎯 五指触摸: "))
+                    + contactList(contacts));
     if (m_fixedPanInFlight) {
         // The plugin is still busy with the last pan: one more would only queue
         // behind it, and every pointer move with it.

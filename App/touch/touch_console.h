@@ -15,7 +15,7 @@ class Scheduler;
 
 class TouchConsole {
 public:
-    explicit TouchConsole(Scheduler& scheduler) : m_scheduler(scheduler) {}
+    explicit TouchConsole(Scheduler& scheduler) : m_scheduler(scheduler) { }
 
     // Local time of day to the millisecond: HH:mm:ss.SSS.
     QString timestamp() const;

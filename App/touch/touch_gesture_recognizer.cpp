@@ -53,8 +53,8 @@ void TouchGestureRecognizer::processTouchPoint(const std::optional<TouchPoint>& 
 
 bool TouchGestureRecognizer::canBeDoubleTap(const TouchPoint& point, int64_t now) const
 {
-    return m_lastClickTime && m_lastClickPoint && now - *m_lastClickTime <= kDoubleTapMaxIntervalMs &&
-           calculateDistance(point, *m_lastClickPoint) <= kDoubleTapMaxDistance;
+    return m_lastClickTime && m_lastClickPoint && now - *m_lastClickTime <= kDoubleTapMaxIntervalMs
+        && calculateDistance(point, *m_lastClickPoint) <= kDoubleTapMaxDistance;
 }
 
 void TouchGestureRecognizer::clickPendingTapNow()
@@ -84,11 +84,12 @@ void TouchGestureRecognizer::handleTouchStart(const TouchPoint& point)
     if (m_lastClickTime && m_lastClickPoint) {
         const int64_t interval = *m_touchStartTime - *m_lastClickTime;
         const double distance = calculateDistance(point, *m_lastClickPoint);
-        m_console.stamped("🎯", QStringLiteral("双击预检: 间隔=%1ms (阈值%2ms), 距离=%3px (阈值%4px)")
-                                    .arg(interval)
-                                    .arg(kDoubleTapMaxIntervalMs)
-                                    .arg(distance, 0, 'f', 1)
-                                    .arg(kDoubleTapMaxDistance, 0, 'f', 1));
+        m_console.stamped("🎯",
+                          QStringLiteral("双击预检: 间隔=%1ms (阈值%2ms), 距离=%3px (阈值%4px)")
+                              .arg(interval)
+                              .arg(kDoubleTapMaxIntervalMs)
+                              .arg(distance, 0, 'f', 1)
+                              .arg(kDoubleTapMaxDistance, 0, 'f', 1));
         if (interval <= kDoubleTapMaxIntervalMs && distance <= kDoubleTapMaxDistance)
             m_clickTimer.cancel();  // the first tap may become half of a double tap
     }
@@ -106,9 +107,10 @@ void TouchGestureRecognizer::handleTouchMove(const TouchPoint& point)
         const double distance = calculateDistance(*m_touchStartPoint, point);
         if (distance >= kDragStartDistance) {
             m_isDragging = true;
-            m_console.stamped("🎯", QStringLiteral("开始拖拽: 距离=%1px (阈值%2px)")
-                                        .arg(distance, 0, 'f', 1)
-                                        .arg(kDragStartDistance, 0, 'f', 1));
+            m_console.stamped("🎯",
+                              QStringLiteral("开始拖拽: 距离=%1px (阈值%2px)")
+                                  .arg(distance, 0, 'f', 1)
+                                  .arg(kDragStartDistance, 0, 'f', 1));
             m_clickTimer.cancel();
             // The drag begins where the finger first touched.
             call(m_callbacks.onDragStart, *m_touchStartPoint);
@@ -122,10 +124,11 @@ void TouchGestureRecognizer::handleTouchEnd()
     if (m_lastTouchPoint && m_touchStartTime) {
         const int64_t duration = m_scheduler.nowMs() - *m_touchStartTime;
         const double distance = m_touchStartPoint ? calculateDistance(*m_touchStartPoint, *m_lastTouchPoint) : 0.0;
-        m_console.stamped("🎯", QStringLiteral("触摸结束: 持续时间=%1ms, 距离=%2px, 是否移动=%3, 是否拖拽=%4")
-                                    .arg(duration)
-                                    .arg(distance, 0, 'f', 1)
-                                    .arg(boolText(m_hasMoved), boolText(m_isDragging)));
+        m_console.stamped("🎯",
+                          QStringLiteral("触摸结束: 持续时间=%1ms, 距离=%2px, 是否移动=%3, 是否拖拽=%4")
+                              .arg(duration)
+                              .arg(distance, 0, 'f', 1)
+                              .arg(boolText(m_hasMoved), boolText(m_isDragging)));
         if (m_isDragging)
             call(m_callbacks.onDragEnd, *m_lastTouchPoint);
         else if (!m_hasMoved && duration <= kClickMaxDurationMs && distance <= kClickMaxDistance)
@@ -141,12 +144,13 @@ void TouchGestureRecognizer::handlePossibleClick()
     const TouchPoint point = *m_lastTouchPoint;
     const int64_t now = m_scheduler.nowMs();
     const bool hasClick = m_lastClickTime && m_lastClickPoint;
-    m_console.stamped("🎯", QStringLiteral("可能的单击: (%1, %2), 上次单击时间=%3, 上次单击位置=%4, 单击定时器=%5")
-                                .arg(point.x)
-                                .arg(point.y)
-                                .arg(m_lastClickTime ? QStringLiteral("有") : QStringLiteral("无"))
-                                .arg(m_lastClickPoint ? QStringLiteral("有") : QStringLiteral("无"))
-                                .arg(m_clickTimer.isActive() ? QStringLiteral("运行中") : QStringLiteral("无")));
+    m_console.stamped("🎯",
+                      QStringLiteral("可能的单击: (%1, %2), 上次单击时间=%3, 上次单击位置=%4, 单击定时器=%5")
+                          .arg(point.x)
+                          .arg(point.y)
+                          .arg(m_lastClickTime ? QStringLiteral("有") : QStringLiteral("无"))
+                          .arg(m_lastClickPoint ? QStringLiteral("有") : QStringLiteral("无"))
+                          .arg(m_clickTimer.isActive() ? QStringLiteral("运行中") : QStringLiteral("无")));
 
     if (hasClick) {
         const int64_t interval = now - *m_lastClickTime;

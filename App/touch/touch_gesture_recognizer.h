@@ -32,8 +32,8 @@ public:
         Callback onMove;
     };
 
-    static constexpr double kMoveThreshold = 1.0;       // moved when distance > 1.0
-    static constexpr double kDragStartDistance = 8.0;   // drag when distance >= 8.0
+    static constexpr double kMoveThreshold = 1.0;      // moved when distance > 1.0
+    static constexpr double kDragStartDistance = 8.0;  // drag when distance >= 8.0
     static constexpr int64_t kClickMaxDurationMs = 200;
     static constexpr double kClickMaxDistance = 10.0;
     static constexpr int64_t kDoubleTapMaxIntervalMs = 300;

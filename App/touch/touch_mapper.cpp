@@ -55,10 +55,14 @@ TouchDelta toDisplayAxes(double dx, double dy, int64_t rotation)
 {
     // The same axis pairs as toScreen: "against" turns the sign round.
     switch (normalisedRotation(rotation)) {
-    case 90: return TouchDelta{-dy, dx};
-    case 180: return TouchDelta{-dx, -dy};
-    case 270: return TouchDelta{dy, -dx};
-    default: return TouchDelta{dx, dy};
+    case 90:
+        return TouchDelta{-dy, dx};
+    case 180:
+        return TouchDelta{-dx, -dy};
+    case 270:
+        return TouchDelta{dy, -dx};
+    default:
+        return TouchDelta{dx, dy};
     }
 }
 

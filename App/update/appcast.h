@@ -20,9 +20,9 @@ struct AppcastItem {
     QString version;             // the build version ("version")
     QString shortVersionString;  // the version shown to people
     QUrl url;
-    qint64 length = -1;          // -1 when the feed does not say
+    qint64 length = -1;  // -1 when the feed does not say
     QString type;
-    QString edSignature;         // Base64, empty when unsigned
+    QString edSignature;  // Base64, empty when unsigned
 
     // The version compared with the running application's version: the
     // short version string when given, else the build version.

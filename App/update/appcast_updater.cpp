@@ -26,7 +26,7 @@ constexpr const char* kUpdateKeyAsset = ":/assets/key/update_public_key.pem";
 // A downloaded file that is deleted unless released.
 class PartialFile {
 public:
-    explicit PartialFile(const QString& path) : m_file(path) {}
+    explicit PartialFile(const QString& path) : m_file(path) { }
     ~PartialFile()
     {
         if (!m_released) {
@@ -155,8 +155,9 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
         }
         partial.file().write(chunk);
     });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, this,
-                     [this, length = item.length](qint64 received, qint64) { emit downloadProgress(received, length); });
+    QObject::connect(
+        raw, &QNetworkReply::downloadProgress, this,
+        [this, length = item.length](qint64 received, qint64) { emit downloadProgress(received, length); });
     co_await raw;
     partial.file().close();
 

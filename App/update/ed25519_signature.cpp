@@ -31,9 +31,9 @@ void verifyEd25519File(const QString& filePath, const QString& signatureBase64, 
 
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     const bool good = context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1
-                      && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
-                                          size_t(decoded.decoded.size()), data, size_t(size))
-                             == 1;
+        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
+                            size_t(decoded.decoded.size()), data, size_t(size))
+            == 1;
     takeOpenSslErrors();
     if (!good)
         throw SignatureError("The update's Ed25519 signature does not match the downloaded file");

@@ -49,7 +49,7 @@ QString exitActionName(ExitAction action)
 
 }  // namespace
 
-AppTrayManager::AppTrayManager(Scheduler& scheduler, QObject* parent) : QObject(parent), m_scheduler(scheduler) {}
+AppTrayManager::AppTrayManager(Scheduler& scheduler, QObject* parent) : QObject(parent), m_scheduler(scheduler) { }
 
 AppTrayManager::~AppTrayManager() = default;
 
@@ -383,7 +383,8 @@ void AppTrayManager::handleTrayExit()
 {
     // The tray's exit always quits, whatever the exit setting says.
     try {
-        Log::i(QStringLiteral("托盘菜单退出，当前退出设置: ") + exitActionName(requireSettings(m_exitSettings).exitAction()));
+        Log::i(QStringLiteral("托盘菜单退出，当前退出设置: ")
+               + exitActionName(requireSettings(m_exitSettings).exitAction()));
         performExit();
     } catch (const std::exception& e) {
         Log::e(QStringLiteral("托盘菜单退出失败: ") + errorText(e));

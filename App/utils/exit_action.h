@@ -13,7 +13,10 @@ enum class ExitAction { askUser = 0, minimizeToTray = 1, exitApp = 2 };
 
 // The action stored as `value`; askUser when none matches.
 ExitAction exitActionFromValue(int64_t value);
-inline int exitActionValue(ExitAction action) { return static_cast<int>(action); }
+inline int exitActionValue(ExitAction action)
+{
+    return static_cast<int>(action);
+}
 
 enum class CloseAction { minimizeToTray, exitApp, cancel };
 

@@ -66,9 +66,10 @@ void Log::initFileLog(const QString& folder, int64_t maxFileSize, int maxFiles)
     FileLog log;
     log.worker = std::make_shared<spdlog::details::thread_pool>(kQueueSize, 1);
     log.sink = std::make_shared<NumberedFileSink>(folder.toStdString(), maxFileSize, maxFiles);
-    log.sink->set_formatter(std::make_unique<spdlog::pattern_formatter>(kLinePattern, spdlog::pattern_time_type::local));
-    log.logger = std::make_shared<spdlog::async_logger>("tavrix", log.sink, log.worker,
-                                                        spdlog::async_overflow_policy::block);
+    log.sink->set_formatter(
+        std::make_unique<spdlog::pattern_formatter>(kLinePattern, spdlog::pattern_time_type::local));
+    log.logger =
+        std::make_shared<spdlog::async_logger>("tavrix", log.sink, log.worker, spdlog::async_overflow_policy::block);
     log.logger->set_level(spdlog::level::info);
     log.linesLogged = std::make_shared<std::atomic<uint64_t>>(0);
     // Each line reaches the file as soon as the worker has it, so a crash

@@ -13,7 +13,8 @@ NotificationService& NotificationService::instance()
 void NotificationService::show(const UserNotification& notification)
 {
     const char* marker = notification.kind == UserNotification::Kind::error ? "🔴" : "🔵";
-    Console::print(QStringLiteral("%1 [%2] %3").arg(QString::fromUtf8(marker), notification.title, notification.message));
+    Console::print(
+        QStringLiteral("%1 [%2] %3").arg(QString::fromUtf8(marker), notification.title, notification.message));
     emit shown(notification);
 }
 

@@ -33,7 +33,7 @@ void reportError(const QString& message)
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(QString path) : m_path(std::move(path)) {}
+PreferencesStore::PreferencesStore(QString path) : m_path(std::move(path)) { }
 
 PreferencesStore& PreferencesStore::shared()
 {
@@ -94,9 +94,8 @@ void PreferencesStore::loadFromDisk()
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        setAsideUnusableFile(QString("is not valid JSON: %1 at offset %2")
-                                 .arg(parseError.errorString())
-                                 .arg(parseError.offset));
+        setAsideUnusableFile(
+            QString("is not valid JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset));
         return;
     }
     if (!document.isObject()) {

@@ -28,7 +28,8 @@ EvpKey loadPublicKeyPem(const QString& path, int expectedType, const char* expec
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PublicKeyError(QStringLiteral("Cannot read public key %1: %2").arg(path, file.errorString()).toStdString());
+        throw PublicKeyError(
+            QStringLiteral("Cannot read public key %1: %2").arg(path, file.errorString()).toStdString());
     const QByteArray pem = file.readAll();
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), BIO_free);
     EvpKey key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);

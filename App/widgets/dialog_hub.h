@@ -30,7 +30,7 @@ public:
     Q_ENUM(Answer)
 
     // Not default-constructible: QML must take instance(), never build its own.
-    explicit DialogHub(QObject* parent) : QObject(parent) {}
+    explicit DialogHub(QObject* parent) : QObject(parent) { }
     static DialogHub& instance();
     static DialogHub* create(QQmlEngine*, QJSEngine*);
 

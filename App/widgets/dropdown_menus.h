@@ -21,7 +21,7 @@ class DropdownMenus : public QObject {
 
 public:
     // Not default-constructible: QML must take instance(), never build its own.
-    explicit DropdownMenus(QObject* parent) : QObject(parent) {}
+    explicit DropdownMenus(QObject* parent) : QObject(parent) { }
     static DropdownMenus& instance();
     static DropdownMenus* create(QQmlEngine*, QJSEngine*);
 

@@ -6,7 +6,7 @@
 
 namespace tavrix {
 
-SvgImageProvider::SvgImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+SvgImageProvider::SvgImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
 
 QImage SvgImageProvider::render(const QString& assetPath, QSize box, const QColor& tint)
 {

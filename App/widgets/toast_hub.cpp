@@ -6,7 +6,7 @@
 
 namespace tavrix {
 
-ToastHub::ToastHub(Scheduler& scheduler, QObject* parent) : QObject(parent), m_scheduler(scheduler) {}
+ToastHub::ToastHub(Scheduler& scheduler, QObject* parent) : QObject(parent), m_scheduler(scheduler) { }
 
 ToastHub& ToastHub::instance()
 {

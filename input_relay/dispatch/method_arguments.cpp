@@ -9,12 +9,18 @@ namespace tavrix::input_relay {
 const char* argTypeName(ArgType type)
 {
     switch (type) {
-    case ArgType::number: return "number";
-    case ArgType::integer: return "integer";
-    case ArgType::displayId: return "displayId";
-    case ArgType::keyCode: return "keyCode";
-    case ArgType::text: return "string";
-    case ArgType::textList: return "string list";
+    case ArgType::number:
+        return "number";
+    case ArgType::integer:
+        return "integer";
+    case ArgType::displayId:
+        return "displayId";
+    case ArgType::keyCode:
+        return "keyCode";
+    case ArgType::text:
+        return "string";
+    case ArgType::textList:
+        return "string list";
     }
     return "?";
 }
@@ -126,11 +132,26 @@ const MethodArguments::Converted& MethodArguments::at(const std::string& key) co
     return it->second;
 }
 
-double MethodArguments::number(const std::string& key) const { return std::get<double>(at(key)); }
-int64_t MethodArguments::integer(const std::string& key) const { return std::get<int64_t>(at(key)); }
-uint32_t MethodArguments::displayId() const { return static_cast<uint32_t>(integer("displayId")); }
-uint16_t MethodArguments::keyCode() const { return static_cast<uint16_t>(integer("keyCode")); }
-const std::string& MethodArguments::text(const std::string& key) const { return std::get<std::string>(at(key)); }
+double MethodArguments::number(const std::string& key) const
+{
+    return std::get<double>(at(key));
+}
+int64_t MethodArguments::integer(const std::string& key) const
+{
+    return std::get<int64_t>(at(key));
+}
+uint32_t MethodArguments::displayId() const
+{
+    return static_cast<uint32_t>(integer("displayId"));
+}
+uint16_t MethodArguments::keyCode() const
+{
+    return static_cast<uint16_t>(integer("keyCode"));
+}
+const std::string& MethodArguments::text(const std::string& key) const
+{
+    return std::get<std::string>(at(key));
+}
 
 const std::vector<std::string>& MethodArguments::textList(const std::string& key) const
 {

@@ -42,7 +42,8 @@ std::optional<int64_t> exactInteger(const engine::EncodableValue& value);
 class MethodArguments {
 public:
     // nullopt when `arguments` is not a map or a required key does not convert.
-    static std::optional<MethodArguments> convert(const engine::EncodableValue& arguments, std::span<const ArgRule> rules);
+    static std::optional<MethodArguments> convert(const engine::EncodableValue& arguments,
+                                                  std::span<const ArgRule> rules);
 
     double number(const std::string& key) const;
     int64_t integer(const std::string& key) const;

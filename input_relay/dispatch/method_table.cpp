@@ -16,7 +16,8 @@ using A = ArgType;
 const std::vector<ArgRule> kPoint = {{"x", A::number}, {"y", A::number}};
 const std::vector<ArgRule> kDisplay = {{"displayId", A::displayId}};
 const std::vector<ArgRule> kResolution = {{"displayId", A::displayId}, {"width", A::integer}, {"height", A::integer}};
-const std::vector<ArgRule> kSegment = {{"startX", A::number}, {"startY", A::number}, {"endX", A::number}, {"endY", A::number}};
+const std::vector<ArgRule> kSegment = {
+    {"startX", A::number}, {"startY", A::number}, {"endX", A::number}, {"endY", A::number}};
 
 std::vector<ArgRule> with(std::vector<ArgRule> base, std::initializer_list<ArgRule> more)
 {
@@ -34,9 +35,18 @@ std::function<EncodableValue(const MethodArguments&)> replyNull(F operation)
     };
 }
 
-QPointF xy(const MethodArguments& a) { return a.point("x", "y"); }
-QPointF segmentStart(const MethodArguments& a) { return a.point("startX", "startY"); }
-QPointF segmentEnd(const MethodArguments& a) { return a.point("endX", "endY"); }
+QPointF xy(const MethodArguments& a)
+{
+    return a.point("x", "y");
+}
+QPointF segmentStart(const MethodArguments& a)
+{
+    return a.point("startX", "startY");
+}
+QPointF segmentEnd(const MethodArguments& a)
+{
+    return a.point("endX", "endY");
+}
 }  // namespace
 
 std::vector<MethodEntry> buildMethodTable(MethodTargets t)
@@ -56,12 +66,14 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
         {"mouseDown", kPoint, replyNull([t](const MethodArguments& a) { t.mouse.mouseDown(xy(a)); })},
         {"mouseUp", kPoint, replyNull([t](const MethodArguments& a) { t.mouse.mouseUp(xy(a)); })},
         {"mouseDrag", kPoint, replyNull([t](const MethodArguments& a) { t.mouse.mouseDrag(xy(a)); })},
-        {"getCurrentMousePosition", {}, [t](const MethodArguments&) { return EncodableValue(t.mouse.getCurrentMousePosition()); }},
+        {"getCurrentMousePosition",
+         {},
+         [t](const MethodArguments&) { return EncodableValue(t.mouse.getCurrentMousePosition()); }},
         {"getDisplayInfo", {}, [t](const MethodArguments&) { return EncodableValue(t.displays.getDisplayInfo()); }},
         {"setDisplayResolution", kResolution,
          [t](const MethodArguments& a) {
-             return EncodableValue(t.displays.setDisplayResolution(a.displayId(), a.integer("width"), a.integer("height"),
-                                                                 a.refreshRate()));
+             return EncodableValue(t.displays.setDisplayResolution(a.displayId(), a.integer("width"),
+                                                                   a.integer("height"), a.refreshRate()));
          }},
         {"setDisplayResolutionOptimized", kResolution,
          [t](const MethodArguments& a) {
@@ -69,18 +81,20 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
                  a.displayId(), a.integer("width"), a.integer("height"), a.refreshRate(), a.preferHiDPI()));
          }},
         {"getDisplayNativeResolution", kDisplay,
-         [t](const MethodArguments& a) { return EncodableValue(t.displays.getDisplayNativeResolution(a.displayId())); }},
+         [t](const MethodArguments& a) {
+             return EncodableValue(t.displays.getDisplayNativeResolution(a.displayId()));
+         }},
         {"isRetinaDisplay", kDisplay,
          [t](const MethodArguments& a) { return EncodableValue(t.displays.isRetinaDisplay(a.displayId())); }},
         {"setDisplayResolutionSystemLevel", kResolution,
          [t](const MethodArguments& a) {
              return EncodableValue(t.displays.setDisplayResolutionSystemLevel(a.displayId(), a.integer("width"),
-                                                                            a.integer("height"), a.refreshRate()));
+                                                                              a.integer("height"), a.refreshRate()));
          }},
         {"setDisplayResolutionAppleScript", kResolution,
          [t](const MethodArguments& a) {
              return EncodableValue(t.displays.setDisplayResolutionAppleScript(a.displayId(), a.integer("width"),
-                                                                            a.integer("height"), a.refreshRate()));
+                                                                              a.integer("height"), a.refreshRate()));
          }},
         {"getDisplayResolution", kDisplay,
          [t](const MethodArguments& a) { return EncodableValue(t.displays.getDisplayResolution(a.displayId())); }},
@@ -97,60 +111,82 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
          [t](const MethodArguments& a) { return EncodableValue(t.displays.getAvailableColorSpaces(a.displayId())); }},
         {"getDisplayColorProfile", kDisplay,
          [t](const MethodArguments& a) { return EncodableValue(t.displays.getDisplayColorProfile(a.displayId())); }},
-        {"checkAccessibilityPermission", {},
+        {"checkAccessibilityPermission",
+         {},
          [t](const MethodArguments&) { return EncodableValue(t.displays.checkAccessibilityPermission()); }},
-        {"requestAccessibilityPermission", {}, replyNull([t](const MethodArguments&) { t.displays.requestAccessibilityPermission(); })},
-        {"startDisplayMonitoring", {}, [t](const MethodArguments&) { return EncodableValue(t.displays.startDisplayMonitoring()); }},
-        {"stopDisplayMonitoring", {},
+        {"requestAccessibilityPermission", {}, replyNull([t](const MethodArguments&) {
+             t.displays.requestAccessibilityPermission();
+         })},
+        {"startDisplayMonitoring",
+         {},
+         [t](const MethodArguments&) { return EncodableValue(t.displays.startDisplayMonitoring()); }},
+        {"stopDisplayMonitoring",
+         {},
          [t](const MethodArguments&) {
              t.displays.stopDisplayMonitoring();
              return EncodableValue(true);
          }},
-        {"openAccessibilitySettings", {}, replyNull([t](const MethodArguments&) { t.displays.openAccessibilitySettings(); })},
+        {"openAccessibilitySettings", {}, replyNull([t](const MethodArguments&) {
+             t.displays.openAccessibilitySettings();
+         })},
         {"clickAtCurrentPosition", {}, replyNull([t](const MethodArguments&) { t.mouse.clickAtCurrentPosition(); })},
-        {"doubleClickAtCurrentPosition", {}, replyNull([t](const MethodArguments&) { t.mouse.doubleClickAtCurrentPosition(); })},
+        {"doubleClickAtCurrentPosition", {}, replyNull([t](const MethodArguments&) {
+             t.mouse.doubleClickAtCurrentPosition();
+         })},
         {"doubleClick", kPoint, replyNull([t](const MethodArguments& a) { t.mouse.doubleClick(xy(a)); })},
-        {"drag", with(kSegment, {{"duration", A::integer}}),
-         replyNull([t](const MethodArguments& a) { t.mouse.drag(segmentStart(a), segmentEnd(a), a.integer("duration")); })},
-        {"simulateTwoFingerPan", panArgs,
-         replyNull([t](const MethodArguments& a) {
+        {"drag", with(kSegment, {{"duration", A::integer}}), replyNull([t](const MethodArguments& a) {
+             t.mouse.drag(segmentStart(a), segmentEnd(a), a.integer("duration"));
+         })},
+        {"simulateTwoFingerPan", panArgs, replyNull([t](const MethodArguments& a) {
              t.pans.simulateTwoFingerPan(segmentStart(a), segmentEnd(a), a.number("duration"));
          })},
         {"simulateThreeFingerPan", panArgs, pan(3)},
         {"simulateFourFingerPan", panArgs, pan(4)},
         {"simulateFiveFingerPan", panArgs, pan(5)},
         {"scrollWheel", with(kPoint, {{"deltaX", A::number}, {"deltaY", A::number}}),
-         replyNull([t](const MethodArguments& a) { t.mouse.scrollWheel(xy(a), a.number("deltaX"), a.number("deltaY")); })},
-        {"scrollWheelAtCurrentPosition", {{"deltaX", A::number}, {"deltaY", A::number}},
+         replyNull(
+             [t](const MethodArguments& a) { t.mouse.scrollWheel(xy(a), a.number("deltaX"), a.number("deltaY")); })},
+        {"scrollWheelAtCurrentPosition",
+         {{"deltaX", A::number}, {"deltaY", A::number}},
          replyNull([t](const MethodArguments& a) {
              t.mouse.scrollWheelAtCurrentPosition(a.number("deltaX"), a.number("deltaY"));
          })},
         {"simulateZoom", with(kPoint, {{"magnification", A::number}}),
          replyNull([t](const MethodArguments& a) { t.mouse.simulateZoom(xy(a), a.number("magnification")); })},
         {"rightClick", kPoint, replyNull([t](const MethodArguments& a) { t.mouse.rightClick(xy(a)); })},
-        {"rightClickAtCurrentPosition", {}, replyNull([t](const MethodArguments&) { t.mouse.rightClickAtCurrentPosition(); })},
-        {"simulateKeyPress", {{"keyCode", A::keyCode}, {"modifiers", A::textList}},
-         replyNull([t](const MethodArguments& a) { t.keyboard.simulateKeyPress(a.keyCode(), a.textList("modifiers")); })},
+        {"rightClickAtCurrentPosition", {}, replyNull([t](const MethodArguments&) {
+             t.mouse.rightClickAtCurrentPosition();
+         })},
+        {"simulateKeyPress",
+         {{"keyCode", A::keyCode}, {"modifiers", A::textList}},
+         replyNull(
+             [t](const MethodArguments& a) { t.keyboard.simulateKeyPress(a.keyCode(), a.textList("modifiers")); })},
         {"simulateControlUp", {}, replyNull([t](const MethodArguments&) { t.keyboard.simulateControlUp(); })},
         {"simulateF3Key", {}, replyNull([t](const MethodArguments&) { t.keyboard.simulateF3Key(); })},
         {"simulateMissionControl", {}, replyNull([t](const MethodArguments&) { t.system.simulateMissionControl(); })},
-        {"simulateMissionControlAppleScript", {},
-         replyNull([t](const MethodArguments&) { t.system.simulateMissionControlAppleScript(); })},
-        {"simulateMissionControlSystemEvent", {},
-         replyNull([t](const MethodArguments&) { t.system.simulateMissionControlSystemEvent(); })},
-        {"simulateMissionControlAdvanced", {},
-         replyNull([t](const MethodArguments&) { t.system.simulateMissionControlAdvanced(); })},
+        {"simulateMissionControlAppleScript", {}, replyNull([t](const MethodArguments&) {
+             t.system.simulateMissionControlAppleScript();
+         })},
+        {"simulateMissionControlSystemEvent", {}, replyNull([t](const MethodArguments&) {
+             t.system.simulateMissionControlSystemEvent();
+         })},
+        {"simulateMissionControlAdvanced", {}, replyNull([t](const MethodArguments&) {
+             t.system.simulateMissionControlAdvanced();
+         })},
         {"simulateCommandTab", {}, replyNull([t](const MethodArguments&) { t.keyboard.simulateCommandTab(); })},
-        {"simulateFourFingerSwipe", {{"direction", A::text}},
-         replyNull([t](const MethodArguments& a) {
+        {"simulateFourFingerSwipe", {{"direction", A::text}}, replyNull([t](const MethodArguments& a) {
              t.system.simulateFourFingerSwipe(QString::fromStdString(a.text("direction")));
          })},
-        {"disableKernelTouchscreen", {},
+        {"disableKernelTouchscreen",
+         {},
          [t](const MethodArguments&) { return EncodableValue(t.touchscreen.disableKernelTouchscreen()); }},
-        {"enableKernelTouchscreen", {},
+        {"enableKernelTouchscreen",
+         {},
          [t](const MethodArguments&) { return EncodableValue(t.touchscreen.enableKernelTouchscreen()); }},
         {"mapKernelTouchscreenToDisplay", kDisplay,
-         [t](const MethodArguments& a) { return EncodableValue(t.touchscreen.mapKernelTouchscreenToDisplay(a.displayId())); }},
+         [t](const MethodArguments& a) {
+             return EncodableValue(t.touchscreen.mapKernelTouchscreenToDisplay(a.displayId()));
+         }},
     };
 }
 

@@ -32,7 +32,8 @@ QString systemNameOf(const std::optional<platform::ColorSpace>& colorSpace)
 template <typename T>
 EncodableValue valueOr(const EncodableMap& map, const char* key, T fallback)
 {
-    if (const EncodableValue* value = map.find(key)) return *value;
+    if (const EncodableValue* value = map.find(key))
+        return *value;
     return EncodableValue(fallback);
 }
 
@@ -67,7 +68,8 @@ EncodableList ColorProfiles::getAvailableColorSpaces(platform::DisplayId display
     return list;
 }
 
-std::optional<QString> ColorProfiles::iccProfilePathFromSystemReport(const std::optional<platform::ColorSpace>& colorSpace)
+std::optional<QString>
+ColorProfiles::iccProfilePathFromSystemReport(const std::optional<platform::ColorSpace>& colorSpace)
 {
     pluginLog(QStringLiteral(" 🔍 查找 ICC 配置文件路径"));
     const SystemProfilerReport report = readDisplayReport(*m_platform.processes, -1);
@@ -76,7 +78,8 @@ std::optional<QString> ColorProfiles::iccProfilePathFromSystemReport(const std::
         path = findInDisplayItems(*report.plist, [](const QVariantMap& item) -> std::optional<QString> {
             for (const char* key : {"color_profile", "icc_profile"}) {
                 const QVariant value = item.value(QLatin1String(key));
-                if (value.typeId() == QMetaType::QString) return value.toString();
+                if (value.typeId() == QMetaType::QString)
+                    return value.toString();
             }
             return std::nullopt;
         });
@@ -100,7 +103,8 @@ EncodableMap ColorProfiles::getDetailedColorProfileInfo(platform::DisplayId disp
         detail.set("description", profileDescription(name).toStdString());
         detail.set("profileType", profileType(name).toStdString());
     }
-    for (const auto& [key, value] : m_enumeration.getDisplayDeviceInfo(display)) detail.set(key, value);
+    for (const auto& [key, value] : m_enumeration.getDisplayDeviceInfo(display))
+        detail.set(key, value);
 
     if (!colorSpace || colorSpace->iccData.isEmpty()) {
         detail.set("hasICCData", false);
@@ -120,13 +124,14 @@ EncodableMap ColorProfiles::getDetailedColorProfileInfo(platform::DisplayId disp
 std::optional<QString> ColorProfiles::getColorProfilePathFromCoreGraphics(platform::DisplayId display)
 {
     const auto colorSpace = colors().displayColorSpace(display);
-    if (!colorSpace || colorSpace->iccData.isEmpty()) return std::nullopt;
+    if (!colorSpace || colorSpace->iccData.isEmpty())
+        return std::nullopt;
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("display_profile_%1.icc").arg(display));
     // Written beside and renamed over the old file: a link planted under
     // this fixed name in a shared folder is replaced, never followed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(colorSpace->iccData) != colorSpace->iccData.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(colorSpace->iccData) != colorSpace->iccData.size()
+        || !file.commit()) {
         pluginLog(QStringLiteral(" ❌ 写入 ICC 文件失败: %1 (%2)").arg(path, file.errorString()));
         return std::nullopt;
     }
@@ -179,16 +184,21 @@ EncodableMap ColorProfiles::getDisplayColorProfile(platform::DisplayId display)
 QString ColorProfiles::displaySettingsScript(int majorVersion, QString* target)
 {
     const bool settingsApp = majorVersion >= 13;
-    if (target) *target = settingsApp ? QStringLiteral("System Settings") : QStringLiteral("System Preferences");
-    const QStringList lines =
-        settingsApp ? QStringList{QStringLiteral("tell application \"System Settings\""), QStringLiteral("  activate"),
-                                  QStringLiteral("  delay 0.5"),
-                                  QStringLiteral("  reveal pane id \"com.apple.Displays-Settings.extension\""),
-                                  QStringLiteral("  delay 0.5"), QStringLiteral("end tell")}
-                    : QStringList{QStringLiteral("tell application \"System Preferences\""),
-                                  QStringLiteral("  activate"), QStringLiteral("  delay 0.5"),
-                                  QStringLiteral("  reveal pane \"com.apple.preference.displays\""),
-                                  QStringLiteral("  delay 0.5"), QStringLiteral("end tell")};
+    if (target)
+        *target = settingsApp ? QStringLiteral("System Settings") : QStringLiteral("System Preferences");
+    const QStringList lines = settingsApp
+        ? QStringList{QStringLiteral("tell application \"System Settings\""),
+                      QStringLiteral("  activate"),
+                      QStringLiteral("  delay 0.5"),
+                      QStringLiteral("  reveal pane id \"com.apple.Displays-Settings.extension\""),
+                      QStringLiteral("  delay 0.5"),
+                      QStringLiteral("end tell")}
+        : QStringList{QStringLiteral("tell application \"System Preferences\""),
+                      QStringLiteral("  activate"),
+                      QStringLiteral("  delay 0.5"),
+                      QStringLiteral("  reveal pane \"com.apple.preference.displays\""),
+                      QStringLiteral("  delay 0.5"),
+                      QStringLiteral("end tell")};
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -23,7 +23,8 @@ namespace {
 bool containsAny(const QString& text, const QStringList& keys)
 {
     for (const QString& key : keys)
-        if (text.contains(key)) return true;
+        if (text.contains(key))
+            return true;
     return false;
 }
 
@@ -33,14 +34,22 @@ QString normalizeColorSpaceName(const QString& name)
 {
     const QString lower = name.toLower();
     const auto has = [&](const char* key) { return lower.contains(QLatin1String(key)); };
-    if (has("srgb") || has("iec61966")) return QStringLiteral("sRGB");
-    if (has("adobe rgb")) return QStringLiteral("Adobe RGB");
-    if (has("adobe") && has("1998")) return QStringLiteral("Adobe RGB");
-    if (has("dci") && has("p3")) return QStringLiteral("DCI-P3");
-    if (has("display") && has("p3")) return QStringLiteral("Display P3");
-    if (has("rec") && (has("2020") || has("bt.2020") || has("itur"))) return QStringLiteral("Rec. 2020");
-    if (has("prophoto")) return QStringLiteral("ProPhoto RGB");
-    if (has("generic") && has("rgb")) return QStringLiteral("Generic RGB");
+    if (has("srgb") || has("iec61966"))
+        return QStringLiteral("sRGB");
+    if (has("adobe rgb"))
+        return QStringLiteral("Adobe RGB");
+    if (has("adobe") && has("1998"))
+        return QStringLiteral("Adobe RGB");
+    if (has("dci") && has("p3"))
+        return QStringLiteral("DCI-P3");
+    if (has("display") && has("p3"))
+        return QStringLiteral("Display P3");
+    if (has("rec") && (has("2020") || has("bt.2020") || has("itur")))
+        return QStringLiteral("Rec. 2020");
+    if (has("prophoto"))
+        return QStringLiteral("ProPhoto RGB");
+    if (has("generic") && has("rgb"))
+        return QStringLiteral("Generic RGB");
     return name;
 }
 
@@ -58,22 +67,24 @@ QString systemNameForRequest(const QString& requestedName)
     };
     const QString key = normalizeColorSpaceName(requestedName).toLower();
     for (const auto& [normalised, systemName] : kByNormalisedName)
-        if (key == QLatin1String(normalised)) return QString::fromLatin1(systemName);
+        if (key == QLatin1String(normalised))
+            return QString::fromLatin1(systemName);
     return requestedName;
 }
 
 QString colorModelName(int model)
 {
     static const char* const kNames[] = {"Monochrome", "RGB", "CMYK", "Lab", "DeviceN", "Indexed", "Pattern"};
-    if (model < 0 || model >= static_cast<int>(std::size(kNames))) return QStringLiteral("Unknown");
+    if (model < 0 || model >= static_cast<int>(std::size(kNames)))
+        return QStringLiteral("Unknown");
     return QString::fromLatin1(kNames[model]);
 }
 
 bool colorSpaceSupportsWideGamut(const QString& systemName)
 {
     static const QStringList kWide = {
-        QStringLiteral("kCGColorSpaceDisplayP3"), QStringLiteral("kCGColorSpaceDCIP3"),
-        QStringLiteral("kCGColorSpaceITUR_2020"), QStringLiteral("kCGColorSpaceROMMRGB"),
+        QStringLiteral("kCGColorSpaceDisplayP3"),    QStringLiteral("kCGColorSpaceDCIP3"),
+        QStringLiteral("kCGColorSpaceITUR_2020"),    QStringLiteral("kCGColorSpaceROMMRGB"),
         QStringLiteral("kCGColorSpaceAdobeRGB1998"),
     };
     return !systemName.isEmpty() && containsAny(systemName, kWide);
@@ -101,18 +112,20 @@ QString profileDescription(const QString& systemName)
         {"kCGColorSpaceGenericRGB", "Generic RGB"},
     };
     for (const auto& [key, description] : kDescriptions)
-        if (systemName.contains(QLatin1String(key))) return QString::fromUtf8(description);
+        if (systemName.contains(QLatin1String(key)))
+            return QString::fromUtf8(description);
     return systemName;
 }
 
 QString profileType(const QString& systemName)
 {
     static const std::pair<const char*, const char*> kTypes[] = {
-        {"SRGB", "sRGB"},          {"Adobe", "Adobe RGB"},     {"DCIP3", "DCI-P3"}, {"DisplayP3", "Display P3"},
+        {"SRGB", "sRGB"},           {"Adobe", "Adobe RGB"}, {"DCIP3", "DCI-P3"}, {"DisplayP3", "Display P3"},
         {"ITUR_2020", "Rec. 2020"}, {"Generic", "Generic"},
     };
     for (const auto& [key, type] : kTypes)
-        if (systemName.contains(QLatin1String(key))) return QString::fromLatin1(type);
+        if (systemName.contains(QLatin1String(key)))
+            return QString::fromLatin1(type);
     return QStringLiteral("Custom");
 }
 

@@ -13,22 +13,25 @@ using engine::EncodableValue;
 
 int normalizeRotation(double degrees)
 {
-    if (!std::isfinite(degrees)) return 0;
+    if (!std::isfinite(degrees))
+        return 0;
     // Quarter turns, rounded halves away from zero; reduced modulo 4 on the
     // integral double so that no value is out of range for an integer.
     const double quarters = std::round(degrees / 90.0);
     double turn = std::fmod(quarters, 4.0);
-    if (turn < 0) turn += 4.0;
+    if (turn < 0)
+        turn += 4.0;
     return static_cast<int>(turn) * 90;
 }
 
 EncodableValue numberOrNull(uint32_t value)
 {
-    if (value == 0) return EncodableValue();
+    if (value == 0)
+        return EncodableValue();
     return EncodableValue(static_cast<int64_t>(value));
 }
 
-DisplayEnumeration::DisplayEnumeration(platform::Platform& platform) : m_platform(platform) {}
+DisplayEnumeration::DisplayEnumeration(platform::Platform& platform) : m_platform(platform) { }
 
 EncodableList DisplayEnumeration::getDisplayInfo()
 {
@@ -42,7 +45,8 @@ EncodableList DisplayEnumeration::getDisplayInfo()
     const platform::DisplayId mainDisplay = displays().mainDisplay();
     EncodableList list;
     list.reserve(active->size());
-    for (platform::DisplayId display : *active) list.emplace_back(displayMap(display, mainDisplay));
+    for (platform::DisplayId display : *active)
+        list.emplace_back(displayMap(display, mainDisplay));
     return list;
 }
 
@@ -66,7 +70,8 @@ EncodableMap DisplayEnumeration::displayMap(platform::DisplayId display, platfor
 
 QString DisplayEnumeration::getDisplayName(platform::DisplayId display)
 {
-    if (const auto screen = displays().screen(display); screen && !screen->name.isEmpty()) return screen->name;
+    if (const auto screen = displays().screen(display); screen && !screen->name.isEmpty())
+        return screen->name;
 
     if (auto name = getDisplayNameFromSystemProfiler(display)) {
         pluginLog(QStringLiteral(" 📋 显示器 %1 名称来自 system_profiler: %2").arg(display).arg(*name));
@@ -77,12 +82,13 @@ QString DisplayEnumeration::getDisplayName(platform::DisplayId display)
     const uint32_t model = displays().modelNumber(display);
     if (vendor != 0 && model != 0) {
         const QString name = QStringLiteral("Display %1-%2").arg(vendor).arg(model);
-        pluginLog(QStringLiteral(" 🏷️ 显示器 %1 名称由厂商和型号编号生成: %2").arg(display).arg(name));
+        pluginLog(
+            QStringLiteral(" 🏷️ 显示器 %1 名称由厂商和型号编号生成: %2").arg(display).arg(name));
         return name;
     }
 
-    const QString name = display == displays().mainDisplay() ? QStringLiteral("主显示器")
-                                                              : QStringLiteral("显示器 %1").arg(display);
+    const QString name =
+        display == displays().mainDisplay() ? QStringLiteral("主显示器") : QStringLiteral("显示器 %1").arg(display);
     pluginLog(QStringLiteral(" 🏷️ 显示器 %1 使用默认名称: %2").arg(display).arg(name));
     return name;
 }
@@ -99,11 +105,13 @@ std::optional<QString> DisplayEnumeration::getDisplayNameFromSystemProfiler(plat
     auto name = findInDisplayItems(*report.plist, [](const QVariantMap& item) -> std::optional<QString> {
         for (const QString& key : kNameKeys) {
             const QVariant value = item.value(key);
-            if (value.typeId() == QMetaType::QString && !value.toString().isEmpty()) return value.toString();
+            if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+                return value.toString();
         }
         return std::nullopt;
     });
-    if (name) pluginLog(QStringLiteral(" 📋 system_profiler 找到显示器名称: %1").arg(*name));
+    if (name)
+        pluginLog(QStringLiteral(" 📋 system_profiler 找到显示器名称: %1").arg(*name));
     return name;
 }
 
@@ -115,7 +123,8 @@ EncodableMap DisplayEnumeration::getDisplayDeviceInfo(platform::DisplayId displa
     info.set("productId", numberOrNull(displays().modelNumber(display)));
     info.set("serialNumber", numberOrNull(displays().serialNumber(display)));
     const QString name = getDisplayName(display);
-    if (!name.isEmpty()) info.set("deviceModel", name.toStdString());
+    if (!name.isEmpty())
+        info.set("deviceModel", name.toStdString());
     return info;
 }
 

@@ -31,22 +31,26 @@ QString describe(const platform::DisplayMode& mode)
 
 QString describeRequest(int64_t width, int64_t height, std::optional<double> refreshRate)
 {
-    return QStringLiteral("%1x%2 @ %3").arg(width).arg(height).arg(
-        refreshRate ? QStringLiteral("%1Hz").arg(*refreshRate) : QStringLiteral("任意刷新率"));
+    return QStringLiteral("%1x%2 @ %3")
+        .arg(width)
+        .arg(height)
+        .arg(refreshRate ? QStringLiteral("%1Hz").arg(*refreshRate) : QStringLiteral("任意刷新率"));
 }
 
 // Score of the system-level variant: native and HiDPI first, refresh rate ignored.
 int systemLevelScore(const platform::DisplayMode& mode, NativeResolution native, bool isRetina)
 {
     const bool isNative = hasPointSize(mode, native.width, native.height);
-    if (isNative) return mode.isHiDPI() ? 100 : 90;
-    if (mode.isHiDPI()) return isRetina ? 80 : 70;
+    if (isNative)
+        return mode.isHiDPI() ? 100 : 90;
+    if (mode.isHiDPI())
+        return isRetina ? 80 : 70;
     return 60;
 }
 
 }  // namespace
 
-DisplayModes::DisplayModes(platform::Platform& platform) : m_platform(platform) {}
+DisplayModes::DisplayModes(platform::Platform& platform) : m_platform(platform) { }
 
 EncodableMap DisplayModes::getDisplayResolution(platform::DisplayId display)
 {
@@ -85,7 +89,8 @@ bool DisplayModes::isRetinaDisplay(platform::DisplayId display)
 {
     if (const auto screen = displays().screen(display)) {
         pluginLog(QStringLiteral(" 🔍 显示器 %1 backingScaleFactor: %2").arg(display).arg(screen->backingScaleFactor));
-        if (screen->backingScaleFactor > 1.0) return true;
+        if (screen->backingScaleFactor > 1.0)
+            return true;
     }
     const platform::DisplayBounds bounds = displays().bounds(display);
     // A display without bounds has no scale to speak of (and no division by zero).
@@ -104,7 +109,8 @@ bool DisplayModes::refusedUnderWayland()
 {
     if (!platform::displayChangesIgnored(m_platform))
         return false;
-    pluginLog(QStringLiteral(" ❌ Wayland 会话: 合成器会忽略通过 X 的显示器更改，未执行 (display changes are refused under Wayland)"));
+    pluginLog(QStringLiteral(
+        " ❌ Wayland 会话: 合成器会忽略通过 X 的显示器更改，未执行 (display changes are refused under Wayland)"));
     return true;
 }
 
@@ -114,7 +120,8 @@ bool DisplayModes::applyMode(platform::DisplayId display, const platform::Displa
         return false;
     const int error = displays().setMode(display, mode);
     if (error != platform::DisplayError::NoError) {
-        pluginLog(QStringLiteral(" ❌ 设置显示器 %1 模式 %2 失败, 错误: %3").arg(display).arg(describe(mode)).arg(error));
+        pluginLog(
+            QStringLiteral(" ❌ 设置显示器 %1 模式 %2 失败, 错误: %3").arg(display).arg(describe(mode)).arg(error));
         return false;
     }
     pluginLog(QStringLiteral(" ✅ 显示器 %1 已切换到 %2").arg(display).arg(describe(mode)));
@@ -124,7 +131,9 @@ bool DisplayModes::applyMode(platform::DisplayId display, const platform::Displa
 bool DisplayModes::setDisplayResolution(platform::DisplayId display, int64_t width, int64_t height,
                                         std::optional<double> refreshRate)
 {
-    pluginLog(QStringLiteral(" 🖥️ 设置显示器 %1 分辨率: %2").arg(display).arg(describeRequest(width, height, refreshRate)));
+    pluginLog(QStringLiteral(" 🖥️ 设置显示器 %1 分辨率: %2")
+                  .arg(display)
+                  .arg(describeRequest(width, height, refreshRate)));
     const auto modes = displays().allModes(display);
     if (!modes || modes->empty()) {
         pluginLog(QStringLiteral(" ❌ 显示器 %1 没有可用模式").arg(display));
@@ -136,7 +145,8 @@ bool DisplayModes::setDisplayResolution(platform::DisplayId display, int64_t wid
     }
     pluginLog(QStringLiteral(" ❌ 未找到匹配模式: %1").arg(describeRequest(width, height, refreshRate)));
     const size_t shown = std::min<size_t>(modes->size(), 10);
-    for (size_t i = 0; i < shown; ++i) pluginLog(QStringLiteral("    可用模式: %1").arg(describe((*modes)[i])));
+    for (size_t i = 0; i < shown; ++i)
+        pluginLog(QStringLiteral("    可用模式: %1").arg(describe((*modes)[i])));
     return false;
 }
 
@@ -162,7 +172,8 @@ bool DisplayModes::setDisplayResolutionOptimized(platform::DisplayId display, in
         return false;
     }
     pluginLog(QStringLiteral(" 🎯 使用模式 %1, 质量: %2").arg(describe(*choice.mode)).arg(choice.description));
-    if (!applyMode(display, *choice.mode)) return false;
+    if (!applyMode(display, *choice.mode))
+        return false;
     if (native.width != width || native.height != height)
         pluginLog(QStringLiteral(" ⚠️ %1x%2 不是原生分辨率 %3x%4, 显示可能模糊")
                       .arg(width)
@@ -189,7 +200,8 @@ bool DisplayModes::setDisplayResolutionSystemLevel(platform::DisplayId display, 
     const platform::DisplayMode* best = nullptr;
     int bestScore = -1;
     for (const auto& mode : *modes) {
-        if (!hasPointSize(mode, width, height)) continue;
+        if (!hasPointSize(mode, width, height))
+            continue;
         const int score = systemLevelScore(mode, native, retina);
         if (score > bestScore) {
             best = &mode;
@@ -201,7 +213,8 @@ bool DisplayModes::setDisplayResolutionSystemLevel(platform::DisplayId display, 
         return false;
     }
     pluginLog(QStringLiteral(" 🎯 选中模式 %1, 评分 %2").arg(describe(*best)).arg(bestScore));
-    if (!applyMode(display, *best)) return false;
+    if (!applyMode(display, *best))
+        return false;
 
     pluginLog(QStringLiteral(" 🔎 验证分辨率, 目标 %1x%2").arg(width).arg(height));
     m_platform.sleeper->sleepMs(kVerifyPauseMs);
@@ -235,8 +248,8 @@ std::optional<QString> DisplayModes::displayToolArgument(platform::DisplayId dis
     QString argument = QStringLiteral("id:%1 res:%2x%3").arg(display).arg(width).arg(height);
     if (refreshRate) {
         const double truncated = std::trunc(*refreshRate);
-        if (!std::isfinite(truncated) || truncated < static_cast<double>(std::numeric_limits<int64_t>::min()) ||
-            truncated >= static_cast<double>(std::numeric_limits<int64_t>::max()))
+        if (!std::isfinite(truncated) || truncated < static_cast<double>(std::numeric_limits<int64_t>::min())
+            || truncated >= static_cast<double>(std::numeric_limits<int64_t>::max()))
             return std::nullopt;
         argument += QStringLiteral(" hz:%1").arg(static_cast<int64_t>(truncated));
     }
@@ -281,11 +294,10 @@ bool DisplayModes::setDisplayResolutionUsingSystemCommand()
     // Opens System Events' view of the settings application and issues no
     // command: it cannot change a resolution, so even a clean exit is not
     // reported as one.
-    static const QString kScript = QStringLiteral(
-        "tell application \"System Events\"\n"
-        "  tell process \"System Preferences\"\n"
-        "  end tell\n"
-        "end tell");
+    static const QString kScript = QStringLiteral("tell application \"System Events\"\n"
+                                                  "  tell process \"System Preferences\"\n"
+                                                  "  end tell\n"
+                                                  "end tell");
     const platform::ProcessResult result =
         m_platform.processes->run(QStringLiteral("/usr/bin/osascript"), {QStringLiteral("-e"), kScript}, -1);
     if (!result.started)
@@ -303,8 +315,10 @@ bool DisplayModes::setDisplayResolutionAppleScript(platform::DisplayId display, 
     pluginLog(QStringLiteral(" 🖥️ 设置显示器 %1 分辨率 %2, 先尝试 displayplacer")
                   .arg(display)
                   .arg(describeRequest(width, height, refreshRate)));
-    if (setWithDisplayTool(display, width, height, refreshRate)) return true;
-    if (setDisplayResolutionUsingSystemCommand()) return true;
+    if (setWithDisplayTool(display, width, height, refreshRate))
+        return true;
+    if (setDisplayResolutionUsingSystemCommand())
+        return true;
     pluginLog(QStringLiteral(" ↩️ 回退到系统级设置"));
     return setDisplayResolutionSystemLevel(display, width, height, refreshRate);
 }

@@ -18,13 +18,18 @@ std::vector<std::string> changeLabels(uint32_t flags)
 {
     namespace C = platform::DisplayChange;
     static const std::pair<uint32_t, const char*> kLabels[] = {
-        {C::Add, "添加显示器"},          {C::Remove, "移除显示器"},     {C::Enabled, "启用显示器"},
-        {C::Disabled, "禁用显示器"},     {C::Mirror, "镜像设置变化"},   {C::UnMirror, "取消镜像"},
+        {C::Add, "添加显示器"},
+        {C::Remove, "移除显示器"},
+        {C::Enabled, "启用显示器"},
+        {C::Disabled, "禁用显示器"},
+        {C::Mirror, "镜像设置变化"},
+        {C::UnMirror, "取消镜像"},
         {C::DesktopShapeChanged, "桌面形状变化"},
     };
     std::vector<std::string> labels;
     for (const auto& [flag, label] : kLabels)
-        if (flags & flag) labels.emplace_back(label);
+        if (flags & flag)
+            labels.emplace_back(label);
     return labels;
 }
 
@@ -42,7 +47,8 @@ DisplayMonitor::~DisplayMonitor()
 {
     // The plugin lives as long as the process; when an owner does end it
     // earlier, nothing may call back into freed memory.
-    if (m_token) m_displays.removeReconfigurationCallback(*m_token);
+    if (m_token)
+        m_displays.removeReconfigurationCallback(*m_token);
 }
 
 bool DisplayMonitor::startDisplayMonitoring()
@@ -54,7 +60,8 @@ bool DisplayMonitor::startDisplayMonitoring()
     std::weak_ptr<DisplayMonitor*> weak = m_self;
     const int error = m_displays.registerReconfigurationCallback(
         [weak](platform::DisplayId display, uint32_t flags) {
-            if (auto self = weak.lock()) (*self)->handleDisplayConfigurationChange(display, flags);
+            if (auto self = weak.lock())
+                (*self)->handleDisplayConfigurationChange(display, flags);
         },
         &token);
     if (error != platform::DisplayError::NoError) {
@@ -84,7 +91,8 @@ void DisplayMonitor::handleDisplayConfigurationChange(platform::DisplayId displa
     pluginLog(QStringLiteral(" 🔄 显示器配置变化: 显示器 %1, 标志 %2").arg(display).arg(flags));
     std::vector<std::string> labels = changeLabels(flags);
     QStringList joined;
-    for (const auto& label : labels) joined << QString::fromStdString(label);
+    for (const auto& label : labels)
+        joined << QString::fromStdString(label);
     pluginLog(QStringLiteral(" 📝 变化类型: %1").arg(joined.join(QStringLiteral(", "))));
 
     runLater(kNotificationDelayMs, [display, labels = std::move(labels)](DisplayMonitor& self) {
@@ -126,18 +134,21 @@ void DisplayMonitor::runLater(int delayMs, std::function<void(DisplayMonitor&)> 
 {
     std::weak_ptr<DisplayMonitor*> weak = m_self;
     m_delayedRun(delayMs, [weak, fn = std::move(fn)] {
-        if (auto self = weak.lock()) fn(**self);
+        if (auto self = weak.lock())
+            fn(**self);
     });
 }
 
 void DisplayMonitor::addObservers()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app) return;
+    if (!app)
+        return;
     m_observer = std::make_unique<QObject>();
     QObject* context = m_observer.get();
     QObject::connect(app, &QGuiApplication::applicationStateChanged, context, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) applicationDidBecomeActive();
+        if (state == Qt::ApplicationActive)
+            applicationDidBecomeActive();
     });
     // Screens coming, going or changing roles are the screen parameters
     // changing; the screens themselves belong to the UI thread and are not
@@ -152,8 +163,10 @@ void DisplayMonitor::addObservers()
         QObject::connect(screen, &QScreen::geometryChanged, context, [this] { screenParametersDidChange(); });
     };
     QMetaObject::invokeMethod(app, [app, watchGeometry, alive = QPointer<QObject>(context)] {
-        if (!alive) return;  // monitoring stopped meanwhile
-        for (QScreen* screen : app->screens()) watchGeometry(screen);
+        if (!alive)
+            return;  // monitoring stopped meanwhile
+        for (QScreen* screen : app->screens())
+            watchGeometry(screen);
     });
     QObject::connect(app, &QGuiApplication::screenAdded, context, watchGeometry, Qt::DirectConnection);
 }

@@ -46,9 +46,18 @@ DisplayOperations::DisplayOperations(platform::Platform& platform, std::function
 
 DisplayOperations::~DisplayOperations() = default;
 
-EncodableList DisplayOperations::getDisplayInfo() { return d->enumeration.getDisplayInfo(); }
-bool DisplayOperations::startDisplayMonitoring() { return d->monitor.startDisplayMonitoring(); }
-void DisplayOperations::stopDisplayMonitoring() { d->monitor.stopDisplayMonitoring(); }
+EncodableList DisplayOperations::getDisplayInfo()
+{
+    return d->enumeration.getDisplayInfo();
+}
+bool DisplayOperations::startDisplayMonitoring()
+{
+    return d->monitor.startDisplayMonitoring();
+}
+void DisplayOperations::stopDisplayMonitoring()
+{
+    d->monitor.stopDisplayMonitoring();
+}
 
 bool DisplayOperations::checkAccessibilityPermission()
 {
@@ -97,7 +106,10 @@ EncodableMap DisplayOperations::getDisplayNativeResolution(uint32_t displayId)
     return map;
 }
 
-bool DisplayOperations::isRetinaDisplay(uint32_t displayId) { return d->modes.isRetinaDisplay(displayId); }
+bool DisplayOperations::isRetinaDisplay(uint32_t displayId)
+{
+    return d->modes.isRetinaDisplay(displayId);
+}
 
 bool DisplayOperations::setDisplayResolutionSystemLevel(uint32_t displayId, int64_t width, int64_t height,
                                                         std::optional<double> refreshRate)
@@ -121,8 +133,14 @@ EncodableList DisplayOperations::getAvailableResolutions(uint32_t displayId)
     return d->modes.getAvailableResolutions(displayId);
 }
 
-bool DisplayOperations::setMainDisplay(uint32_t displayId) { return d->modes.setMainDisplay(displayId); }
-int64_t DisplayOperations::getMainDisplayId() { return d->modes.getMainDisplayId(); }
+bool DisplayOperations::setMainDisplay(uint32_t displayId)
+{
+    return d->modes.setMainDisplay(displayId);
+}
+int64_t DisplayOperations::getMainDisplayId()
+{
+    return d->modes.getMainDisplayId();
+}
 
 bool DisplayOperations::setDisplayColorSpace(uint32_t displayId, const std::string& colorSpaceName)
 {

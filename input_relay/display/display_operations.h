@@ -50,7 +50,7 @@ public:
                                          std::optional<double> refreshRate);
     bool setDisplayResolutionAppleScript(uint32_t displayId, int64_t width, int64_t height,
                                          std::optional<double> refreshRate);
-    EncodableMap getDisplayResolution(uint32_t displayId);     // mode map
+    EncodableMap getDisplayResolution(uint32_t displayId);      // mode map
     EncodableList getAvailableResolutions(uint32_t displayId);  // mode maps
     bool setMainDisplay(uint32_t displayId);
     int64_t getMainDisplayId();

@@ -33,7 +33,8 @@ bool KernelTouchscreenOperations::mapKernelTouchscreenToDisplay(uint32_t display
         pluginLog(QStringLiteral(" ❌ 显示器 %1 不存在, 无法映射内核触摸屏").arg(display));
         return false;
     }
-    const QRect area(int(std::lround(b.x)), int(std::lround(b.y)), int(std::lround(b.width)), int(std::lround(b.height)));
+    const QRect area(int(std::lround(b.x)), int(std::lround(b.y)), int(std::lround(b.width)),
+                     int(std::lround(b.height)));
     const int clockwise = int(std::lround(m_platform.displays->rotation(display))) % 360;
     const bool mapped = m_touchscreen->mapToArea(area, clockwise);
     pluginLog(QStringLiteral(" 🖐️ 内核触摸屏映射到显示器 %1 (%2,%3 %4x%5, 旋转 %6°): %7")

@@ -24,7 +24,8 @@ bool refreshRateMatches(double modeRate, std::optional<double> requested)
 ModeQuality evaluateModeQuality(const platform::DisplayMode& mode, int64_t targetWidth, int64_t targetHeight,
                                 NativeResolution native, bool isRetina, bool preferHiDPI)
 {
-    if (!hasPointSize(mode, targetWidth, targetHeight)) return {0, QStringLiteral("不匹配目标分辨率")};
+    if (!hasPointSize(mode, targetWidth, targetHeight))
+        return {0, QStringLiteral("不匹配目标分辨率")};
 
     const bool isNative = hasPointSize(mode, native.width, native.height);
     const bool hidpi = mode.isHiDPI();
@@ -54,8 +55,8 @@ ModeQuality evaluateModeQuality(const platform::DisplayMode& mode, int64_t targe
 }
 
 ModeChoice selectBestDisplayMode(const std::vector<platform::DisplayMode>& availableModes, int64_t targetWidth,
-                                 int64_t targetHeight, std::optional<double> targetRefreshRate,
-                                 NativeResolution native, bool isRetina, bool preferHiDPI)
+                                 int64_t targetHeight, std::optional<double> targetRefreshRate, NativeResolution native,
+                                 bool isRetina, bool preferHiDPI)
 {
     pluginLog(QStringLiteral(" 🎯 选择最佳模式: 目标 %1x%2, 原生 %3x%4")
                   .arg(targetWidth)
@@ -69,9 +70,10 @@ ModeChoice selectBestDisplayMode(const std::vector<platform::DisplayMode>& avail
     };
     std::vector<Candidate> candidates;
     for (const auto& mode : availableModes) {
-        if (!hasPointSize(mode, targetWidth, targetHeight)) continue;
-        candidates.push_back({mode, evaluateModeQuality(mode, targetWidth, targetHeight, native, isRetina, preferHiDPI)
-                                        .score});
+        if (!hasPointSize(mode, targetWidth, targetHeight))
+            continue;
+        candidates.push_back(
+            {mode, evaluateModeQuality(mode, targetWidth, targetHeight, native, isRetina, preferHiDPI).score});
     }
     if (candidates.empty()) {
         pluginLog(QStringLiteral(" ❌ 没有 %1x%2 的模式").arg(targetWidth).arg(targetHeight));
@@ -86,7 +88,8 @@ ModeChoice selectBestDisplayMode(const std::vector<platform::DisplayMode>& avail
         const auto within = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
             return refreshRateMatches(c.mode.refreshRate, targetRefreshRate);
         });
-        if (within != candidates.end()) chosen = &*within;
+        if (within != candidates.end())
+            chosen = &*within;
     }
     const ModeQuality quality =
         evaluateModeQuality(chosen->mode, targetWidth, targetHeight, native, isRetina, preferHiDPI);

@@ -30,8 +30,8 @@ struct ModeChoice {
 };
 
 ModeChoice selectBestDisplayMode(const std::vector<platform::DisplayMode>& availableModes, int64_t targetWidth,
-                                 int64_t targetHeight, std::optional<double> targetRefreshRate,
-                                 NativeResolution native, bool isRetina, bool preferHiDPI);
+                                 int64_t targetHeight, std::optional<double> targetRefreshRate, NativeResolution native,
+                                 bool isRetina, bool preferHiDPI);
 
 // Within less than 1 Hz of the requested rate; no request matches any rate.
 bool refreshRateMatches(double modeRate, std::optional<double> requested);

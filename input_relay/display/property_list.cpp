@@ -12,7 +12,7 @@ constexpr int kMaxDepth = 64;
 
 class PlistReader {
 public:
-    explicit PlistReader(const QByteArray& xml) : m_xml(xml) {}
+    explicit PlistReader(const QByteArray& xml) : m_xml(xml) { }
 
     std::optional<QVariant> read(QString* error)
     {
@@ -28,10 +28,13 @@ public:
                 break;
             }
         }
-        if (!m_failed && m_xml.hasError()) fail(m_xml.errorString());
-        if (!m_failed && !root) fail(QStringLiteral("no <plist> element"));
+        if (!m_failed && m_xml.hasError())
+            fail(m_xml.errorString());
+        if (!m_failed && !root)
+            fail(QStringLiteral("no <plist> element"));
         if (m_failed) {
-            if (error) *error = m_error;
+            if (error)
+                *error = m_error;
             return std::nullopt;
         }
         return root;
@@ -54,7 +57,8 @@ private:
     {
         while (!m_xml.atEnd()) {
             m_xml.readNext();
-            if (m_xml.isStartElement() || m_xml.isEndElement()) return true;
+            if (m_xml.isStartElement() || m_xml.isEndElement())
+                return true;
         }
         fail(QStringLiteral("unexpected end of document"));
         return false;
@@ -77,8 +81,10 @@ private:
             return std::nullopt;
         }
         const QString tag = m_xml.name().toString();
-        if (tag == QLatin1String("dict")) return readDict(depth);
-        if (tag == QLatin1String("array")) return readArray(depth);
+        if (tag == QLatin1String("dict"))
+            return readDict(depth);
+        if (tag == QLatin1String("array"))
+            return readArray(depth);
         if (tag == QLatin1String("true") || tag == QLatin1String("false")) {
             m_xml.skipCurrentElement();
             return QVariant(tag == QLatin1String("true"));
@@ -88,28 +94,33 @@ private:
             fail(m_xml.errorString());
             return std::nullopt;
         }
-        if (tag == QLatin1String("string")) return QVariant(text);
+        if (tag == QLatin1String("string"))
+            return QVariant(text);
         if (tag == QLatin1String("integer")) {
             bool ok = false;
             const qlonglong value = text.trimmed().toLongLong(&ok);
-            if (!ok) return failValue(QStringLiteral("bad <integer> %1").arg(text));
+            if (!ok)
+                return failValue(QStringLiteral("bad <integer> %1").arg(text));
             return QVariant(value);
         }
         if (tag == QLatin1String("real")) {
             bool ok = false;
             const double value = text.trimmed().toDouble(&ok);
-            if (!ok) return failValue(QStringLiteral("bad <real> %1").arg(text));
+            if (!ok)
+                return failValue(QStringLiteral("bad <real> %1").arg(text));
             return QVariant(value);
         }
         if (tag == QLatin1String("date")) {
             const QDateTime value = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-            if (!value.isValid()) return failValue(QStringLiteral("bad <date> %1").arg(text));
+            if (!value.isValid())
+                return failValue(QStringLiteral("bad <date> %1").arg(text));
             return QVariant(value);
         }
         if (tag == QLatin1String("data")) {
             const auto decoded = QByteArray::fromBase64Encoding(text.simplified().remove(QLatin1Char(' ')).toLatin1(),
-                                                               QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) return failValue(QStringLiteral("bad <data>"));
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                return failValue(QStringLiteral("bad <data>"));
             return QVariant(*decoded);
         }
         return failValue(QStringLiteral("unknown element <%1>").arg(tag));
@@ -125,9 +136,11 @@ private:
     {
         QVariantList list;
         while (nextStartOrEnd()) {
-            if (m_xml.isEndElement()) return QVariant(list);
+            if (m_xml.isEndElement())
+                return QVariant(list);
             auto value = readValue(depth + 1);
-            if (!value) return std::nullopt;
+            if (!value)
+                return std::nullopt;
             list.append(*value);
         }
         return std::nullopt;
@@ -137,12 +150,16 @@ private:
     {
         QVariantMap map;
         while (nextStartOrEnd()) {
-            if (m_xml.isEndElement()) return QVariant(map);
-            if (m_xml.name() != QLatin1String("key")) return failValue(QStringLiteral("<dict> entry without <key>"));
+            if (m_xml.isEndElement())
+                return QVariant(map);
+            if (m_xml.name() != QLatin1String("key"))
+                return failValue(QStringLiteral("<dict> entry without <key>"));
             const QString key = m_xml.readElementText();
-            if (!nextStartOrEnd() || !m_xml.isStartElement()) return failValue(QStringLiteral("<key> without value"));
+            if (!nextStartOrEnd() || !m_xml.isStartElement())
+                return failValue(QStringLiteral("<key> without value"));
             auto value = readValue(depth + 1);
-            if (!value) return std::nullopt;
+            if (!value)
+                return std::nullopt;
             map.insert(key, *value);
         }
         return std::nullopt;

@@ -72,7 +72,9 @@ void KeyboardOperations::simulateKeyPress(uint16_t keyCode, const std::vector<st
     QStringList names;
     for (const std::string& m : modifiers)
         names.append(QString::fromStdString(m));
-    pluginLog(QStringLiteral(" ⌨️ 模拟按键 keyCode=%1 修饰键=[%2]").arg(keyCode).arg(names.join(QStringLiteral(", "))));
+    pluginLog(QStringLiteral(" ⌨️ 模拟按键 keyCode=%1 修饰键=[%2]")
+                  .arg(keyCode)
+                  .arg(names.join(QStringLiteral(", "))));
     keyPress(keyCode, modifierFlags(modifiers));
 }
 

@@ -33,8 +33,10 @@ public:
     void keyPress(uint16_t keyCode, std::optional<uint64_t> flags, double pauseMs = kKeyPressPauseMs,
                   platform::EventSource source = platform::EventSource::none);
     // Only the key down or only the key up, for held-key sequences.
-    void keyDown(uint16_t keyCode, std::optional<uint64_t> flags, platform::EventSource source = platform::EventSource::none);
-    void keyUp(uint16_t keyCode, std::optional<uint64_t> flags, platform::EventSource source = platform::EventSource::none);
+    void keyDown(uint16_t keyCode, std::optional<uint64_t> flags,
+                 platform::EventSource source = platform::EventSource::none);
+    void keyUp(uint16_t keyCode, std::optional<uint64_t> flags,
+               platform::EventSource source = platform::EventSource::none);
 
     void simulateKeyPress(uint16_t keyCode, const std::vector<std::string>& modifiers);
     void simulateControlUp();

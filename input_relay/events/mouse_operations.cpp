@@ -138,7 +138,8 @@ void MouseOperations::drag(QPointF start, QPointF end, int64_t durationMs)
 
 void MouseOperations::smoothScrollWheel(QPointF at, double deltaX, double deltaY)
 {
-    pluginLog(QStringLiteral(" 🖱️ 滚动 位置 %1 deltaX=%2 deltaY=%3").arg(describePoint(at)).arg(deltaX).arg(deltaY));
+    pluginLog(
+        QStringLiteral(" 🖱️ 滚动 位置 %1 deltaX=%2 deltaY=%3").arg(describePoint(at)).arg(deltaX).arg(deltaY));
     const double tenthY = deltaY / 10;
     const double tenthX = deltaX / 10;
     const auto wheel1 = truncateToInt32(tenthY);

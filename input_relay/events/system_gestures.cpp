@@ -101,15 +101,16 @@ void SystemGestures::launchMissionControlBundle()
 void SystemGestures::runExposeLauncherCommand()
 {
     const QString open = QStringLiteral("/usr/bin/open");
-    const platform::ProcessResult opened = m_processes.run(open, {QStringLiteral("-b"), QStringLiteral("com.apple.exposelauncher")});
+    const platform::ProcessResult opened =
+        m_processes.run(open, {QStringLiteral("-b"), QStringLiteral("com.apple.exposelauncher")});
     if (opened.started) {
         pluginLog(QStringLiteral(" ✅ 系统命令执行完成，退出码: %1").arg(opened.exitCode));
         return;
     }
     pluginLog(QStringLiteral(" ❌ 系统命令执行失败: ") + describeProcessFailure(open, opened));
     const QString osascript = QString::fromLatin1(kOsascriptPath);
-    const platform::ProcessResult scripted =
-        m_processes.run(osascript, {QStringLiteral("-e"), QStringLiteral("tell application \"System Events\" to key code 63")});
+    const platform::ProcessResult scripted = m_processes.run(
+        osascript, {QStringLiteral("-e"), QStringLiteral("tell application \"System Events\" to key code 63")});
     if (scripted.started)
         pluginLog(QStringLiteral(" ✅ osascript命令执行完成"));
     else

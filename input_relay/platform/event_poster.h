@@ -35,7 +35,7 @@ enum class MouseButton { left = 0, right = 1, center = 2 };
 // Integer and double fields an event can carry.
 enum class EventField {
     mouseEventClickState = 1,
-    mouseEventPressure = 2,  // pans: phase 1 begin, 2 move, 4 end
+    mouseEventPressure = 2,      // pans: phase 1 begin, 2 move, 4 end
     mouseEventButtonNumber = 3,  // pans: finger count for three to five fingers
     scrollWheelEventIsContinuous = 88,
     scrollWheelEventFixedPtDeltaAxis1 = 93,
@@ -63,12 +63,12 @@ struct InputEvent {
     EventSource source = EventSource::none;
     QPointF location;
     MouseButton button = MouseButton::left;
-    uint16_t keyCode = 0;            // key events: virtual key code
-    std::optional<uint64_t> flags;   // replaces the whole flag word when set
+    uint16_t keyCode = 0;           // key events: virtual key code
+    std::optional<uint64_t> flags;  // replaces the whole flag word when set
     ScrollUnit scrollUnit = ScrollUnit::line;
-    int wheelCount = 0;              // scroll events: 1..3
-    int32_t wheel1 = 0;              // vertical line delta
-    int32_t wheel2 = 0;              // horizontal line delta
+    int wheelCount = 0;  // scroll events: 1..3
+    int32_t wheel1 = 0;  // vertical line delta
+    int32_t wheel2 = 0;  // horizontal line delta
     std::map<EventField, int64_t> integerFields;
     std::map<EventField, double> doubleFields;
 

@@ -22,7 +22,8 @@ std::unique_ptr<Platform> x11OrSim(const char* why)
 {
     if (auto x11 = createX11Platform())
         return x11;
-    input_relay::pluginLog(QStringLiteral(" ⚠️ %1，但无法连接 X11 显示，改用模拟平台 (sim)").arg(QString::fromUtf8(why)));
+    input_relay::pluginLog(QStringLiteral(" ⚠️ %1，但无法连接 X11 显示，改用模拟平台 (sim)")
+                               .arg(QString::fromUtf8(why)));
     return createSimPlatform();
 }
 }  // namespace
@@ -38,7 +39,8 @@ std::unique_ptr<Platform> createPlatform(const std::string& forced)
     if (choice == "x11")
         return x11OrSim("要求使用 x11 平台");
     if (!choice.empty())
-        input_relay::pluginLog(QStringLiteral(" ⚠️ 未知的平台 \"%1\"，自动选择").arg(QString::fromStdString(choice)));
+        input_relay::pluginLog(
+            QStringLiteral(" ⚠️ 未知的平台 \"%1\"，自动选择").arg(QString::fromStdString(choice)));
     if (x11DisplayReachable()) {
         if (auto x11 = createX11Platform())
             return x11;

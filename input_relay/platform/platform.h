@@ -17,10 +17,10 @@
 
 namespace tavrix::platform {
 
-class EventPoster;    // pointer, buttons, wheel, keys (platform/event_poster.h)
-class DisplaySystem;  // displays, modes, arrangement, change callback (platform/display_system.h)
-class ColorSystem;    // colour spaces and ICC profiles (platform/color_system.h)
-class DesktopActions; // workspace switching, overview (platform/desktop_actions.h); x11 only
+class EventPoster;     // pointer, buttons, wheel, keys (platform/event_poster.h)
+class DisplaySystem;   // displays, modes, arrangement, change callback (platform/display_system.h)
+class ColorSystem;     // colour spaces and ICC profiles (platform/color_system.h)
+class DesktopActions;  // workspace switching, overview (platform/desktop_actions.h); x11 only
 
 // Pauses between posted events. Real: blocks the platform thread.
 // Tests record the pauses and advance a virtual clock instead.

@@ -17,7 +17,8 @@ TEST(Console, EachLineIsInTheFileAsSoonAsItIsPrinted)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    std::FILE* stream = std::fopen(QFile::encodeName(path).constData(), "w");  // fully buffered, like a redirected stdout
+    std::FILE* stream =
+        std::fopen(QFile::encodeName(path).constData(), "w");  // fully buffered, like a redirected stdout
     ASSERT_NE(stream, nullptr);
     auto previous = Console::setSink(Console::streamSink(stream));
 

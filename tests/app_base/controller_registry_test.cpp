@@ -16,7 +16,7 @@ using Events = std::vector<std::string>;
 // Records its lifecycle as "<name>.init" / "<name>.close" / "<name>.destroyed".
 class Recording : public Controller {
 public:
-    Recording(std::string name, Events& events) : m_name(std::move(name)), m_events(events) {}
+    Recording(std::string name, Events& events) : m_name(std::move(name)), m_events(events) { }
     ~Recording() override { m_events.push_back(m_name + ".destroyed"); }
     void onInit() override
     {
@@ -39,10 +39,18 @@ private:
     Events& m_events;
 };
 
-struct Home : Recording { using Recording::Recording; };
-struct Settings : Recording { using Recording::Recording; };
-struct Touch : Recording { using Recording::Recording; };
-struct Osd : Recording { using Recording::Recording; };
+struct Home : Recording {
+    using Recording::Recording;
+};
+struct Settings : Recording {
+    using Recording::Recording;
+};
+struct Touch : Recording {
+    using Recording::Recording;
+};
+struct Osd : Recording {
+    using Recording::Recording;
+};
 
 class RegistryTest : public ::testing::Test {
 protected:

@@ -18,16 +18,11 @@ struct NetworkCase {
 };
 
 const NetworkCase kNetworkCases[] = {
-    {"NothingReported", {}, false},
-    {"None", {K::none}, false},
-    {"VpnOnly", {K::vpn}, false},
-    {"BluetoothOnly", {K::bluetooth}, false},
-    {"OtherOnly", {K::other}, false},
-    {"VpnBluetoothOther", {K::vpn, K::bluetooth, K::other}, false},
-    {"Mobile", {K::mobile}, true},
-    {"Wifi", {K::wifi}, true},
-    {"Ethernet", {K::ethernet}, true},
-    {"VpnOverWifi", {K::vpn, K::wifi}, true},
+    {"NothingReported", {}, false},    {"None", {K::none}, false},
+    {"VpnOnly", {K::vpn}, false},      {"BluetoothOnly", {K::bluetooth}, false},
+    {"OtherOnly", {K::other}, false},  {"VpnBluetoothOther", {K::vpn, K::bluetooth, K::other}, false},
+    {"Mobile", {K::mobile}, true},     {"Wifi", {K::wifi}, true},
+    {"Ethernet", {K::ethernet}, true}, {"VpnOverWifi", {K::vpn, K::wifi}, true},
 };
 
 class HasNetworkTest : public ::testing::TestWithParam<NetworkCase> {

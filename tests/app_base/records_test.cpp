@@ -68,7 +68,7 @@ struct AcceptCase {
     std::function<bool(const DisplayInfo&)> holds;
 };
 
-class DisplayInfoAcceptTest : public ::testing::TestWithParam<AcceptCase> {};
+class DisplayInfoAcceptTest : public ::testing::TestWithParam<AcceptCase> { };
 
 TEST_P(DisplayInfoAcceptTest, Accepts)
 {
@@ -79,23 +79,22 @@ TEST_P(DisplayInfoAcceptTest, Accepts)
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, DisplayInfoAcceptTest,
-    ::testing::Values(
-        AcceptCase{"NullVendor", with(touchMonitorMap(), "vendorId", EncodableValue()),
-                   [](const DisplayInfo& d) { return !d.vendorId && d.productId == 16704; }},
-        AcceptCase{"NullTextVendor", with(touchMonitorMap(), "vendorId", "<null>"),
-                   [](const DisplayInfo& d) { return !d.vendorId; }},
-        AcceptCase{"NullTextProduct", with(touchMonitorMap(), "productId", "<null>"),
-                   [](const DisplayInfo& d) { return !d.productId && d.vendorId == 7908; }},
-        AcceptCase{"MissingVendor", without(touchMonitorMap(), "vendorId"),
-                   [](const DisplayInfo& d) { return !d.vendorId; }},
-        AcceptCase{"MissingRotation", without(touchMonitorMap(), "rotation"),
-                   [](const DisplayInfo& d) { return d.rotation == 0; }},
-        AcceptCase{"NullRotation", with(touchMonitorMap(), "rotation", EncodableValue()),
-                   [](const DisplayInfo& d) { return d.rotation == 0; }},
-        AcceptCase{"Int64Id", with(touchMonitorMap(), "displayId", int64_t(4294967295LL)),
-                   [](const DisplayInfo& d) { return d.displayId == 4294967295LL; }},
-        AcceptCase{"MainDisplay", with(touchMonitorMap(), "isMain", true),
-                   [](const DisplayInfo& d) { return d.isMain; }}),
+    ::testing::Values(AcceptCase{"NullVendor", with(touchMonitorMap(), "vendorId", EncodableValue()),
+                                 [](const DisplayInfo& d) { return !d.vendorId && d.productId == 16704; }},
+                      AcceptCase{"NullTextVendor", with(touchMonitorMap(), "vendorId", "<null>"),
+                                 [](const DisplayInfo& d) { return !d.vendorId; }},
+                      AcceptCase{"NullTextProduct", with(touchMonitorMap(), "productId", "<null>"),
+                                 [](const DisplayInfo& d) { return !d.productId && d.vendorId == 7908; }},
+                      AcceptCase{"MissingVendor", without(touchMonitorMap(), "vendorId"),
+                                 [](const DisplayInfo& d) { return !d.vendorId; }},
+                      AcceptCase{"MissingRotation", without(touchMonitorMap(), "rotation"),
+                                 [](const DisplayInfo& d) { return d.rotation == 0; }},
+                      AcceptCase{"NullRotation", with(touchMonitorMap(), "rotation", EncodableValue()),
+                                 [](const DisplayInfo& d) { return d.rotation == 0; }},
+                      AcceptCase{"Int64Id", with(touchMonitorMap(), "displayId", int64_t(4294967295LL)),
+                                 [](const DisplayInfo& d) { return d.displayId == 4294967295LL; }},
+                      AcceptCase{"MainDisplay", with(touchMonitorMap(), "isMain", true),
+                                 [](const DisplayInfo& d) { return d.isMain; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RejectCase {
@@ -104,7 +103,7 @@ struct RejectCase {
     const char* key;  // named in the error
 };
 
-class DisplayInfoRejectTest : public ::testing::TestWithParam<RejectCase> {};
+class DisplayInfoRejectTest : public ::testing::TestWithParam<RejectCase> { };
 
 TEST_P(DisplayInfoRejectTest, RejectsWithAMessageNamingTheKey)
 {
@@ -119,26 +118,26 @@ TEST_P(DisplayInfoRejectTest, RejectsWithAMessageNamingTheKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, DisplayInfoRejectTest,
-    ::testing::Values(
-        RejectCase{"EmptyMap", EncodableMap{}, "displayId"},
-        RejectCase{"IdMissing", without(touchMonitorMap(), "displayId"), "displayId"},
-        RejectCase{"IdReal", with(touchMonitorMap(), "displayId", 4.0), "displayId"},
-        RejectCase{"IdText", with(touchMonitorMap(), "displayId", "4"), "displayId"},
-        RejectCase{"NameNumber", with(touchMonitorMap(), "displayName", int32_t(7)), "displayName"},
-        RejectCase{"NameNull", with(touchMonitorMap(), "displayName", EncodableValue()), "displayName"},
-        RejectCase{"XInteger", with(touchMonitorMap(), "x", int32_t(0)), "x"},
-        RejectCase{"YMissing", without(touchMonitorMap(), "y"), "y"},
-        RejectCase{"WidthInteger", with(touchMonitorMap(), "width", int32_t(1920)), "width"},
-        RejectCase{"HeightInt64", with(touchMonitorMap(), "height", int64_t(1200)), "height"},
-        RejectCase{"IsMainInteger", with(touchMonitorMap(), "isMain", int32_t(1)), "isMain"},
-        RejectCase{"RotationText", with(touchMonitorMap(), "rotation", "90"), "rotation"},
-        RejectCase{"RotationReal", with(touchMonitorMap(), "rotation", 90.0), "rotation"},
-        RejectCase{"VendorText", with(touchMonitorMap(), "vendorId", "7908"), "vendorId"},
-        RejectCase{"VendorReal", with(touchMonitorMap(), "vendorId", 7908.0), "vendorId"},
-        RejectCase{"VendorBool", with(touchMonitorMap(), "vendorId", false), "vendorId"},
-        RejectCase{"ProductNullUpperCase", with(touchMonitorMap(), "productId", "<NULL>"), "productId"},
-        RejectCase{"ProductNullPadded", with(touchMonitorMap(), "productId", " <null>"), "productId"},
-        RejectCase{"ProductList", with(touchMonitorMap(), "productId", engine::EncodableList{}), "productId"}),
+    ::testing::Values(RejectCase{"EmptyMap", EncodableMap{}, "displayId"},
+                      RejectCase{"IdMissing", without(touchMonitorMap(), "displayId"), "displayId"},
+                      RejectCase{"IdReal", with(touchMonitorMap(), "displayId", 4.0), "displayId"},
+                      RejectCase{"IdText", with(touchMonitorMap(), "displayId", "4"), "displayId"},
+                      RejectCase{"NameNumber", with(touchMonitorMap(), "displayName", int32_t(7)), "displayName"},
+                      RejectCase{"NameNull", with(touchMonitorMap(), "displayName", EncodableValue()), "displayName"},
+                      RejectCase{"XInteger", with(touchMonitorMap(), "x", int32_t(0)), "x"},
+                      RejectCase{"YMissing", without(touchMonitorMap(), "y"), "y"},
+                      RejectCase{"WidthInteger", with(touchMonitorMap(), "width", int32_t(1920)), "width"},
+                      RejectCase{"HeightInt64", with(touchMonitorMap(), "height", int64_t(1200)), "height"},
+                      RejectCase{"IsMainInteger", with(touchMonitorMap(), "isMain", int32_t(1)), "isMain"},
+                      RejectCase{"RotationText", with(touchMonitorMap(), "rotation", "90"), "rotation"},
+                      RejectCase{"RotationReal", with(touchMonitorMap(), "rotation", 90.0), "rotation"},
+                      RejectCase{"VendorText", with(touchMonitorMap(), "vendorId", "7908"), "vendorId"},
+                      RejectCase{"VendorReal", with(touchMonitorMap(), "vendorId", 7908.0), "vendorId"},
+                      RejectCase{"VendorBool", with(touchMonitorMap(), "vendorId", false), "vendorId"},
+                      RejectCase{"ProductNullUpperCase", with(touchMonitorMap(), "productId", "<NULL>"), "productId"},
+                      RejectCase{"ProductNullPadded", with(touchMonitorMap(), "productId", " <null>"), "productId"},
+                      RejectCase{"ProductList", with(touchMonitorMap(), "productId", engine::EncodableList{}),
+                                 "productId"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordTextTest, DisplayInfo)
@@ -189,9 +188,9 @@ TEST(RecordTextTest, MonitorInfoAndTouchPoint)
 TEST(RecordTextTest, RealsAreShortestWithAFraction)
 {
     const std::pair<double, const char*> cases[] = {
-        {1920.0, "1920.0"},  {1920.5, "1920.5"},   {0.0, "0.0"},
-        {-0.0, "-0.0"},      {0.1, "0.1"},         {-1080.0, "-1080.0"},
-        {1e21, "1e+21"},     {2.5e-7, "2.5e-07"},  {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {1920.0, "1920.0"},       {1920.5, "1920.5"},  {0.0, "0.0"},
+        {-0.0, "-0.0"},           {0.1, "0.1"},        {-1080.0, "-1080.0"},
+        {1e21, "1e+21"},          {2.5e-7, "2.5e-07"}, {std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {-INFINITY, "-Infinity"},
     };
     for (const auto& [value, text] : cases)
@@ -211,7 +210,7 @@ TEST(MonitorTableTest, MatchesOnBothEdidNumbers)
         bool matches;
     };
     const Case cases[] = {
-        {7908, 16704, true}, {7908, 16705, false},          {7909, 16704, false},
+        {7908, 16704, true},          {7908, 16705, false},        {7909, 16704, false},
         {std::nullopt, 16704, false}, {7908, std::nullopt, false}, {std::nullopt, std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -241,8 +240,8 @@ protected:
 TEST_F(LocaleTest, IsChineseForBothScripts)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"zh", true},  {"zh_CN", true},   {"zh_Hant", true}, {"zh_TW", true}, {"zh_HK", true},
-        {"en", false}, {"en_US", false},  {"ja", false},     {"ko", false},   {"C", false},
+        {"zh", true},  {"zh_CN", true},  {"zh_Hant", true}, {"zh_TW", true}, {"zh_HK", true},
+        {"en", false}, {"en_US", false}, {"ja", false},     {"ko", false},   {"C", false},
     };
     for (const auto& [name, chinese] : cases)
         EXPECT_EQ(CommonUtils::isChinese(QLocale(name)), chinese) << name;

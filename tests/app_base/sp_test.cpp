@@ -30,12 +30,13 @@ void writeAll(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-class SpTest : public TempStoreTest {};
+class SpTest : public TempStoreTest { };
 
 TEST_F(SpTest, FreshStoreHasNoKeysSoExitActionFallsBackToAskUser)
 {
-    const char* intKeys[] = {PrefKeys::exitAction, PrefKeys::lastUpdateCheckTime, PrefKeys::serverTimeDiffer,
-                             PrefKeys::cachedSelectedDisplayId, PrefKeys::displayBrightness, PrefKeys::displayVolume};
+    const char* intKeys[] = {PrefKeys::exitAction,        PrefKeys::lastUpdateCheckTime,
+                             PrefKeys::serverTimeDiffer,  PrefKeys::cachedSelectedDisplayId,
+                             PrefKeys::displayBrightness, PrefKeys::displayVolume};
     for (const char* key : intKeys)
         EXPECT_EQ(QCoro::waitFor(Sp::getInt(key)), std::nullopt) << key;
     EXPECT_EQ(QCoro::waitFor(Sp::getBool(PrefKeys::isFirstLaunch)), std::nullopt);
@@ -129,7 +130,7 @@ struct CorruptCase {
     QByteArray content;
 };
 
-class SpCorruptFileTest : public SpTest, public ::testing::WithParamInterface<CorruptCase> {};
+class SpCorruptFileTest : public SpTest, public ::testing::WithParamInterface<CorruptCase> { };
 
 TEST_P(SpCorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty)
 {
@@ -153,8 +154,7 @@ TEST_P(SpCorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Contents, SpCorruptFileTest,
                          ::testing::Values(CorruptCase{"Truncated", R"({"exit_action": 1, "is_first)"},
-                                           CorruptCase{"Empty", ""},
-                                           CorruptCase{"ArrayRoot", "[1, 2, 3]"},
+                                           CorruptCase{"Empty", ""}, CorruptCase{"ArrayRoot", "[1, 2, 3]"},
                                            CorruptCase{"Binary", QByteArray("\x00\xff\xfe{", 4)}),
                          [](const auto& info) { return std::string(info.param.name); });
 

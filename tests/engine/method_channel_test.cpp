@@ -80,8 +80,7 @@ void PrintTo(const UnansweredCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class UnansweredCall : public MethodChannelTest, public ::testing::WithParamInterface<UnansweredCase> {};
+class UnansweredCall : public MethodChannelTest, public ::testing::WithParamInterface<UnansweredCase> { };
 
 TEST_P(UnansweredCall, RepliesNotImplemented)
 {
@@ -93,24 +92,28 @@ TEST_P(UnansweredCall, RepliesNotImplemented)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnansweredCall,
-    ::testing::Values(
-        UnansweredCase{"no_handler", [](MethodChannel&) {}},
-        UnansweredCase{"handler_removed",
-                       [](MethodChannel& server) {
-                           server.setMethodCallHandler([](const MethodCall&, MethodResponder r) { r.success(); });
-                           server.setMethodCallHandler({});
-                       }},
-        UnansweredCase{"responder_dropped",
-                       [](MethodChannel& server) { server.setMethodCallHandler([](const MethodCall&, MethodResponder) {}); }},
-        UnansweredCase{"explicit_not_implemented",
-                       [](MethodChannel& server) {
-                           server.setMethodCallHandler([](const MethodCall&, MethodResponder r) { r.notImplemented(); });
-                       }},
-        UnansweredCase{"handler_throws",
-                       [](MethodChannel& server) {
-                           server.setMethodCallHandler(
-                               [](const MethodCall&, MethodResponder) { throw std::runtime_error("boom"); });
-                       }}),
+    ::testing::Values(UnansweredCase{"no_handler", [](MethodChannel&) {}},
+                      UnansweredCase{"handler_removed",
+                                     [](MethodChannel& server) {
+                                         server.setMethodCallHandler(
+                                             [](const MethodCall&, MethodResponder r) { r.success(); });
+                                         server.setMethodCallHandler({});
+                                     }},
+                      UnansweredCase{"responder_dropped",
+                                     [](MethodChannel& server) {
+                                         server.setMethodCallHandler([](const MethodCall&, MethodResponder) {});
+                                     }},
+                      UnansweredCase{"explicit_not_implemented",
+                                     [](MethodChannel& server) {
+                                         server.setMethodCallHandler(
+                                             [](const MethodCall&, MethodResponder r) { r.notImplemented(); });
+                                     }},
+                      UnansweredCase{"handler_throws",
+                                     [](MethodChannel& server) {
+                                         server.setMethodCallHandler([](const MethodCall&, MethodResponder) {
+                                             throw std::runtime_error("boom");
+                                         });
+                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MethodChannelTest, SecondAnswerIsIgnoredWithAWarning)
@@ -130,7 +133,8 @@ TEST_F(MethodChannelTest, SecondAnswerIsIgnoredWithAWarning)
 TEST_F(MethodChannelTest, MovedResponderAnswersLaterAndReplacedOneRepliesNotImplemented)
 {
     std::vector<MethodResponder> held;
-    server.setMethodCallHandler([&](const MethodCall&, MethodResponder responder) { held.push_back(std::move(responder)); });
+    server.setMethodCallHandler(
+        [&](const MethodCall&, MethodResponder responder) { held.push_back(std::move(responder)); });
     std::vector<MethodResult> results;
     for (const char* method : {"first", "second"})
         client.invokeMethod(method, {}, [&](MethodResult r) { results.push_back(std::move(r)); });
@@ -222,7 +226,7 @@ public:
         if (onReply)
             onReply(StandardMethodCodec::instance().encodeResult(MethodResult::success("now")));
     }
-    void setMessageHandler(const std::string&, BinaryMessageHandler) override {}
+    void setMessageHandler(const std::string&, BinaryMessageHandler) override { }
 };
 
 TEST(MethodChannel, AwaitedCallCompletesAtOnceWhenTheReplyComesDuringSend)

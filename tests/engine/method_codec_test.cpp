@@ -57,8 +57,7 @@ void PrintTo(const EnvelopeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class ResultEnvelope : public ::testing::TestWithParam<EnvelopeCase> {};
+class ResultEnvelope : public ::testing::TestWithParam<EnvelopeCase> { };
 
 void expectSameResult(const MethodResult& actual, const MethodResult& expected)
 {
@@ -95,14 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MethodCodec, MalformedRepliesThrow)
 {
     for (const char* bytes : {
-             "02 00",                    // unknown envelope
-             "00",                       // success without a value
-             "00 00 00",                 // trailing byte
-             "01",                       // error without code
-             "01 03 01 00 00 00 00 00",  // code is not a string
+             "02 00",                          // unknown envelope
+             "00",                             // success without a value
+             "00 00 00",                       // trailing byte
+             "01",                             // error without code
+             "01 03 01 00 00 00 00 00",        // code is not a string
              "01 07 01 45 03 01 00 00 00 00",  // message is not a string or null
-             "01 07 01 45 00",           // details missing
-             "01 07 01 45 00 00 00",     // trailing byte
+             "01 07 01 45 00",                 // details missing
+             "01 07 01 45 00 00 00",           // trailing byte
          })
         EXPECT_THROW(codec().decodeResult(bytesFromHex(bytes)), CodecError) << bytes;
 }

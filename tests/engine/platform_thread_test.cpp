@@ -196,9 +196,8 @@ QCoro::Task<> awaitOnThread(QCoro::Task<MethodResult> task, std::optional<Method
 
 TEST_F(ThreadedMessengerTest, AwaitedCallResumesOnUiThread)
 {
-    onPlatform([&] {
-        platformChannel.setMethodCallHandler([](const MethodCall&, MethodResponder r) { r.success(true); });
-    });
+    onPlatform(
+        [&] { platformChannel.setMethodCallHandler([](const MethodCall&, MethodResponder r) { r.success(true); }); });
     std::optional<MethodResult> result;
     QThread* resumedOn = nullptr;
     awaitOnThread(uiChannel.call("checkAccessibilityPermission"), result, resumedOn);

@@ -33,8 +33,7 @@ void PrintTo(const WireCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class WireFormat : public ::testing::TestWithParam<WireCase> {};
+class WireFormat : public ::testing::TestWithParam<WireCase> { };
 
 TEST_P(WireFormat, EncodesToExactBytesAndDecodesBack)
 {
@@ -48,10 +47,8 @@ TEST_P(WireFormat, EncodesToExactBytesAndDecodesBack)
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, WireFormat,
     ::testing::Values(
-        WireCase{"null", EncodableValue(), "00"},
-        WireCase{"true", EncodableValue(true), "01"},
-        WireCase{"false", EncodableValue(false), "02"},
-        WireCase{"int32", EncodableValue(int32_t{5}), "03 05 00 00 00"},
+        WireCase{"null", EncodableValue(), "00"}, WireCase{"true", EncodableValue(true), "01"},
+        WireCase{"false", EncodableValue(false), "02"}, WireCase{"int32", EncodableValue(int32_t{5}), "03 05 00 00 00"},
         WireCase{"int32_negative", EncodableValue(int32_t{-1}), "03 ff ff ff ff"},
         WireCase{"int64_fitting_int32", EncodableValue(int64_t{7}), "03 07 00 00 00"},
         WireCase{"int64_at_int32_min", EncodableValue(int64_t{std::numeric_limits<int32_t>::min()}), "03 00 00 00 80"},
@@ -59,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"int64_below_int32", EncodableValue(int64_t{-2147483649LL}), "04 ff ff ff 7f ff ff ff ff"},
         WireCase{"float64", EncodableValue(1.0), "06 00 00 00 00 00 00 00 00 00 00 00 00 00 f0 3f"},
         WireCase{"float64_negative_zero", EncodableValue(-0.0), "06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 80"},
-        WireCase{"string", EncodableValue("hi"), "07 02 68 69"},
-        WireCase{"string_empty", EncodableValue(""), "07 00"},
+        WireCase{"string", EncodableValue("hi"), "07 02 68 69"}, WireCase{"string_empty", EncodableValue(""), "07 00"},
         WireCase{"string_utf8", EncodableValue("\xc3\xa9"), "07 02 c3 a9"},
         WireCase{"uint8_list", EncodableValue(std::vector<uint8_t>{1, 2, 255}), "08 03 01 02 ff"},
         WireCase{"uint8_list_empty", EncodableValue(std::vector<uint8_t>{}), "08 00"},
         WireCase{"int32_list", EncodableValue(std::vector<int32_t>{1, -1}), "09 02 00 00 01 00 00 00 ff ff ff ff"},
         WireCase{"int32_list_empty", EncodableValue(std::vector<int32_t>{}), "09 00 00 00"},
-        WireCase{"int64_list", EncodableValue(std::vector<int64_t>{1}), "0a 01 00 00 00 00 00 00 01 00 00 00 00 00 00 00"},
+        WireCase{"int64_list", EncodableValue(std::vector<int64_t>{1}),
+                 "0a 01 00 00 00 00 00 00 01 00 00 00 00 00 00 00"},
         WireCase{"float64_list", EncodableValue(std::vector<double>{0.5}),
                  "0b 01 00 00 00 00 00 00 00 00 00 00 00 00 e0 3f"},
         WireCase{"list", EncodableValue(EncodableList{1, "a"}), "0c 02 03 01 00 00 00 07 01 61"},
@@ -93,8 +90,7 @@ void PrintTo(const SizeCase& c, std::ostream* os)
     *os << c.size;
 }
 
-
-class SizePrefix : public ::testing::TestWithParam<SizeCase> {};
+class SizePrefix : public ::testing::TestWithParam<SizeCase> { };
 
 TEST_P(SizePrefix, StringUsesTheShortestSizeForm)
 {
@@ -199,8 +195,7 @@ void PrintTo(const CorruptCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class CorruptInput : public ::testing::TestWithParam<CorruptCase> {};
+class CorruptInput : public ::testing::TestWithParam<CorruptCase> { };
 
 TEST_P(CorruptInput, ThrowsCodecError)
 {
@@ -211,35 +206,24 @@ TEST_P(CorruptInput, ThrowsCodecError)
 INSTANTIATE_TEST_SUITE_P(
     Table, CorruptInput,
     ::testing::Values(
-        CorruptCase{"empty", ""},
-        CorruptCase{"unknown_tag_5", "05"},
-        CorruptCase{"unknown_tag_14", "0e"},
-        CorruptCase{"unknown_tag_255", "ff"},
-        CorruptCase{"int32_truncated", "03 01 02"},
-        CorruptCase{"int64_truncated", "04 01 02 03 04 05 06 07"},
-        CorruptCase{"float64_padding_missing", "06 00 00"},
+        CorruptCase{"empty", ""}, CorruptCase{"unknown_tag_5", "05"}, CorruptCase{"unknown_tag_14", "0e"},
+        CorruptCase{"unknown_tag_255", "ff"}, CorruptCase{"int32_truncated", "03 01 02"},
+        CorruptCase{"int64_truncated", "04 01 02 03 04 05 06 07"}, CorruptCase{"float64_padding_missing", "06 00 00"},
         CorruptCase{"float64_truncated", "06 00 00 00 00 00 00 00 00 00"},
-        CorruptCase{"string_runs_past_end", "07 05 61 62"},
-        CorruptCase{"string_size_missing", "07"},
+        CorruptCase{"string_runs_past_end", "07 05 61 62"}, CorruptCase{"string_size_missing", "07"},
         CorruptCase{"string_two_byte_size_truncated", "07 fe 01"},
         CorruptCase{"string_four_byte_size_truncated", "07 ff 01 00"},
-        CorruptCase{"string_huge_size", "07 ff ff ff ff ff 61"},
-        CorruptCase{"uint8_list_truncated", "08 03 01 02"},
+        CorruptCase{"string_huge_size", "07 ff ff ff ff ff 61"}, CorruptCase{"uint8_list_truncated", "08 03 01 02"},
         CorruptCase{"int32_list_padding_missing", "09 01 00"},
         CorruptCase{"int32_list_truncated", "09 02 00 00 01 00 00 00"},
         CorruptCase{"int64_list_huge_count", "0a ff ff ff ff 0f 00 00 00 00 00 00 00 00 00 00"},
         CorruptCase{"float64_list_truncated", "0b 01 00 00 00 00 00 00 00 00 00"},
-        CorruptCase{"list_huge_count", "0c ff ff ff ff 7f"},
-        CorruptCase{"list_truncated", "0c 02 00"},
-        CorruptCase{"map_huge_count", "0d fe ff ff 07 00"},
-        CorruptCase{"map_value_missing", "0d 01 07 01 61"},
+        CorruptCase{"list_huge_count", "0c ff ff ff ff 7f"}, CorruptCase{"list_truncated", "0c 02 00"},
+        CorruptCase{"map_huge_count", "0d fe ff ff 07 00"}, CorruptCase{"map_value_missing", "0d 01 07 01 61"},
         CorruptCase{"map_count_needs_two_bytes_per_entry", "0d 02 07 00 00"},
-        CorruptCase{"map_int_key", "0d 01 03 01 00 00 00 00"},
-        CorruptCase{"map_null_key", "0d 01 00 00"},
-        CorruptCase{"map_repeated_key", "0d 02 07 01 61 00 07 01 61 01"},
-        CorruptCase{"trailing_byte", "00 00"},
-        CorruptCase{"trailing_after_list", "0c 00 00"},
-        CorruptCase{"lists_too_deep", nestedLists(257)},
+        CorruptCase{"map_int_key", "0d 01 03 01 00 00 00 00"}, CorruptCase{"map_null_key", "0d 01 00 00"},
+        CorruptCase{"map_repeated_key", "0d 02 07 01 61 00 07 01 61 01"}, CorruptCase{"trailing_byte", "00 00"},
+        CorruptCase{"trailing_after_list", "0c 00 00"}, CorruptCase{"lists_too_deep", nestedLists(257)},
         CorruptCase{"maps_too_deep", nestedMaps(257)}),
     [](const auto& info) { return std::string(info.param.name); });
 

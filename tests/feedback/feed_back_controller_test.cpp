@@ -19,7 +19,8 @@ using tavrix::api::FeedBackReq;
 namespace {
 
 const QString kRequired = "Please describe your issue or suggestion";
-const QString kInvalid = "Feedback content cannot contain only spaces or special characters, please enter valid content";
+const QString kInvalid =
+    "Feedback content cannot contain only spaces or special characters, please enter valid content";
 const QString kTooLong = "Feedback content cannot exceed 300 characters";
 const QString kContact = "Please enter a valid phone number or email format";
 const QString kNetwork = "Network connection error, please check network and try again";
@@ -86,7 +87,7 @@ struct TextCase {
     bool valid;
 };
 
-class ContentRule : public ::testing::TestWithParam<TextCase> {};
+class ContentRule : public ::testing::TestWithParam<TextCase> { };
 TEST_P(ContentRule, NeedsALetterDigitOrIdeograph)
 {
     EXPECT_EQ(feedback::isValidFeedbackContent(QString::fromUtf8(GetParam().text)), GetParam().valid)
@@ -98,19 +99,20 @@ INSTANTIATE_TEST_SUITE_P(Table, ContentRule,
                                            TextCase{"触摸", true}, TextCase{"\u9fa5", true}, TextCase{"\u9fa6", false},
                                            TextCase{"\u4dff", false}, TextCase{"é", false}));
 
-class ContactRule : public ::testing::TestWithParam<TextCase> {};
+class ContactRule : public ::testing::TestWithParam<TextCase> { };
 TEST_P(ContactRule, PhoneOrEmailOnly)
 {
     EXPECT_EQ(feedback::isValidContact(QString::fromUtf8(GetParam().text)), GetParam().valid) << GetParam().text;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, ContactRule,
-    ::testing::Values(TextCase{"13912345678", true}, TextCase{"19912345678", true}, TextCase{"12912345678", false},
-                      TextCase{"1391234567", false}, TextCase{"139123456789", false}, TextCase{"13912345678\n", false},
-                      TextCase{"user@example.com", true}, TextCase{"first.last-x@mail.example.cn", true},
-                      TextCase{"user@localhost", false}, TextCase{"user@example.c", false},
-                      TextCase{"user@example.museum", false}, TextCase{"User@Example.COM", true},
-                      TextCase{"用户@example.com", false}, TextCase{"user example.com", false}));
+INSTANTIATE_TEST_SUITE_P(Table, ContactRule,
+                         ::testing::Values(TextCase{"13912345678", true}, TextCase{"19912345678", true},
+                                           TextCase{"12912345678", false}, TextCase{"1391234567", false},
+                                           TextCase{"139123456789", false}, TextCase{"13912345678\n", false},
+                                           TextCase{"user@example.com", true},
+                                           TextCase{"first.last-x@mail.example.cn", true},
+                                           TextCase{"user@localhost", false}, TextCase{"user@example.c", false},
+                                           TextCase{"user@example.museum", false}, TextCase{"User@Example.COM", true},
+                                           TextCase{"用户@example.com", false}, TextCase{"user example.com", false}));
 
 struct FormCase {
     const char* content;
@@ -119,7 +121,7 @@ struct FormCase {
     bool valid;
 };
 
-class FormValidation : public FeedBackControllerTest, public ::testing::WithParamInterface<FormCase> {};
+class FormValidation : public FeedBackControllerTest, public ::testing::WithParamInterface<FormCase> { };
 TEST_P(FormValidation, ShowsOneToastPerBrokenRule)
 {
     controller.setFeedbackText(QString::fromUtf8(GetParam().content));
@@ -127,13 +129,14 @@ TEST_P(FormValidation, ShowsOneToastPerBrokenRule)
     EXPECT_EQ(controller.validateForm(), GetParam().valid);
     EXPECT_EQ(toastTexts(toasts), GetParam().toasts);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormValidation,
-    ::testing::Values(FormCase{"", "", {kRequired}, false}, FormCase{"   ", "", {kRequired}, false},
-                      FormCase{"!!!", "", {kInvalid}, false}, FormCase{"Touch fails", "", {}, true},
-                      FormCase{"Touch fails", "  13912345678 ", {}, true},
-                      FormCase{"Touch fails", "12912345678", {kContact}, false},
-                      FormCase{"", "user@localhost", {kRequired, kContact}, false}));
+INSTANTIATE_TEST_SUITE_P(Table, FormValidation,
+                         ::testing::Values(FormCase{"", "", {kRequired}, false},
+                                           FormCase{"   ", "", {kRequired}, false},
+                                           FormCase{"!!!", "", {kInvalid}, false},
+                                           FormCase{"Touch fails", "", {}, true},
+                                           FormCase{"Touch fails", "  13912345678 ", {}, true},
+                                           FormCase{"Touch fails", "12912345678", {kContact}, false},
+                                           FormCase{"", "user@localhost", {kRequired, kContact}, false}));
 
 TEST_F(FeedBackControllerTest, ThreeHundredCharactersPassAndOneMoreIsTooLong)
 {
@@ -213,8 +216,11 @@ TEST_F(FeedBackControllerTest, InvalidFormSendsNothing)
 TEST_F(FeedBackControllerTest, ExceptionsBecomeToastsByTheirText)
 {
     const QList<QPair<QString, QString>> cases{
-        {"Connection refused", kNetwork}, {"Network unreachable", kNetwork}, {"Read TIMEOUT", kTimeout},
-        {"Internal server fault", kServer}, {"boom", kSubmit},
+        {"Connection refused", kNetwork},
+        {"Network unreachable", kNetwork},
+        {"Read TIMEOUT", kTimeout},
+        {"Internal server fault", kServer},
+        {"boom", kSubmit},
     };
     for (const auto& [thrown, expected] : cases) {
         toasts.clear();

@@ -17,7 +17,8 @@ TEST(FeedBackReq, FourKeysInOrderWithNullsForMissingValues)
 
 TEST(BaseResult, ReadsCodeFromAnyNumberAndToleratesMissingFields)
 {
-    const BaseResult full = BaseResult::fromJson(QJsonDocument::fromJson(R"({"code":200.7,"msg":"ok","data":[1]})").object());
+    const BaseResult full =
+        BaseResult::fromJson(QJsonDocument::fromJson(R"({"code":200.7,"msg":"ok","data":[1]})").object());
     EXPECT_EQ(full.code, 200);
     EXPECT_EQ(full.msg, "ok");
     EXPECT_EQ(full.toString(), "BaseResult{code: 200, msg: ok, data: [1]}");

@@ -64,11 +64,11 @@ void HttpRig::pumpBriefly()
 
 void HttpRig::expectWaitThenAdvance(qsizetype requests, int64_t ms)
 {
-    ASSERT_TRUE(pumpUntil(
-        [&] { return service.requests().size() == requests && clock.nextDueMs() == clock.nowMs() + ms; }))
-        << "expected " << requests << " requests and a timer due in " << ms << " ms; got "
-        << service.requests().size() << " and next at " << clock.nextDueMs().value_or(-1) << ", now "
-        << clock.nowMs();
+    ASSERT_TRUE(pumpUntil([&] {
+        return service.requests().size() == requests && clock.nextDueMs() == clock.nowMs() + ms;
+    })) << "expected "
+        << requests << " requests and a timer due in " << ms << " ms; got " << service.requests().size()
+        << " and next at " << clock.nextDueMs().value_or(-1) << ", now " << clock.nowMs();
     clock.advance(ms - 1);
     pumpBriefly();
     EXPECT_EQ(service.requests().size(), requests) << "sent before the wait of " << ms << " ms was over";

@@ -39,8 +39,8 @@ protected:
     template <typename T>
     static void start(QCoro::Task<T> task, std::optional<T>& out)
     {
-        [](QCoro::Task<T> t, std::optional<T>* o) -> QCoro::Task<void> { *o = co_await std::move(t); }(
-            std::move(task), &out);
+        [](QCoro::Task<T> t, std::optional<T>* o) -> QCoro::Task<void> { *o = co_await std::move(t); }(std::move(task),
+                                                                                                       &out);
     }
 
     // Virtual times at which the service got each request.

@@ -111,7 +111,7 @@ struct TimeCase {
     std::optional<int64_t> expected;
 };
 
-class RequestedServerTime : public ::testing::TestWithParam<TimeCase> {};
+class RequestedServerTime : public ::testing::TestWithParam<TimeCase> { };
 
 TEST_P(RequestedServerTime, OnlyCode6005WithAPositiveTimeAsksForASignature)
 {

@@ -20,9 +20,10 @@ TEST(DeviceList, ConvertsEveryRecordInOrderIncludingNullStrings)
     const DeviceList devices = platform.getDeviceList();
 
     ASSERT_EQ(devices.size(), 3u);
-    EXPECT_EQ(devices[0]->toString(),
-              QStringLiteral("Device{vendorId: 6790, productId: 58851, serialNumber: SN-1, productName: Touch \u00e9cran, "
-                             "devicePath: /dev/hidraw3, usagePage: 13, usage: 4}"));
+    EXPECT_EQ(
+        devices[0]->toString(),
+        QStringLiteral("Device{vendorId: 6790, productId: 58851, serialNumber: SN-1, productName: Touch \u00e9cran, "
+                       "devicePath: /dev/hidraw3, usagePage: 13, usage: 4}"));
     EXPECT_EQ(devices[1]->serialNumber, QString());
     EXPECT_EQ(devices[1]->productName, QString());
     EXPECT_EQ(devices[1]->devicePath, QString());
@@ -40,8 +41,9 @@ TEST(DeviceList, ConvertsEveryRecordInOrderIncludingNullStrings)
 TEST(DeviceList, UsbStringsThatLookLikePlaceholdersPrintAsThemselves)
 {
     const Device device{1, 2, QStringLiteral("%1"), QStringLiteral("%2 %7"), QStringLiteral("/dev/%6"), 3, 4};
-    EXPECT_EQ(device.toString(), QStringLiteral("Device{vendorId: 1, productId: 2, serialNumber: %1, productName: %2 %7, "
-                                                "devicePath: /dev/%6, usagePage: 3, usage: 4}"));
+    EXPECT_EQ(device.toString(),
+              QStringLiteral("Device{vendorId: 1, productId: 2, serialNumber: %1, productName: %2 %7, "
+                             "devicePath: /dev/%6, usagePage: 3, usage: 4}"));
 }
 
 TEST(DeviceList, EmptyEnumerationGivesEmptyListWithoutFreeing)

@@ -97,7 +97,8 @@ TEST_F(ReadStreamTest, CancelStopsReadingEvenFromInsideTheDataHandler)
 {
     fake.inputReports = {{1}, {2}, {3}};
     ReadSubscription subscription;
-    subscription = device.read(64, 50, clock).listen({[&](std::span<const uint8_t>) { subscription.cancel(); }, {}, {}});
+    subscription =
+        device.read(64, 50, clock).listen({[&](std::span<const uint8_t>) { subscription.cancel(); }, {}, {}});
     clock.advance(1000);
     EXPECT_EQ(fake.readLengths.size(), 1u);
     EXPECT_FALSE(subscription.isActive());

@@ -30,7 +30,7 @@ struct OpenCase {
     size_t expectClosedHandles;
 };
 
-class OpenTest : public testing::TestWithParam<OpenCase> {};
+class OpenTest : public testing::TestWithParam<OpenCase> { };
 
 }  // namespace
 

@@ -150,10 +150,12 @@ TEST_F(HostChannelsTest, UnknownMethodsAreNotImplemented)
 
 TEST(AutostartEntry, ExecArgumentsAreQuotedAndEscaped)
 {
-    EXPECT_EQ(AutostartEntry::quoteExecArgument(QStringLiteral("/usr/bin/tavrix")), QStringLiteral("\"/usr/bin/tavrix\""));
+    EXPECT_EQ(AutostartEntry::quoteExecArgument(QStringLiteral("/usr/bin/tavrix")),
+              QStringLiteral("\"/usr/bin/tavrix\""));
     // A quote becomes \" by the quoting rule, then \\" by the string rule.
     EXPECT_EQ(AutostartEntry::quoteExecArgument(QStringLiteral("/a\"b")), QStringLiteral("\"/a\\\\\"b\""));
-    EXPECT_EQ(AutostartEntry::quoteExecArgument(QStringLiteral("/x$HOME/100%")), QStringLiteral("\"/x\\\\$HOME/100%%\""));
+    EXPECT_EQ(AutostartEntry::quoteExecArgument(QStringLiteral("/x$HOME/100%")),
+              QStringLiteral("\"/x\\\\$HOME/100%%\""));
 }
 
 TEST(AutostartEntry, AFolderThatCannotBeCreatedReportsFailureAndStaysOff)

@@ -48,7 +48,7 @@ TEST(LocaleTagTest, KeepsOnlyThePartsThatAreNamed)
 TEST(LocaleTagTest, CanonicalLanguageCodeReplacesDeprecatedCodesOnly)
 {
     const std::pair<LocaleTag, const char*> cases[] = {
-        {{"in", "", ""}, "id"}, {{"iw", "", ""}, "he"},       {{"de", "", "AT"}, "de"},
+        {{"in", "", ""}, "id"},       {{"iw", "", ""}, "he"},       {{"de", "", "AT"}, "de"},
         {{"zh", "Hant", "TW"}, "zh"}, {{"pt_BR", "", ""}, "pt_BR"}, {{"xq", "", ""}, "xq"},
     };
     for (const auto& [locale, canonical] : cases)
@@ -67,8 +67,8 @@ TEST(SupportedLocalesTest, ThirtyTwoLanguagesThenTraditionalChinese)
 TEST(SupportedLocalesTest, SupportIsDecidedByTheCanonicalLanguageCode)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"de", true},  {"de-CH", true},  {"zh-Hant-TW", true}, {"zh-HK", true}, {"in", true},
-        {"no", true},  {"ja-JP", true},  {"he", false},        {"iw", false},   {"ar-EG", false},
+        {"de", true}, {"de-CH", true}, {"zh-Hant-TW", true}, {"zh-HK", true}, {"in", true},
+        {"no", true}, {"ja-JP", true}, {"he", false},        {"iw", false},   {"ar-EG", false},
     };
     for (const auto& [text, supported] : cases)
         EXPECT_EQ(SupportedLocales::isSupported(tag(text)), supported) << text;
@@ -78,9 +78,8 @@ TEST(SupportedLocalesTest, SupportIsDecidedByTheCanonicalLanguageCode)
 TEST(SupportedLocalesTest, CatalogIsTraditionalChineseOnlyForTheHantScript)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh-Hant-TW", "zh_Hant"}, {"zh-Hant", "zh_Hant"}, {"zh-HK", "zh"}, {"zh-TW", "zh"},
-        {"zh-Hans-CN", "zh"},      {"de-AT", "de"},        {"in", "id"},    {"en-US", "en"},
-        {"ja", "ja"},              {"no", "no"},
+        {"zh-Hant-TW", "zh_Hant"}, {"zh-Hant", "zh_Hant"}, {"zh-HK", "zh"}, {"zh-TW", "zh"}, {"zh-Hans-CN", "zh"},
+        {"de-AT", "de"},           {"in", "id"},           {"en-US", "en"}, {"ja", "ja"},    {"no", "no"},
     };
     for (const auto& [text, catalog] : cases)
         EXPECT_EQ(SupportedLocales::catalogFor(tag(text)), QString::fromLatin1(catalog)) << text;
@@ -110,17 +109,14 @@ TEST(SupportedLocalesTest, CatalogChainEndsInEnglish)
 
 class CurrentLangTest : public testing::TempStoreTest {
 protected:
-    LocaleTag currentLang(const LocaleTag& platform)
-    {
-        return QCoro::waitFor(CommonUtils::getCurrentLang(platform));
-    }
+    LocaleTag currentLang(const LocaleTag& platform) { return QCoro::waitFor(CommonUtils::getCurrentLang(platform)); }
 };
 
 TEST_F(CurrentLangTest, PlatformLocaleIsKeptWhenSupportedElseEnglish)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh-Hant-TW", "zh_Hant_TW"}, {"zh-HK", "zh_HK"}, {"de-DE", "de_DE"},
-        {"he", "en"},                 {"ar-EG", "en"},    {"in-ID", "in_ID"},
+        {"zh-Hant-TW", "zh_Hant_TW"}, {"zh-HK", "zh_HK"}, {"de-DE", "de_DE"}, {"he", "en"}, {"ar-EG", "en"},
+        {"in-ID", "in_ID"},
     };
     for (const auto& [platform, expected] : cases)
         EXPECT_EQ(currentLang(tag(platform)).name(), QString::fromLatin1(expected)) << platform;

@@ -9,8 +9,8 @@
 namespace tavrix::test {
 
 struct TextTable {
-    QStringList locales;                        // catalog names, in the table's order
-    QStringList keys;                           // every key, from the English texts
+    QStringList locales;                          // catalog names, in the table's order
+    QStringList keys;                             // every key, from the English texts
     QMap<QString, QMap<QString, QString>> texts;  // catalog -> key -> its own text
 
     static TextTable load();  // fails the running test when the table cannot be read

@@ -90,53 +90,55 @@ void expectTexts(LanguageSwitch& languageSwitch, std::initializer_list<Expected>
 
 TEST_F(TextsTest, ChineseLocalesPickTheirScript)
 {
-    expectTexts(languageSwitch, {
-        {"zh-Hant-TW", "sure", "確定"},
-        {"zh-Hant-TW", "no_connected_device", "暫無已連接設備"},
-        {"zh-Hant-TW", "cancel", "取消"},
-        {"zh-Hant-TW", "settings_title", "设置"},
-        {"zh-Hant-TW", "brightness", "亮度"},
-        {"zh-Hant-TW", "display_latency", "FPS"},
-        {"zh-HK", "sure", "确认"},
-        {"zh-HK", "no_connected_device", "暂无已连接设备"},
-        {"zh", "normal", "标准"},
-        {"zh", "off", "Off"},
-        {"zh", "pcm", "鲜艳"},
-        {"zh", "network_error_message", "网络连接异常，请检查网络后重试"},
-        {"zh", "feedback_title", "问题反馈"},
-        {"zh", "feedback_content_too_long_message", "反馈内容不能超过300个字符"},
-    });
+    expectTexts(languageSwitch,
+                {
+                    {"zh-Hant-TW", "sure", "確定"},
+                    {"zh-Hant-TW", "no_connected_device", "暫無已連接設備"},
+                    {"zh-Hant-TW", "cancel", "取消"},
+                    {"zh-Hant-TW", "settings_title", "设置"},
+                    {"zh-Hant-TW", "brightness", "亮度"},
+                    {"zh-Hant-TW", "display_latency", "FPS"},
+                    {"zh-HK", "sure", "确认"},
+                    {"zh-HK", "no_connected_device", "暂无已连接设备"},
+                    {"zh", "normal", "标准"},
+                    {"zh", "off", "Off"},
+                    {"zh", "pcm", "鲜艳"},
+                    {"zh", "network_error_message", "网络连接异常，请检查网络后重试"},
+                    {"zh", "feedback_title", "问题反馈"},
+                    {"zh", "feedback_content_too_long_message", "反馈内容不能超过300个字符"},
+                });
 }
 
 TEST_F(TextsTest, OtherLocalesTranslateAFewKeysAndShowEnglishForTheRest)
 {
-    expectTexts(languageSwitch, {
-        {"de", "sure", "Holen Sie es sich"},
-        {"de-AT", "cancel", "Abbrechen"},
-        {"de", "settings_title", "Settings"},
-        {"ja", "no_connected_device", "接続されたデバイスがありません"},
-        {"ja", "cancel", "キャンセル"},
-        {"ja", "sure", "確定"},
-        {"ja", "brightness", "Brightness"},
-        {"ko", "sure", "확인"},
-        {"fr", "cancel", "Annuler"},
-        {"th", "sure", "เข้าใจแล้ว"},
-        {"tr", "cancel", "İptal"},
-        {"vi", "cancel", "Hủy bỏ"},
-        {"uk", "sure", "Зрозуміло"},
-        {"es", "cancel", "Cancelar"},
-        {"id", "cancel", "Batal"},
-        {"in", "sure", "Mengerti"},
-        {"lt", "cancel", "Cancel"},
-        {"no", "cancel", "Avbryt"},
-        {"ru", "no_connected_device", "No Connected Device"},
-        {"en", "sure", "sure"},
-        {"en", "network_error_message", "Network connection error, please check network and try again"},
-        {"en", "top_screen_rotation", "Top Screen Rotation (Only effective in mirror mode):"},
-        {"en", "feedback_failed_message", "Unable to open feedback page, please try again"},
-        {"pl", "rotation_auto", "Auto"},
-        {"pl", "feedback_title", "Feedback"},
-    });
+    expectTexts(languageSwitch,
+                {
+                    {"de", "sure", "Holen Sie es sich"},
+                    {"de-AT", "cancel", "Abbrechen"},
+                    {"de", "settings_title", "Settings"},
+                    {"ja", "no_connected_device", "接続されたデバイスがありません"},
+                    {"ja", "cancel", "キャンセル"},
+                    {"ja", "sure", "確定"},
+                    {"ja", "brightness", "Brightness"},
+                    {"ko", "sure", "확인"},
+                    {"fr", "cancel", "Annuler"},
+                    {"th", "sure", "เข้าใจแล้ว"},
+                    {"tr", "cancel", "İptal"},
+                    {"vi", "cancel", "Hủy bỏ"},
+                    {"uk", "sure", "Зрозуміло"},
+                    {"es", "cancel", "Cancelar"},
+                    {"id", "cancel", "Batal"},
+                    {"in", "sure", "Mengerti"},
+                    {"lt", "cancel", "Cancel"},
+                    {"no", "cancel", "Avbryt"},
+                    {"ru", "no_connected_device", "No Connected Device"},
+                    {"en", "sure", "sure"},
+                    {"en", "network_error_message", "Network connection error, please check network and try again"},
+                    {"en", "top_screen_rotation", "Top Screen Rotation (Only effective in mirror mode):"},
+                    {"en", "feedback_failed_message", "Unable to open feedback page, please try again"},
+                    {"pl", "rotation_auto", "Auto"},
+                    {"pl", "feedback_title", "Feedback"},
+                });
 }
 
 TEST_F(TextsTest, TextsWithAnArgument)

@@ -14,7 +14,7 @@ namespace {
 // The kernel touchscreen calls since the last look, as "method" or "method:displayId".
 class KernelTouchscreenCalls {
 public:
-    explicit KernelTouchscreenCalls(const FakePlugin& plugin) : m_plugin(plugin) {}
+    explicit KernelTouchscreenCalls(const FakePlugin& plugin) : m_plugin(plugin) { }
     std::vector<std::string> since()
     {
         std::vector<std::string> out;

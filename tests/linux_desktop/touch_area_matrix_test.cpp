@@ -27,7 +27,7 @@ struct MatrixCase {
     QPointF panelTopLeft;  // where the panel's (0,0) lands, in screen pixels
 };
 
-class TouchAreaMatrix : public testing::TestWithParam<MatrixCase> {};
+class TouchAreaMatrix : public testing::TestWithParam<MatrixCase> { };
 
 // A 1920x1080 main display with the 1920x1200 monitor to its right: the
 // screen is 3840x1200. Rotated a quarter turn the monitor is 1200x1920 and
@@ -53,11 +53,13 @@ constexpr float kHalf = 0.5f;
 constexpr float kW90 = 1200.0f / 3120.0f;  // the turned monitor's share of the width
 constexpr float kX90 = 1920.0f / 3120.0f;
 
-INSTANTIATE_TEST_SUITE_P(Rotations, TouchAreaMatrix, testing::Values(
-    MatrixCase{"upright", {1920, 0, 1920, 1200}, 0, {kHalf, 0, kHalf, 0, 1, 0, 0, 0, 1}, {1920, 0}},
-    MatrixCase{"right90", {1920, 0, 1200, 1920}, 90, {0, kW90, kX90, -1, 0, 1, 0, 0, 1}, {1920, 1920}},
-    MatrixCase{"upsideDown180", {1920, 0, 1920, 1200}, 180, {-kHalf, 0, 1, 0, -1, 1, 0, 0, 1}, {3840, 1200}},
-    MatrixCase{"left270", {1920, 0, 1200, 1920}, 270, {0, -kW90, 1, 1, 0, 0, 0, 0, 1}, {3120, 0}}),
+INSTANTIATE_TEST_SUITE_P(
+    Rotations, TouchAreaMatrix,
+    testing::Values(MatrixCase{"upright", {1920, 0, 1920, 1200}, 0, {kHalf, 0, kHalf, 0, 1, 0, 0, 0, 1}, {1920, 0}},
+                    MatrixCase{"right90", {1920, 0, 1200, 1920}, 90, {0, kW90, kX90, -1, 0, 1, 0, 0, 1}, {1920, 1920}},
+                    MatrixCase{
+                        "upsideDown180", {1920, 0, 1920, 1200}, 180, {-kHalf, 0, 1, 0, -1, 1, 0, 0, 1}, {3840, 1200}},
+                    MatrixCase{"left270", {1920, 0, 1200, 1920}, 270, {0, -kW90, 1, 1, 0, 0, 0, 0, 1}, {3120, 0}}),
     [](const testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 TEST(TouchAreaMatrixEdges, TheWholeScreenIsTheIdentityAndNoScreenChangesNothing)

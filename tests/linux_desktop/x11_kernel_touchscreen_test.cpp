@@ -87,8 +87,8 @@ protected:
     void setEnabledProperty(bool on)
     {
         unsigned char value = on;
-        XIChangeProperty(observer, device, XInternAtom(observer, "Device Enabled", False), XA_INTEGER, 8, PropModeReplace,
-                         &value, 1);
+        XIChangeProperty(observer, device, XInternAtom(observer, "Device Enabled", False), XA_INTEGER, 8,
+                         PropModeReplace, &value, 1);
         XSync(observer, False);
     }
 
@@ -125,7 +125,10 @@ protected:
     std::unique_ptr<tavrix::testing::PluginHarness> plugin;
 };
 
-EncodableValue displayArgument(const EncodableValue& id) { return EncodableValue(EncodableMap{{"displayId", id}}); }
+EncodableValue displayArgument(const EncodableValue& id)
+{
+    return EncodableValue(EncodableMap{{"displayId", id}});
+}
 
 TEST_F(X11KernelTouchscreenTest, OnlyTheMonitorsDeviceIsTouched)
 {
@@ -149,7 +152,8 @@ TEST_F(X11KernelTouchscreenTest, DisableEnableMapAndReenableOnExit)
     // Xvfb's one 1280x800 screen is the whole desktop: confining to it is the identity.
     EXPECT_EQ(call("mapKernelTouchscreenToDisplay", displayArgument(call("getMainDisplayId"))), EncodableValue(true));
     EXPECT_EQ(matrix(), (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
-    EXPECT_EQ(call("mapKernelTouchscreenToDisplay", displayArgument(EncodableValue(int64_t(999)))), EncodableValue(false))
+    EXPECT_EQ(call("mapKernelTouchscreenToDisplay", displayArgument(EncodableValue(int64_t(999)))),
+              EncodableValue(false))
         << "an unknown display";
 
     // Switched off and the program ends (quit, or SIGTERM quitting the loop):

@@ -16,11 +16,11 @@ namespace {
 
 struct ScrollCase {
     const char* name;
-    std::vector<double> lines;    // per event, one axis
-    std::vector<int> clicks;      // expected per event
+    std::vector<double> lines;  // per event, one axis
+    std::vector<int> clicks;    // expected per event
 };
 
-class ScrollCalibration : public testing::TestWithParam<ScrollCase> {};
+class ScrollCalibration : public testing::TestWithParam<ScrollCase> { };
 
 TEST_P(ScrollCalibration, OneClickPerThreeLinesWithTheRemainderCarried)
 {
@@ -32,17 +32,20 @@ TEST_P(ScrollCalibration, OneClickPerThreeLinesWithTheRemainderCarried)
     EXPECT_EQ(clicks, c.clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScrollCalibration, testing::Values(
-    // A two-finger scroll of 40 panel units per report: deltaY 200, 20 lines.
-    ScrollCase{"twoFingerReports", {20, 20, 20, 20}, {6, 7, 7, 6}},
-    // A slow scroll still moves: 2.5 lines per event.
-    ScrollCase{"slow", {2.5, 2.5, 2.5, 2.5, 2.5, 2.5}, {0, 1, 1, 1, 1, 1}},
-    ScrollCase{"down", {-4, -4, -1}, {-1, -1, -1}},
-    // A reversal does not pay out the other direction's remainder.
-    ScrollCase{"reversal", {2, -2, -1, 2.9}, {0, 0, -1, 0}},
-    // Absurd values neither fail nor leave a debt for later events.
-    ScrollCase{"nothingNotANumberOrHuge", {0, std::numeric_limits<double>::quiet_NaN(), 1e300, 1}, {0, 0, 2147483647, 0}}),
-    [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollCalibration,
+                         testing::Values(
+                             // A two-finger scroll of 40 panel units per report: deltaY 200, 20 lines.
+                             ScrollCase{"twoFingerReports", {20, 20, 20, 20}, {6, 7, 7, 6}},
+                             // A slow scroll still moves: 2.5 lines per event.
+                             ScrollCase{"slow", {2.5, 2.5, 2.5, 2.5, 2.5, 2.5}, {0, 1, 1, 1, 1, 1}},
+                             ScrollCase{"down", {-4, -4, -1}, {-1, -1, -1}},
+                             // A reversal does not pay out the other direction's remainder.
+                             ScrollCase{"reversal", {2, -2, -1, 2.9}, {0, 0, -1, 0}},
+                             // Absurd values neither fail nor leave a debt for later events.
+                             ScrollCase{"nothingNotANumberOrHuge",
+                                        {0, std::numeric_limits<double>::quiet_NaN(), 1e300, 1},
+                                        {0, 0, 2147483647, 0}}),
+                         [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
 
 TEST(ScrollCalibrationAxes, AxesCarrySeparately)
 {
@@ -73,7 +76,7 @@ struct PinchCase {
     int expectedClicks;  // one per 0.1 of the magnification reached, in thirds of a wheel value
 };
 
-class PinchCalibration : public testing::TestWithParam<PinchCase> {};
+class PinchCalibration : public testing::TestWithParam<PinchCase> { };
 
 TEST_P(PinchCalibration, ZoomsInProportionToTheMagnificationReached)
 {
@@ -87,10 +90,11 @@ TEST_P(PinchCalibration, ZoomsInProportionToTheMagnificationReached)
     EXPECT_EQ(clicks, GetParam().expectedClicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PinchCalibration, testing::Values(
-    PinchCase{"small", 520, 3},        // magnification 0.24: the least zoom a pinch gives
-    PinchCase{"doubling", 790, 6},     // 400 -> 790: magnification 0.78, wheel 2
-    PinchCase{"fourfold", 1600, 23}),  // magnification 2.4, wheel 7 (it was about 130 clicks)
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PinchCalibration,
+    testing::Values(PinchCase{"small", 520, 3},        // magnification 0.24: the least zoom a pinch gives
+                    PinchCase{"doubling", 790, 6},     // 400 -> 790: magnification 0.78, wheel 2
+                    PinchCase{"fourfold", 1600, 23}),  // magnification 2.4, wheel 7 (it was about 130 clicks)
     [](const testing::TestParamInfo<PinchCase>& info) { return std::string(info.param.name); });
 
 TEST(PinchCalibrationBoundaries, APauseOrAReversalStartsANewPinch)

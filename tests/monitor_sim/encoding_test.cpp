@@ -16,7 +16,7 @@ TEST(TouchReport, ContactsFillSlotsInOrderWithTheDecodedLayout)
     const TouchReport report = encodeTouchReport(contacts);
 
     TouchReport expected{};
-    expected[0] = 0x01; // report id
+    expected[0] = 0x01;  // report id
     const std::uint8_t slots[3][8] = {
         {0x01, 0x01, 0x00, 0x02, 0x01, 0x04, 0x03, 0x30},
         {0x00, 0x01, 0x01, 0x00, 0x10, 0x00, 0x00, 0x30},
@@ -63,7 +63,7 @@ TEST(Wire, FieldsRoundTripThroughAFrame)
     const Bytes frame =
         FrameWriter(Msg::Write).u8(0xAB).u16(0xE5E3).u32(0xDEADBEEF).str("sim:osd").bytes(Bytes{0, 0x6A}).finish();
     ASSERT_EQ(frame.size(), 4u + 1 + 1 + 2 + 4 + 4 + 7 + 4 + 2);
-    EXPECT_EQ(frame[0], frame.size() - 4); // little-endian length
+    EXPECT_EQ(frame[0], frame.size() - 4);  // little-endian length
 
     FrameBuffer buffer(kMaxRequestSize);
     buffer.append(frame);
@@ -87,7 +87,7 @@ TEST(Wire, ReaderRefusesToReadPastThePayload)
     FrameReader r(payload);
     EXPECT_FALSE(r.str().has_value());
     EXPECT_FALSE(r.ok());
-    EXPECT_FALSE(r.u8().has_value()); // stays failed
+    EXPECT_FALSE(r.u8().has_value());  // stays failed
 
     FrameReader trailing(Bytes{static_cast<std::uint8_t>(Msg::Enumerate), 0});
     EXPECT_TRUE(trailing.ok());
@@ -125,7 +125,7 @@ TEST(Wire, BufferCutsFramesAcrossChunksAndRejectsBadLengths)
     FrameBuffer empty(16);
     empty.append(Bytes{0, 0, 0, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(Msg::Plug)});
     EXPECT_EQ(empty.next(payload), FrameBuffer::Status::Empty);
-    EXPECT_EQ(empty.next(payload), FrameBuffer::Status::Frame); // the stream stays in step
+    EXPECT_EQ(empty.next(payload), FrameBuffer::Status::Frame);  // the stream stays in step
 }
 
 TEST(WideText, ConvertsBothWaysAndReplacesInvalidInput)
@@ -135,10 +135,12 @@ TEST(WideText, ConvertsBothWaysAndReplacesInvalidInput)
     EXPECT_EQ(wide, (std::wstring{L'T', L'o', L'u', L'c', L'h', L' ', 0x663E, 0x793A, L' ', 0x1F5A5}));
     EXPECT_EQ(utf8FromWide(wide), utf8);
 
-    EXPECT_EQ(wideFromUtf8("a\xFF" "b"), (std::wstring{L'a', 0xFFFD, L'b'}));
+    EXPECT_EQ(wideFromUtf8("a\xFF"
+                           "b"),
+              (std::wstring{L'a', 0xFFFD, L'b'}));
     EXPECT_EQ(wideFromUtf8("\xE6\x98"), (std::wstring{0xFFFD, 0xFFFD}));  // cut short
     EXPECT_EQ(wideFromUtf8("\xC0\x80"), (std::wstring{0xFFFD, 0xFFFD}));  // overlong
     EXPECT_EQ(utf8FromWide(std::wstring{static_cast<wchar_t>(0x110000)}), "\xEF\xBF\xBD");
 }
 
-} // namespace
+}  // namespace

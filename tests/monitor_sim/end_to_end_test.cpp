@@ -26,7 +26,7 @@ using namespace monitorsim;
 
 namespace {
 
-constexpr int kWaitMs = 10000; // upper bound for anything the daemon must deliver
+constexpr int kWaitMs = 10000;  // upper bound for anything the daemon must deliver
 
 // The stand-in's functions, bound by name the way the program binds hidapi.
 struct HidApi {
@@ -74,8 +74,8 @@ struct HidApi {
     }
     bool complete() const
     {
-        return enumerate && freeEnumeration && open && openPath && setNonblocking && read && readTimeout && write &&
-               close && error && productString && serialString && versionStr;
+        return enumerate && freeEnumeration && open && openPath && setNonblocking && read && readTimeout && write
+            && close && error && productString && serialString && versionStr;
     }
 };
 
@@ -137,7 +137,7 @@ Bytes hexBytes(const char* text)
 
 class Daemon {
 public:
-    Daemon(QString socket, QString state) : socket_(std::move(socket)), state_(std::move(state)) {}
+    Daemon(QString socket, QString state) : socket_(std::move(socket)), state_(std::move(state)) { }
     ~Daemon() { stop(); }
 
     // Starts the daemon and waits for its "serving" line.
@@ -269,7 +269,7 @@ TEST_F(MonitorSimEndToEnd, OpensInterfacesByPathOrByIds)
     ASSERT_EQ(hid().serialString(touch, text, 64), 0);
     EXPECT_STREQ(text, L"SIM-0001");
     ASSERT_EQ(hid().productString(touch, text, 5), 0);
-    EXPECT_STREQ(text, L"Simu"); // cut to the buffer
+    EXPECT_STREQ(text, L"Simu");  // cut to the buffer
 
     // By ids the first enumerated interface answers: the OSD one.
     hid_device* byIds = hid().open(0x1A86, 0xE5E3, L"SIM-0001");
@@ -324,25 +324,26 @@ TEST_F(MonitorSimEndToEnd, OsdAnswersQueriesAppliesSetsAndResets)
     EXPECT_EQ(buf[3], 50);
     EXPECT_EQ(readReport(other).at(3), 50) << "every reader of the interface sees the answer";
 
-    ASSERT_EQ(writeHex(dev, "00 6a 2a 01 02 4b 00"), 7); // brightness 75
-    ASSERT_EQ(writeHex(dev, "00 6a 2a 0e 02 65 00"), 7); // volume 101: refused
+    ASSERT_EQ(writeHex(dev, "00 6a 2a 01 02 4b 00"), 7);  // brightness 75
+    ASSERT_EQ(writeHex(dev, "00 6a 2a 0e 02 65 00"), 7);  // volume 101: refused
     const QJsonObject changed = osd();
     EXPECT_EQ(changed["brightness"].toInt(), 75);
     EXPECT_EQ(changed["volume"].toInt(), 50);
     ASSERT_EQ(writeHex(dev, "00 6a 2c 01 04"), 5);
     EXPECT_EQ(readReport(dev).at(3), 75);
 
-    ASSERT_EQ(writeHex(dev, "00 6a 2a 0d 02 01 00"), 7); // factory reset
+    ASSERT_EQ(writeHex(dev, "00 6a 2a 0d 02 01 00"), 7);  // factory reset
     const ClientRun afterReset = client({"osd"});
     EXPECT_EQ(afterReset.out, osdToJson(OsdState::factory()));
 
     const ClientRun writes = client({"writes"});
     ASSERT_EQ(writes.code, 0) << writes.err;
-    EXPECT_EQ(writes.out, "00 6a 2c 01 04\n"
-                          "00 6a 2a 01 02 4b 00\n"
-                          "00 6a 2a 0e 02 65 00\n"
-                          "00 6a 2c 01 04\n"
-                          "00 6a 2a 0d 02 01 00\n");
+    EXPECT_EQ(writes.out,
+              "00 6a 2c 01 04\n"
+              "00 6a 2a 01 02 4b 00\n"
+              "00 6a 2a 0e 02 65 00\n"
+              "00 6a 2c 01 04\n"
+              "00 6a 2a 0d 02 01 00\n");
 }
 
 TEST_F(MonitorSimEndToEnd, UnplugFailsReadsAndEmptiesTheEnumeration)
@@ -375,7 +376,7 @@ TEST_F(MonitorSimEndToEnd, OsdStatePersistsAcrossARestart)
 {
     hid_device* dev = openPath("sim:osd");
     ASSERT_NE(dev, nullptr);
-    ASSERT_EQ(writeHex(dev, "00 6a 2a 02 02 21 00"), 7); // contrast 33
+    ASSERT_EQ(writeHex(dev, "00 6a 2a 02 02 21 00"), 7);  // contrast 33
     ASSERT_TRUE(daemon.stop());
     EXPECT_FALSE(QFile::exists(socket)) << "the socket is removed on exit";
     EXPECT_EQ(readNow(dev), -1) << "the daemon going away is an unplug";
@@ -389,12 +390,12 @@ TEST_F(MonitorSimEndToEnd, MalformedMessagesGetAnErrorAndTheDaemonCarriesOn)
     Connection raw;
     ASSERT_TRUE(raw.open(socket.toStdString())) << raw.error();
     const Bytes bad[] = {
-        FrameWriter(static_cast<Msg>(0x7F)).finish(),          // unknown kind
-        FrameWriter(Msg::Touch).u8(2).u16(1).finish(),         // contacts cut short
-        FrameWriter(Msg::Enumerate).u8(0).finish(),            // fields where none belong
-        FrameWriter(Msg::Write).bytes(Bytes{0, 1}).finish(),   // write without an open device
-        FrameWriter(Msg::Touch).u8(1).u16(5000).u16(0).finish(), // off the panel
-        Bytes{0, 0, 0, 0},                                     // empty frame
+        FrameWriter(static_cast<Msg>(0x7F)).finish(),             // unknown kind
+        FrameWriter(Msg::Touch).u8(2).u16(1).finish(),            // contacts cut short
+        FrameWriter(Msg::Enumerate).u8(0).finish(),               // fields where none belong
+        FrameWriter(Msg::Write).bytes(Bytes{0, 1}).finish(),      // write without an open device
+        FrameWriter(Msg::Touch).u8(1).u16(5000).u16(0).finish(),  // off the panel
+        Bytes{0, 0, 0, 0},                                        // empty frame
     };
     for (const auto& frame : bad) {
         const auto answer = raw.request(frame, kWaitMs);
@@ -457,7 +458,7 @@ TEST_F(MonitorSimEndToEnd, PlayingAGestureSendsEveryReport)
             last = report;
         }
     }
-    EXPECT_EQ(reports, 11); // ten touching, one lifted
+    EXPECT_EQ(reports, 11);  // ten touching, one lifted
     EXPECT_EQ(last.at(80), 0);
 }
 
@@ -573,4 +574,4 @@ TEST(MonitorSimLoading, SonameLookupFindsTheStandIn)
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-} // namespace
+}  // namespace

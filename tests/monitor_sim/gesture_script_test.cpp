@@ -98,8 +98,14 @@ TEST(GestureScript, PlayerWaitsFromTheStartAndStopsAtAFailure)
 struct Report {
     std::chrono::milliseconds at;
     std::vector<Contact> contacts;
-    double cx() const { return avg([](const Contact& c) -> double { return c.x; }); }
-    double cy() const { return avg([](const Contact& c) -> double { return c.y; }); }
+    double cx() const
+    {
+        return avg([](const Contact& c) -> double { return c.x; });
+    }
+    double cy() const
+    {
+        return avg([](const Contact& c) -> double { return c.y; });
+    }
     double avg(double (*axis)(const Contact&)) const
     {
         double sum = 0;
@@ -162,7 +168,7 @@ void checkSwipe(const std::vector<Report>& run, std::size_t fingers, double thre
         const double mx = run[i].cx() - run[i - 1].cx();
         const double my = run[i].cy() - run[i - 1].cy();
         if (mx == 0 && my == 0)
-            continue; // fingers resting before they move
+            continue;  // fingers resting before they move
         ++moving;
         const double along = dx != 0 ? mx * dx : my * dy;
         const double across = dx != 0 ? my : mx;
@@ -182,7 +188,7 @@ TEST(ShippedGestures, WhileFingersAreDownReportsComeEvery8To10Ms)
         EXPECT_TRUE(reports.back().contacts.empty()) << name.toStdString() << " ends lifted";
         for (std::size_t i = 1; i < reports.size(); ++i) {
             if (reports[i - 1].contacts.empty())
-                continue; // a pause between touches
+                continue;  // a pause between touches
             const auto gap = (reports[i].at - reports[i - 1].at).count();
             EXPECT_GE(gap, 8) << name.toStdString() << " report " << i;
             EXPECT_LE(gap, 10) << name.toStdString() << " report " << i;
@@ -243,4 +249,4 @@ TEST(ShippedGestures, PinchSpreadsAroundAStillCentre)
     EXPECT_GT(end - start, 50.0);
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,12 @@ Bytes query(std::uint8_t code)
 
 Bytes setReport(std::uint8_t code, unsigned value)
 {
-    return {0x00, 0x6A, 0x2A, code, 0x02, static_cast<std::uint8_t>(value & 0xFF),
+    return {0x00,
+            0x6A,
+            0x2A,
+            code,
+            0x02,
+            static_cast<std::uint8_t>(value & 0xFF),
             static_cast<std::uint8_t>((value >> 8) & 0xFF)};
 }
 
@@ -56,20 +61,19 @@ TEST(OsdModel, SetsApplyOnlyWithinTheDeviceRanges)
         bool applied;
     };
     const Case cases[] = {
-        {0x01, 0, true},    {0x01, 100, true},  {0x01, 101, false}, // brightness
-        {0x03, 4, true},    {0x03, 5, false},                       // sharpness
-        {0x04, 4, true},    {0x04, 5, false},                       // low blue light
-        {0x05, 1, true},    {0x05, 2, true},    {0x05, 4, true},    {0x05, 3, false}, // colour mode
-        {0x05, 0, false},   {0x05, 6, false},
-        {0x06, 255, true},  {0x06, 256, false},                     // red gain; high byte set
-        {0x09, 5, true},    {0x09, 6, false},                       // scene mode
-        {0x0A, 1, true},    {0x0A, 2, false},                       // dynamic contrast
-        {0x0B, 2, true},    {0x0B, 3, false},                       // HDR
-        {0x0C, 2, true},    {0x0C, 3, false},                       // aspect ratio
-        {0x0E, 100, true},  {0x0E, 101, false},                     // volume
-        {0x0F, 1, true},    {0x0F, 2, false},                       // mute
-        {0x10, 3, false},                                           // menu language: read only
-        {0x11, 1, false},   {0x00, 1, false},                       // unknown codes
+        {0x01, 0, true},   {0x01, 100, true},  {0x01, 101, false},                      // brightness
+        {0x03, 4, true},   {0x03, 5, false},                                            // sharpness
+        {0x04, 4, true},   {0x04, 5, false},                                            // low blue light
+        {0x05, 1, true},   {0x05, 2, true},    {0x05, 4, true},    {0x05, 3, false},    // colour mode
+        {0x05, 0, false},  {0x05, 6, false},   {0x06, 255, true},  {0x06, 256, false},  // red gain; high byte set
+        {0x09, 5, true},   {0x09, 6, false},                                            // scene mode
+        {0x0A, 1, true},   {0x0A, 2, false},                                            // dynamic contrast
+        {0x0B, 2, true},   {0x0B, 3, false},                                            // HDR
+        {0x0C, 2, true},   {0x0C, 3, false},                                            // aspect ratio
+        {0x0E, 100, true}, {0x0E, 101, false},                                          // volume
+        {0x0F, 1, true},   {0x0F, 2, false},                                            // mute
+        {0x10, 3, false},                                                               // menu language: read only
+        {0x11, 1, false},  {0x00, 1, false},                                            // unknown codes
     };
     for (const auto& c : cases) {
         OsdState state = OsdState::factory();
@@ -109,14 +113,14 @@ TEST(OsdModel, MalformedReportsChangeNothing)
 {
     const Bytes reports[] = {
         {},
-        {0x00, 0x6A, 0x2C, 0x01},                   // query cut short
-        {0x01, 0x6A, 0x2C, 0x01, 0x04},             // report number not 0
-        {0x00, 0x6B, 0x2C, 0x01, 0x04},             // wrong lead byte
-        {0x00, 0x6A, 0x2C, 0x01, 0x05},             // wrong fixed byte
-        {0x00, 0x6A, 0x2A, 0x01, 0x02, 0x10},       // set cut short
-        {0x00, 0x6A, 0x2A, 0x01, 0x03, 0x10, 0x00}, // wrong fixed byte
-        {0x00, 0x6A, 0x2B, 0x01, 0x02, 0x10, 0x00}, // unknown operation
-        {0x00, 0x6A, 0x2C, 0x0D, 0x04},             // reset cannot be queried
+        {0x00, 0x6A, 0x2C, 0x01},                    // query cut short
+        {0x01, 0x6A, 0x2C, 0x01, 0x04},              // report number not 0
+        {0x00, 0x6B, 0x2C, 0x01, 0x04},              // wrong lead byte
+        {0x00, 0x6A, 0x2C, 0x01, 0x05},              // wrong fixed byte
+        {0x00, 0x6A, 0x2A, 0x01, 0x02, 0x10},        // set cut short
+        {0x00, 0x6A, 0x2A, 0x01, 0x03, 0x10, 0x00},  // wrong fixed byte
+        {0x00, 0x6A, 0x2B, 0x01, 0x02, 0x10, 0x00},  // unknown operation
+        {0x00, 0x6A, 0x2C, 0x0D, 0x04},              // reset cannot be queried
     };
     for (const auto& report : reports) {
         OsdState state = OsdState::factory();
@@ -147,16 +151,24 @@ TEST(OsdJson, BadValuesFallBackPerSettingWithAWarning)
     const OsdJsonResult r = osdFromJson(R"({"volume": 70, "colorMode": 3, "mute": -1, "extra": 1, "volume": 80})");
     ASSERT_TRUE(r.state.has_value()) << r.error;
     EXPECT_EQ(r.state->get(0x0E), 80);
-    EXPECT_EQ(r.state->get(0x05), 5); // factory colour mode
+    EXPECT_EQ(r.state->get(0x05), 5);  // factory colour mode
     EXPECT_EQ(r.state->get(0x0F), 0);
-    EXPECT_EQ(r.state->get(0x01), 50); // missing: factory
+    EXPECT_EQ(r.state->get(0x01), 50);  // missing: factory
     EXPECT_EQ(r.warnings.size(), 4u);
 }
 
 TEST(OsdJson, UnusableTextIsAnError)
 {
-    const char* texts[] = {"", "[]", "{", "{\"brightness\" 5}", "{\"brightness\": 5.5}", "{\"brightness\": \"5\"}",
-                           "{\"brightness\": 5,}", "{\"brightness\": 5} x", "{\"a\\\"b\": 1}", "{\"brightness\": true}"};
+    const char* texts[] = {"",
+                           "[]",
+                           "{",
+                           "{\"brightness\" 5}",
+                           "{\"brightness\": 5.5}",
+                           "{\"brightness\": \"5\"}",
+                           "{\"brightness\": 5,}",
+                           "{\"brightness\": 5} x",
+                           "{\"a\\\"b\": 1}",
+                           "{\"brightness\": true}"};
     for (const char* text : texts) {
         const OsdJsonResult r = osdFromJson(text);
         EXPECT_FALSE(r.state.has_value()) << text;
@@ -258,4 +270,4 @@ TEST(StateFilePath, SitsBesideTheSocket)
     EXPECT_EQ(defaultStatePath("/tmp/.sock"), "/tmp/.sock.osd.json");
 }
 
-} // namespace
+}  // namespace

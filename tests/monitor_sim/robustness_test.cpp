@@ -61,7 +61,8 @@ Bytes randomPayload(std::mt19937& rng)
 TEST(Robustness, EveryRequestGetsExactlyOneAnswerToItsSender)
 {
     int persisted = 0;
-    MonitorService service(OsdState::factory(), [&](const OsdState&) { ++persisted; }, [](const std::string&) {});
+    MonitorService service(
+        OsdState::factory(), [&](const OsdState&) { ++persisted; }, [](const std::string&) {});
     std::mt19937 rng(20240611);
     std::map<Msg, int> answerKinds;
     for (int i = 0; i < 20000; ++i) {
@@ -107,7 +108,7 @@ TEST(Robustness, StateFileAndScriptDecodersSurviveArbitraryText)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(Robustness, ASocketServedByAnotherUserIsRefused)
 {

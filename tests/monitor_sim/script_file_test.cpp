@@ -74,7 +74,7 @@ TEST_F(ScriptFileTest, AFifoIsReadToItsEnd)
     const std::string fifo = path("script.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC); // waits for the reader
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the reader
         ASSERT_GE(fd, 0);
         EXPECT_EQ(::write(fd, "plug\n", 5), 5);
         EXPECT_EQ(::write(fd, "unplug\n", 7), 7);
@@ -86,4 +86,4 @@ TEST_F(ScriptFileTest, AFifoIsReadToItsEnd)
     EXPECT_EQ(text, "plug\nunplug\n");
 }
 
-} // namespace
+}  // namespace

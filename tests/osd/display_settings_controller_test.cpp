@@ -129,8 +129,9 @@ TEST_F(ControllerTest, CachedEnumerationIndexesOutsideTheirRangeAreIgnored)
         int64_t colorIndex;
         ColorMode expectColor;
     };
-    for (auto c : {Case{6, SceneMode::standard, 0, ColorMode::srgb}, Case{7, SceneMode::standard, 2, ColorMode::cool},
-                   Case{5, SceneMode::pcm, 4, ColorMode::custom}, Case{-1, SceneMode::standard, 3, ColorMode::custom}}) {
+    for (auto c :
+         {Case{6, SceneMode::standard, 0, ColorMode::srgb}, Case{7, SceneMode::standard, 2, ColorMode::cool},
+          Case{5, SceneMode::pcm, 4, ColorMode::custom}, Case{-1, SceneMode::standard, 3, ColorMode::custom}}) {
         ASSERT_TRUE(stored(Sp::setInt(PrefKeys::displaySceneMode, c.sceneIndex)));
         ASSERT_TRUE(stored(Sp::setInt(PrefKeys::displayColorMode, c.colorIndex)));
         recreateController();
@@ -260,16 +261,17 @@ TEST_F(ConnectedControllerTest, SetOperationsWriteTheExactReports)
     controller->updateBrightness(-5);
     controller->queryOSDSetting(osd::Code::brightness);
 
-    EXPECT_EQ(writtenBytes(), (std::vector<Bytes>{
-                                  {0x00, 0x6A, 0x2A, 0x01, 0x02, 0x4B, 0x00},
-                                  {0x00, 0x6A, 0x2A, 0x0D, 0x02, 0x01, 0x00},
-                                  {0x00, 0x6A, 0x2A, 0x06, 0x02, 0x80, 0x00},
-                                  {0x00, 0x6A, 0x2A, 0x04, 0x02, 0x00, 0x00},
-                                  {0x00, 0x6A, 0x2A, 0x04, 0x02, 0x01, 0x00},
-                                  {0x00, 0x6A, 0x2A, 0x0E, 0x02, 0x64, 0x00},
-                                  {0x00, 0x6A, 0x2A, 0x01, 0x02, 0x00, 0x00},
-                                  {0x00, 0x6A, 0x2C, 0x01, 0x04},
-                              }));
+    EXPECT_EQ(writtenBytes(),
+              (std::vector<Bytes>{
+                  {0x00, 0x6A, 0x2A, 0x01, 0x02, 0x4B, 0x00},
+                  {0x00, 0x6A, 0x2A, 0x0D, 0x02, 0x01, 0x00},
+                  {0x00, 0x6A, 0x2A, 0x06, 0x02, 0x80, 0x00},
+                  {0x00, 0x6A, 0x2A, 0x04, 0x02, 0x00, 0x00},
+                  {0x00, 0x6A, 0x2A, 0x04, 0x02, 0x01, 0x00},
+                  {0x00, 0x6A, 0x2A, 0x0E, 0x02, 0x64, 0x00},
+                  {0x00, 0x6A, 0x2A, 0x01, 0x02, 0x00, 0x00},
+                  {0x00, 0x6A, 0x2C, 0x01, 0x04},
+              }));
     EXPECT_EQ(controller->volume(), 100);
     EXPECT_EQ(controller->brightness(), 0);
     EXPECT_EQ(stored(Sp::getInt(PrefKeys::displayVolume)), 100);
@@ -325,8 +327,9 @@ TEST_F(ConnectedControllerTest, MovieWhileCustomSendsSceneThenColourAndSavesBoth
     ASSERT_EQ(controller->colorMode(), ColorMode::custom);
     auto task = controller->updateSceneMode(SceneMode::movie);
 
-    EXPECT_EQ(writtenBytes(), (std::vector<Bytes>{{0x00, 0x6A, 0x2A, 0x09, 0x02, 0x03, 0x00},
-                                                  {0x00, 0x6A, 0x2A, 0x05, 0x02, 0x02, 0x00}}));
+    EXPECT_EQ(
+        writtenBytes(),
+        (std::vector<Bytes>{{0x00, 0x6A, 0x2A, 0x09, 0x02, 0x03, 0x00}, {0x00, 0x6A, 0x2A, 0x05, 0x02, 0x02, 0x00}}));
     EXPECT_EQ(controller->colorMode(), ColorMode::warm);
     EXPECT_EQ(stored(Sp::getInt(PrefKeys::displaySceneMode)), 3);
     EXPECT_EQ(stored(Sp::getInt(PrefKeys::displayColorMode)), 1);

@@ -11,10 +11,8 @@ TEST(OsdChannel, PicksTheVendorDefinedInterfaceAmongSameIdInterfaces)
 {
     FakeHid hid;
     hid.interfaces = {
-        {0x1A86, 0xE5E3, L"", L"", "/dev/a", 0x0D, 0x04},
-        {0x1A86, 0xE5E3, L"", L"", "/dev/b", 0xFF00, 0x02},
-        {0x1A86, 0x0001, L"", L"", "/dev/c", 0xFF00, 0x01},
-        {0x1A86, 0xE5E3, L"", L"", "/dev/d", 0xFF00, 0x01},
+        {0x1A86, 0xE5E3, L"", L"", "/dev/a", 0x0D, 0x04},   {0x1A86, 0xE5E3, L"", L"", "/dev/b", 0xFF00, 0x02},
+        {0x1A86, 0x0001, L"", L"", "/dev/c", 0xFF00, 0x01}, {0x1A86, 0xE5E3, L"", L"", "/dev/d", 0xFF00, 0x01},
         {0x1A86, 0xE5E3, L"", L"", "/dev/e", 0xFF00, 0x01},
     };
     HidPlatform::setInstance(std::make_unique<HidPluginMacOS>(hid.api()));

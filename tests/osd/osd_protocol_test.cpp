@@ -20,7 +20,8 @@ TEST(OsdReports, QueryAndSetReportsHaveTheExactBytes)
     EXPECT_EQ(bytes(osd::buildQueryReport(0x01)), (std::vector<uint8_t>{0x00, 0x6A, 0x2C, 0x01, 0x04}));
     EXPECT_EQ(bytes(osd::buildSetReport(0x01, 75)), (std::vector<uint8_t>{0x00, 0x6A, 0x2A, 0x01, 0x02, 0x4B, 0x00}));
     EXPECT_EQ(bytes(osd::buildSetReport(0x0D, 1)), (std::vector<uint8_t>{0x00, 0x6A, 0x2A, 0x0D, 0x02, 0x01, 0x00}));
-    EXPECT_EQ(bytes(osd::buildSetReport(0x06, 0x1234)), (std::vector<uint8_t>{0x00, 0x6A, 0x2A, 0x06, 0x02, 0x34, 0x12}));
+    EXPECT_EQ(bytes(osd::buildSetReport(0x06, 0x1234)),
+              (std::vector<uint8_t>{0x00, 0x6A, 0x2A, 0x06, 0x02, 0x34, 0x12}));
     EXPECT_EQ(osd::formatHex(osd::buildQueryReport(0x10)), QStringLiteral("0x00 0x6a 0x2c 0x10 0x04"));
     EXPECT_EQ(osd::formatHex({}), QString());
 }
@@ -60,8 +61,18 @@ struct IntCase {
 
 TEST(OsdConversions, BlueLightStepsBothWays)
 {
-    for (auto [ui, device] : {IntCase{-10, 0}, {0, 0}, {12, 0}, {13, 1}, {37, 1}, {38, 2}, {62, 2}, {63, 3}, {87, 3},
-                              {88, 4}, {100, 4}, {250, 4}})
+    for (auto [ui, device] : {IntCase{-10, 0},
+                              {0, 0},
+                              {12, 0},
+                              {13, 1},
+                              {37, 1},
+                              {38, 2},
+                              {62, 2},
+                              {63, 3},
+                              {87, 3},
+                              {88, 4},
+                              {100, 4},
+                              {250, 4}})
         EXPECT_EQ(osd::blueLightToDevice(ui), device) << ui;
     for (auto [device, ui] : {IntCase{0, 0}, {1, 25}, {3, 75}, {4, 100}, {9, 100}, {255, 100}})
         EXPECT_EQ(osd::blueLightFromDevice(device), ui) << device;
@@ -73,8 +84,8 @@ TEST(OsdConversions, GainsScaleToAByteAndBackToWholeNumbers)
         double ui;
         int device;
     };
-    for (auto [ui, device] : {GainCase{50.0, 128}, {100.0, 255}, {0.0, 0}, {-3.0, 0}, {120.0, 255}, {33.3, 85},
-                              {std::nan(""), 0}})
+    for (auto [ui, device] :
+         {GainCase{50.0, 128}, {100.0, 255}, {0.0, 0}, {-3.0, 0}, {120.0, 255}, {33.3, 85}, {std::nan(""), 0}})
         EXPECT_EQ(osd::gainToDevice(ui), device) << ui;
     EXPECT_DOUBLE_EQ(osd::gainFromDevice(128), 50.0);
     EXPECT_DOUBLE_EQ(osd::gainFromDevice(255), 100.0);

@@ -30,7 +30,8 @@ constexpr int kProcessWaitMs = 10000;
 class SimulatorDaemon {
 public:
     explicit SimulatorDaemon(const QString& dir)
-        : m_socket(QDir(dir).filePath(QStringLiteral("sim.sock"))), m_state(QDir(dir).filePath(QStringLiteral("sim.osd.json")))
+        : m_socket(QDir(dir).filePath(QStringLiteral("sim.sock"))),
+          m_state(QDir(dir).filePath(QStringLiteral("sim.osd.json")))
     {
     }
     ~SimulatorDaemon()
@@ -52,8 +53,9 @@ public:
 
     bool start()
     {
-        m_process.start(QStringLiteral(MONITOR_SIM_BINARY),
-                        {QStringLiteral("serve"), QStringLiteral("--socket"), m_socket, QStringLiteral("--state"), m_state});
+        m_process.start(
+            QStringLiteral(MONITOR_SIM_BINARY),
+            {QStringLiteral("serve"), QStringLiteral("--socket"), m_socket, QStringLiteral("--state"), m_state});
         while (m_process.waitForReadyRead(kProcessWaitMs)) {
             if (m_process.canReadLine() && m_process.readLine().contains("serving on"))
                 return true;
@@ -151,8 +153,14 @@ TEST(OsdAgainstSimulator, SyncSetAndFactoryResetReachTheSimulatedMonitor)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SimulatorDaemon daemon(dir.path());
-    ASSERT_TRUE(daemon.writeState(QJsonObject{{"brightness", 77}, {"colorMode", 2}, {"redGain", 255}, {"sceneMode", 3},
-                                              {"volume", 30}, {"mute", 1}, {"lowBlueLight", 3}, {"hdrMode", 2}}));
+    ASSERT_TRUE(daemon.writeState(QJsonObject{{"brightness", 77},
+                                              {"colorMode", 2},
+                                              {"redGain", 255},
+                                              {"sceneMode", 3},
+                                              {"volume", 30},
+                                              {"mute", 1},
+                                              {"lowBlueLight", 3},
+                                              {"hdrMode", 2}}));
     ASSERT_TRUE(daemon.start());
     setenv("TAVRIX_MONITOR_SIM", daemon.socket().toUtf8().constData(), 1);
     Sp::setStoreFile(dir.filePath(QStringLiteral("preferences.json")));

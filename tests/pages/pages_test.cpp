@@ -27,7 +27,8 @@ public:
 std::unique_ptr<QObject> load(QQmlEngine& engine, const char* file, QObject* controller)
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/") + file));
-    std::unique_ptr<QObject> page(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
+    std::unique_ptr<QObject> page(
+        component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
     EXPECT_TRUE(component.errors().isEmpty()) << component.errorString().toStdString();
     return page;
 }

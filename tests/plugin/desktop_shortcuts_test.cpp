@@ -19,9 +19,12 @@ struct DesktopCase {
     QStringList overview;
 };
 
-void PrintTo(const DesktopCase& c, std::ostream* os) { *os << (*c.xdg ? c.xdg : "(unset)"); }
+void PrintTo(const DesktopCase& c, std::ostream* os)
+{
+    *os << (*c.xdg ? c.xdg : "(unset)");
+}
 
-class ShortcutTable : public ::testing::TestWithParam<DesktopCase> {};
+class ShortcutTable : public ::testing::TestWithParam<DesktopCase> { };
 
 TEST_P(ShortcutTable, IsChosenByTheCurrentDesktop)
 {
@@ -43,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         DesktopCase{"X-Cinnamon", "Cinnamon/MATE", {"Control_L", "Alt_L", "Right"}, {"Control_L", "Alt_L", "Up"}},
         DesktopCase{"MATE", "Cinnamon/MATE", {"Control_L", "Alt_L", "Right"}, {"Control_L", "Alt_L", "Up"}},
         DesktopCase{"Unknown:KDE", "KDE", {"Control_L", "Super_L", "Right"}, {"Super_L", "W"}},
-        DesktopCase{"i3", "default", {"Alt_L", "Tab"}, {}},
-        DesktopCase{"", "default", {"Alt_L", "Tab"}, {}}),
+        DesktopCase{"i3", "default", {"Alt_L", "Tab"}, {}}, DesktopCase{"", "default", {"Alt_L", "Tab"}, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(DesktopShortcutsChord, ModifierNamesAndKeysymNames)

@@ -23,7 +23,7 @@ struct RejectedCall {
     EncodableValue arguments;
 };
 
-class RejectedCalls : public ::testing::TestWithParam<RejectedCall> {};
+class RejectedCalls : public ::testing::TestWithParam<RejectedCall> { };
 
 TEST_P(RejectedCalls, AreNotImplementedAndPostNothing)
 {
@@ -76,8 +76,8 @@ TEST(Dispatch, IntegralArgumentsRunAsDoubles)
 TEST(Dispatch, IntegralDoubleDurationRunsAsInt)
 {
     SimPlugin plugin;
-    const auto reply =
-        plugin.call("drag", map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 10.0}, {"endY", 0.0}, {"duration", 1000.0}}));
+    const auto reply = plugin.call(
+        "drag", map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 10.0}, {"endY", 0.0}, {"duration", 1000.0}}));
     ASSERT_TRUE(reply.isSuccess());
     EXPECT_EQ(plugin.events().size(), 22u);  // down, 20 steps, up
 }
@@ -86,7 +86,8 @@ TEST(Dispatch, EntriesWithoutArgumentsIgnoreWhatIsSent)
 {
     SimPlugin plugin;
     plugin.poster().setPointer({12.5, 7});
-    for (const EncodableValue& arguments : {EncodableValue(), EncodableValue("junk"), EncodableValue(EncodableList{1})}) {
+    for (const EncodableValue& arguments :
+         {EncodableValue(), EncodableValue("junk"), EncodableValue(EncodableList{1})}) {
         const auto reply = plugin.call("getCurrentMousePosition", arguments);
         ASSERT_TRUE(reply.isSuccess());
         EXPECT_EQ(reply.value(), EncodableValue(EncodableMap{{"x", 12.5}, {"y", 7.0}}));
@@ -105,9 +106,9 @@ TEST(Dispatch, StopDisplayMonitoringRepliesTrueEvenWhenNotMonitoring)
 TEST(Dispatch, NullReplyEntriesAnswerNullSuccess)
 {
     SimPlugin plugin;
-    for (const char* method : {"clickAtCurrentPosition", "rightClickAtCurrentPosition", "simulateControlUp",
-                               "simulateF3Key", "simulateCommandTab", "requestAccessibilityPermission",
-                               "openAccessibilitySettings"}) {
+    for (const char* method :
+         {"clickAtCurrentPosition", "rightClickAtCurrentPosition", "simulateControlUp", "simulateF3Key",
+          "simulateCommandTab", "requestAccessibilityPermission", "openAccessibilitySettings"}) {
         const auto reply = plugin.call(method);
         EXPECT_TRUE(reply.isSuccess()) << method;
         EXPECT_TRUE(reply.value().isNull()) << method;
@@ -194,8 +195,8 @@ TEST(DisplayChangesWithoutChannel, AreLoggedInsteadOfSent)
     auto platform = platform::createSimPlatform();
     auto* displays = dynamic_cast<platform::sim::SimDisplaySystem*>(platform->displays.get());
     ASSERT_NE(displays, nullptr);
-    input_relay::InputRelayPlugin plugin(std::move(platform),
-                                         [&delayed](int, std::function<void()> fn) { delayed.push_back(std::move(fn)); });
+    input_relay::InputRelayPlugin plugin(
+        std::move(platform), [&delayed](int, std::function<void()> fn) { delayed.push_back(std::move(fn)); });
     ASSERT_EQ(plugin.handle({"startDisplayMonitoring", {}}).value(), EncodableValue(true));
     ASSERT_TRUE(displays->detachDisplay(displays->activeDisplays(32)->back()));
     while (!delayed.empty()) {

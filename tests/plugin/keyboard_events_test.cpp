@@ -28,8 +28,8 @@ struct Key {
 
 std::ostream& operator<<(std::ostream& os, const Key& k)
 {
-    return os << (k.type == EventType::keyDown ? "down " : "up ") << k.code << " flags="
-              << (k.flags ? std::to_string(*k.flags) : "unset") << " @" << k.atMs << "ms";
+    return os << (k.type == EventType::keyDown ? "down " : "up ") << k.code
+              << " flags=" << (k.flags ? std::to_string(*k.flags) : "unset") << " @" << k.atMs << "ms";
 }
 
 std::vector<Key> keysOf(const SimPlugin& plugin)
@@ -52,12 +52,13 @@ struct ModifierCase {
     uint64_t flags;
 };
 
-class KeyPress : public ::testing::TestWithParam<ModifierCase> {};
+class KeyPress : public ::testing::TestWithParam<ModifierCase> { };
 
 TEST_P(KeyPress, FlagsOnBothEventsAndAPauseBetween)
 {
     SimPlugin plugin;
-    ASSERT_TRUE(plugin.call("simulateKeyPress", map({{"keyCode", 0}, {"modifiers", GetParam().modifiers}})).isSuccess());
+    ASSERT_TRUE(
+        plugin.call("simulateKeyPress", map({{"keyCode", 0}, {"modifiers", GetParam().modifiers}})).isSuccess());
     const uint64_t f = GetParam().flags;
     EXPECT_EQ(keysOf(plugin), (std::vector<Key>{{Down, 0, f, 0}, {Up, 0, f, 50}}));
 }
@@ -65,8 +66,7 @@ TEST_P(KeyPress, FlagsOnBothEventsAndAPauseBetween)
 INSTANTIATE_TEST_SUITE_P(
     Modifiers, KeyPress,
     ::testing::Values(ModifierCase{"cmdShiftAnyCase", EncodableList{"Cmd", "SHIFT"}, 0x120000},
-                      ModifierCase{"empty", EncodableList{}, 0},
-                      ModifierCase{"unknownOnly", EncodableList{"hyper"}, 0},
+                      ModifierCase{"empty", EncodableList{}, 0}, ModifierCase{"unknownOnly", EncodableList{"hyper"}, 0},
                       ModifierCase{"repeated", EncodableList{"ctrl", "Control", "CTRL"}, 0x40000},
                       ModifierCase{"optionAndFunction", EncodableList{"alt", "Fn"}, 0x880000},
                       ModifierCase{"allSpellings", EncodableList{"control", "option", "command", "shift", "function"},
@@ -78,7 +78,8 @@ TEST(KeyPressLog, UnknownModifierIsLoggedAsGiven)
 {
     SimPlugin plugin;
     plugin.call("simulateKeyPress", map({{"keyCode", 12}, {"modifiers", EncodableList{"Hyper"}}}));
-    EXPECT_TRUE(plugin.logged(QStringLiteral(" ⚠️ 未知的修饰键: Hyper"))) << plugin.logs().join('\n').toStdString();
+    EXPECT_TRUE(plugin.logged(QStringLiteral(" ⚠️ 未知的修饰键: Hyper")))
+        << plugin.logs().join('\n').toStdString();
 }
 
 TEST(Shortcuts, FixedKeyCombinations)
@@ -130,7 +131,7 @@ struct SwipeCase {
     const char* completion;
 };
 
-class FourFingerSwipe : public ::testing::TestWithParam<SwipeCase> {};
+class FourFingerSwipe : public ::testing::TestWithParam<SwipeCase> { };
 
 TEST_P(FourFingerSwipe, DirectionChoosesTheShortcut)
 {
@@ -178,15 +179,17 @@ struct PanCase {
     std::optional<int64_t> fingers;
 };
 
-class Pan : public ::testing::TestWithParam<PanCase> {};
+class Pan : public ::testing::TestWithParam<PanCase> { };
 
 TEST_P(Pan, OtherButtonSequence)
 {
     SimPlugin plugin;
     const QPointF start(0, 100), end(200, 300);
-    ASSERT_TRUE(plugin.call(GetParam().method, map({{"startX", 0.0}, {"startY", 100.0}, {"endX", 200.0},
-                                                     {"endY", 300.0}, {"duration", 1.0}}))
-                    .isSuccess());
+    ASSERT_TRUE(
+        plugin
+            .call(GetParam().method,
+                  map({{"startX", 0.0}, {"startY", 100.0}, {"endX", 200.0}, {"endY", 300.0}, {"duration", 1.0}}))
+            .isSuccess());
     const auto& ev = plugin.events();
     ASSERT_EQ(ev.size(), 21u);
     for (size_t i = 0; i < ev.size(); ++i) {
@@ -216,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Fingers, Pan,
 TEST(PanDuration, IntegerDurationIsAcceptedAsSeconds)
 {
     SimPlugin plugin;
-    plugin.call("simulateThreeFingerPan", map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 1.0}, {"endY", 1.0}, {"duration", 2}}));
+    plugin.call("simulateThreeFingerPan",
+                map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 1.0}, {"endY", 1.0}, {"duration", 2}}));
     ASSERT_EQ(plugin.events().size(), 21u);
     EXPECT_EQ(plugin.events()[20].timeNs - plugin.events()[0].timeNs, 19 * 100 * kMs);
 }

@@ -22,7 +22,7 @@ struct NumberCase {
     std::optional<int64_t> asInteger;
 };
 
-class ExactConversion : public ::testing::TestWithParam<NumberCase> {};
+class ExactConversion : public ::testing::TestWithParam<NumberCase> { };
 
 TEST_P(ExactConversion, ConvertsOnlyWithoutChangingTheValue)
 {
@@ -35,25 +35,25 @@ constexpr int64_t kTwoTo53 = int64_t{1} << 53;
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ExactConversion,
-    ::testing::Values(
-        NumberCase{"int32", EncodableValue(int32_t{7}), 7.0, 7},
-        NumberCase{"int64", EncodableValue(int64_t{-5000000000}), -5000000000.0, -5000000000},
-        NumberCase{"integralDouble", EncodableValue(3.0), 3.0, 3},
-        NumberCase{"negativeZero", EncodableValue(-0.0), -0.0, 0},
-        NumberCase{"fraction", EncodableValue(2.5), 2.5, std::nullopt},
-        NumberCase{"tinyFraction", EncodableValue(1.0000000001), 1.0000000001, std::nullopt},
-        NumberCase{"twoTo53", EncodableValue(kTwoTo53), static_cast<double>(kTwoTo53), kTwoTo53},
-        NumberCase{"twoTo53PlusOne", EncodableValue(kTwoTo53 + 1), std::nullopt, kTwoTo53 + 1},
-        NumberCase{"int64Max", EncodableValue(std::numeric_limits<int64_t>::max()), std::nullopt,
-                   std::numeric_limits<int64_t>::max()},
-        NumberCase{"twoTo63Double", EncodableValue(9223372036854775808.0), 9223372036854775808.0, std::nullopt},
-        NumberCase{"minusTwoTo63Double", EncodableValue(-9223372036854775808.0), -9223372036854775808.0,
-                   std::numeric_limits<int64_t>::min()},
-        NumberCase{"infinity", EncodableValue(std::numeric_limits<double>::infinity()),
-                   std::numeric_limits<double>::infinity(), std::nullopt},
-        NumberCase{"boolIsNotANumber", EncodableValue(true), std::nullopt, std::nullopt},
-        NumberCase{"stringIsNotANumber", EncodableValue("1"), std::nullopt, std::nullopt},
-        NumberCase{"nullIsNotANumber", EncodableValue(), std::nullopt, std::nullopt}),
+    ::testing::Values(NumberCase{"int32", EncodableValue(int32_t{7}), 7.0, 7},
+                      NumberCase{"int64", EncodableValue(int64_t{-5000000000}), -5000000000.0, -5000000000},
+                      NumberCase{"integralDouble", EncodableValue(3.0), 3.0, 3},
+                      NumberCase{"negativeZero", EncodableValue(-0.0), -0.0, 0},
+                      NumberCase{"fraction", EncodableValue(2.5), 2.5, std::nullopt},
+                      NumberCase{"tinyFraction", EncodableValue(1.0000000001), 1.0000000001, std::nullopt},
+                      NumberCase{"twoTo53", EncodableValue(kTwoTo53), static_cast<double>(kTwoTo53), kTwoTo53},
+                      NumberCase{"twoTo53PlusOne", EncodableValue(kTwoTo53 + 1), std::nullopt, kTwoTo53 + 1},
+                      NumberCase{"int64Max", EncodableValue(std::numeric_limits<int64_t>::max()), std::nullopt,
+                                 std::numeric_limits<int64_t>::max()},
+                      NumberCase{"twoTo63Double", EncodableValue(9223372036854775808.0), 9223372036854775808.0,
+                                 std::nullopt},
+                      NumberCase{"minusTwoTo63Double", EncodableValue(-9223372036854775808.0), -9223372036854775808.0,
+                                 std::numeric_limits<int64_t>::min()},
+                      NumberCase{"infinity", EncodableValue(std::numeric_limits<double>::infinity()),
+                                 std::numeric_limits<double>::infinity(), std::nullopt},
+                      NumberCase{"boolIsNotANumber", EncodableValue(true), std::nullopt, std::nullopt},
+                      NumberCase{"stringIsNotANumber", EncodableValue("1"), std::nullopt, std::nullopt},
+                      NumberCase{"nullIsNotANumber", EncodableValue(), std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExactConversionNaN, NaNIsADoubleButNoInteger)
@@ -90,7 +90,7 @@ struct RangeCase {
     bool accepted;
 };
 
-class RangedInteger : public ::testing::TestWithParam<RangeCase> {};
+class RangedInteger : public ::testing::TestWithParam<RangeCase> { };
 
 TEST_P(RangedInteger, AcceptsOnlyValuesInRange)
 {

@@ -29,7 +29,10 @@ std::vector<EventType> typesOf(const SimPlugin& plugin)
     return types;
 }
 
-EncodableValue point(double x, double y) { return map({{"x", x}, {"y", y}}); }
+EncodableValue point(double x, double y)
+{
+    return map({{"x", x}, {"y", y}});
+}
 
 struct DragCase {
     int64_t durationMs;
@@ -37,15 +40,20 @@ struct DragCase {
     double pauseMs;
 };
 
-class Drag : public ::testing::TestWithParam<DragCase> {};
+class Drag : public ::testing::TestWithParam<DragCase> { };
 
 TEST_P(Drag, StepsPausesAndEndPoints)
 {
     const DragCase c = GetParam();
     SimPlugin plugin;
     const QPointF start(100, 200), end(300, 100);
-    ASSERT_TRUE(plugin.call("drag", map({{"startX", start.x()}, {"startY", start.y()}, {"endX", end.x()},
-                                          {"endY", end.y()}, {"duration", c.durationMs}}))
+    ASSERT_TRUE(plugin
+                    .call("drag",
+                          map({{"startX", start.x()},
+                               {"startY", start.y()},
+                               {"endX", end.x()},
+                               {"endY", end.y()},
+                               {"duration", c.durationMs}}))
                     .isSuccess());
     const auto& events = plugin.events();
     ASSERT_EQ(events.size(), c.steps + 2);
@@ -101,14 +109,15 @@ struct PanDurationCase {
     double seconds;
 };
 
-class RefusedPanDuration : public ::testing::TestWithParam<PanDurationCase> {};
+class RefusedPanDuration : public ::testing::TestWithParam<PanDurationCase> { };
 
 TEST_P(RefusedPanDuration, PostsNothingSleepsNothingAndRepliesNull)
 {
     SimPlugin plugin;
     for (const char* method : {"simulateThreeFingerPan", "simulateFourFingerPan", "simulateTwoFingerPan"}) {
-        const auto reply = plugin.call(method, map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 100.0}, {"endY", 0.0},
-                                                    {"duration", GetParam().seconds}}));
+        const auto reply = plugin.call(
+            method,
+            map({{"startX", 0.0}, {"startY", 0.0}, {"endX", 100.0}, {"endY", 0.0}, {"duration", GetParam().seconds}}));
         ASSERT_TRUE(reply.isSuccess()) << method;
         EXPECT_TRUE(reply.value().isNull());
     }
@@ -129,7 +138,7 @@ struct ScrollCase {
     int32_t wheel1, wheel2;
 };
 
-class Scroll : public ::testing::TestWithParam<ScrollCase> {};
+class Scroll : public ::testing::TestWithParam<ScrollCase> { };
 
 TEST_P(Scroll, LineAndFixedPointDeltas)
 {
@@ -174,8 +183,10 @@ TEST(Scroll, DeltasThatNoWheelValueHoldsPostNothing)
     SimPlugin plugin;
     const double bad[] = {std::numeric_limits<double>::infinity(), std::nan(""), 3e10, -3e10};
     for (double v : bad) {
-        EXPECT_TRUE(plugin.call("scrollWheel", map({{"x", 0.0}, {"y", 0.0}, {"deltaX", 0.0}, {"deltaY", v}})).isSuccess());
-        EXPECT_TRUE(plugin.call("scrollWheel", map({{"x", 0.0}, {"y", 0.0}, {"deltaX", v}, {"deltaY", 0.0}})).isSuccess());
+        EXPECT_TRUE(
+            plugin.call("scrollWheel", map({{"x", 0.0}, {"y", 0.0}, {"deltaX", 0.0}, {"deltaY", v}})).isSuccess());
+        EXPECT_TRUE(
+            plugin.call("scrollWheel", map({{"x", 0.0}, {"y", 0.0}, {"deltaX", v}, {"deltaY", 0.0}})).isSuccess());
     }
     EXPECT_TRUE(plugin.events().empty());
     // The largest delta that still fits is posted.
@@ -190,7 +201,7 @@ struct ZoomCase {
     int32_t wheel;
 };
 
-class Zoom : public ::testing::TestWithParam<ZoomCase> {};
+class Zoom : public ::testing::TestWithParam<ZoomCase> { };
 
 TEST_P(Zoom, CommandModifiedLineScroll)
 {
@@ -207,9 +218,9 @@ TEST_P(Zoom, CommandModifiedLineScroll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Magnifications, Zoom,
-                         ::testing::Values(ZoomCase{"zero", 0, -1}, ZoomCase{"small", 0.2, 1}, ZoomCase{"third", 1.0 / 3, 1},
-                                           ZoomCase{"minusTwo", -2, -6}, ZoomCase{"oneAndHalf", 1.5, 4},
-                                           ZoomCase{"tinyNegative", -0.1, -1}),
+                         ::testing::Values(ZoomCase{"zero", 0, -1}, ZoomCase{"small", 0.2, 1},
+                                           ZoomCase{"third", 1.0 / 3, 1}, ZoomCase{"minusTwo", -2, -6},
+                                           ZoomCase{"oneAndHalf", 1.5, 4}, ZoomCase{"tinyNegative", -0.1, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Zoom, MagnificationThatNoWheelValueHoldsPostsNothing)
@@ -225,8 +236,9 @@ TEST(Clicks, DoubleClickCarriesClickStatesAndPausesBetweenPairs)
     SimPlugin plugin;
     plugin.call("doubleClick", point(10, 20));
     const auto& ev = plugin.events();
-    ASSERT_EQ(typesOf(plugin), (std::vector{EventType::leftMouseDown, EventType::leftMouseUp, EventType::leftMouseDown,
-                                            EventType::leftMouseUp}));
+    ASSERT_EQ(typesOf(plugin),
+              (std::vector{EventType::leftMouseDown, EventType::leftMouseUp, EventType::leftMouseDown,
+                           EventType::leftMouseUp}));
     const int64_t states[] = {1, 1, 2, 2};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(ev[i].event.integerField(EventField::mouseEventClickState), states[i]);
@@ -292,7 +304,8 @@ TEST(Pointer, PressDragAndReleaseFollowTheFinger)
     plugin.call("mouseDown", point(1, 1));
     plugin.call("mouseDrag", point(2, 3));
     plugin.call("mouseUp", point(2, 3));
-    ASSERT_EQ(typesOf(plugin), (std::vector{EventType::leftMouseDown, EventType::leftMouseDragged, EventType::leftMouseUp}));
+    ASSERT_EQ(typesOf(plugin),
+              (std::vector{EventType::leftMouseDown, EventType::leftMouseDragged, EventType::leftMouseUp}));
     EXPECT_EQ(plugin.events()[1].event.source, EventSource::dragSteps);
     EXPECT_EQ(plugin.events()[1].event.location, QPointF(2, 3));
     EXPECT_EQ(plugin.events()[0].event.source, EventSource::none);

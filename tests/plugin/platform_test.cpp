@@ -22,7 +22,8 @@ namespace {
 // Sets or clears an environment variable for one test.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
     {
         if (value)
             qputenv(name, value);
@@ -147,7 +148,7 @@ TEST(DesktopWorkspace, PathsApplicationsAndTrust)
     EXPECT_TRUE(workspace.pathExists(dir.path()));
     EXPECT_FALSE(workspace.pathExists(dir.filePath("missing")));
     EXPECT_FALSE(workspace.pathExists({}));
-    EXPECT_FALSE(workspace.launchApplication(script));  // not executable
+    EXPECT_FALSE(workspace.launchApplication(script));      // not executable
     EXPECT_FALSE(workspace.launchApplication(dir.path()));  // a folder is no program
     EXPECT_TRUE(processes.invocations().empty());
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);

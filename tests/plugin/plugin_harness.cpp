@@ -6,16 +6,18 @@
 
 namespace tavrix::testing {
 
-PluginHarness::PluginHarness(std::unique_ptr<platform::Platform> platform, input_relay::DisplayOperations::DelayedRun delayedRun)
+PluginHarness::PluginHarness(std::unique_ptr<platform::Platform> platform,
+                             input_relay::DisplayOperations::DelayedRun delayedRun)
     : m_registry(std::make_unique<engine::PluginRegistry>(m_messengers.first()))
 {
-    input_relay::InputRelayPlugin::registerWith(m_registry->registrarForPlugin(input_relay::kPluginKey), std::move(platform),
-                                                std::move(delayedRun));
-    m_messengers.second().setMessageHandler(input_relay::kChannelName, [this](engine::ByteBuffer message, engine::BinaryReply reply) {
-        m_callbacks.push_back(engine::StandardMethodCodec::instance().decodeMethodCall(message));
-        if (reply)
-            reply({});
-    });
+    input_relay::InputRelayPlugin::registerWith(m_registry->registrarForPlugin(input_relay::kPluginKey),
+                                                std::move(platform), std::move(delayedRun));
+    m_messengers.second().setMessageHandler(
+        input_relay::kChannelName, [this](engine::ByteBuffer message, engine::BinaryReply reply) {
+            m_callbacks.push_back(engine::StandardMethodCodec::instance().decodeMethodCall(message));
+            if (reply)
+                reply({});
+        });
 }
 
 PluginHarness::~PluginHarness()

@@ -17,7 +17,8 @@ namespace tavrix::testing {
 
 class PluginHarness {
 public:
-    PluginHarness(std::unique_ptr<platform::Platform> platform, input_relay::DisplayOperations::DelayedRun delayedRun = {});
+    PluginHarness(std::unique_ptr<platform::Platform> platform,
+                  input_relay::DisplayOperations::DelayedRun delayedRun = {});
     ~PluginHarness();
 
     // Sends one call as bytes, delivers everything queued, returns the decoded reply.

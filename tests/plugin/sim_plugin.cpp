@@ -9,7 +9,7 @@ namespace tavrix::testing {
 
 struct SimPlugin::Capture {
     input_relay::ScopedPluginLogCapture scope;
-    explicit Capture(QStringList& logs) : scope([&logs](const QString& line) { logs.append(line); }) {}
+    explicit Capture(QStringList& logs) : scope([&logs](const QString& line) { logs.append(line); }) { }
 };
 
 SimPlugin::SimPlugin() : capture_(std::make_unique<Capture>(logs_))

@@ -81,8 +81,8 @@ protected:
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
         attributes.event_mask = eventMask | StructureNotifyMask;
-        const Window w = XCreateWindow(observer, DefaultRootWindow(observer), 0, 0, 600, 400, 0, CopyFromParent, InputOutput,
-                                       CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+        const Window w = XCreateWindow(observer, DefaultRootWindow(observer), 0, 0, 600, 400, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XMapRaised(observer, w);
         XEvent e;
         do {
@@ -109,7 +109,10 @@ protected:
     std::unique_ptr<tavrix::testing::PluginHarness> plugin;
 };
 
-EncodableValue point(double x, double y) { return EncodableValue(EncodableMap{{"x", x}, {"y", y}}); }
+EncodableValue point(double x, double y)
+{
+    return EncodableValue(EncodableMap{{"x", x}, {"y", y}});
+}
 
 TEST_F(X11EndToEnd, MoveMouseMovesTheRealPointerAndReadsItBack)
 {
@@ -141,8 +144,9 @@ TEST_F(X11EndToEnd, KeyPressWithModifiersReachesTheFocusedWindow)
 {
     const Window w = openWindow(KeyPressMask | KeyReleaseMask);
     pendingEvents();
-    ASSERT_TRUE(call("simulateKeyPress", EncodableValue(EncodableMap{{"keyCode", 0}, {"modifiers", EncodableList{"shift"}}}))
-                    .isSuccess());
+    ASSERT_TRUE(
+        call("simulateKeyPress", EncodableValue(EncodableMap{{"keyCode", 0}, {"modifiers", EncodableList{"shift"}}}))
+            .isSuccess());
     std::vector<XKeyEvent> keys;
     for (const XEvent& e : pendingEvents())
         if (e.type == KeyPress || e.type == KeyRelease)
@@ -204,11 +208,13 @@ TEST_F(X11EndToEnd, ScrollAndPinchAreCalibratedToToolkitSteps)
         return n;
     };
     for (int report = 0; report < 4; ++report)
-        call("scrollWheel", EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"deltaX", 0.0}, {"deltaY", 200.0}}));
+        call("scrollWheel",
+             EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"deltaX", 0.0}, {"deltaY", 200.0}}));
     EXPECT_EQ(wheelPresses(4, false), 26) << "80 lines, three per click";
 
     for (int spread = 460; spread <= 790; spread += 30)
-        call("simulateZoom", EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"magnification", 0.002 * (spread - 400)}}));
+        call("simulateZoom",
+             EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"magnification", 0.002 * (spread - 400)}}));
     EXPECT_EQ(wheelPresses(4, true), 6) << "magnification 0.78 reached: about one step per 0.1";
     XDestroyWindow(observer, w);
 }
@@ -267,7 +273,10 @@ struct DesktopCase {
     std::vector<KeySym> up;
 };
 
-void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DesktopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class X11DesktopGestures : public X11EndToEnd, public ::testing::WithParamInterface<DesktopCase> {
 protected:
@@ -315,8 +324,8 @@ protected:
 
     static EncodableValue segment(double fromX, double fromY, double toX, double toY, double seconds)
     {
-        return EncodableValue(EncodableMap{
-            {"startX", fromX}, {"startY", fromY}, {"endX", toX}, {"endY", toY}, {"duration", seconds}});
+        return EncodableValue(
+            EncodableMap{{"startX", fromX}, {"startY", fromY}, {"endX", toX}, {"endY", toY}, {"duration", seconds}});
     }
 
     platform::sim::SimSleeper* sleeper_ = nullptr;
@@ -330,8 +339,9 @@ TEST_P(X11DesktopGestures, ThreeFingerSwipesPressTheDesktopsChordsWithoutPausing
     EXPECT_EQ(keysAfter("simulateMissionControlAdvanced", EncodableValue()), chord(c.up));
     EXPECT_TRUE(sleeper_->pauses().empty());
     // Escape still closes the overview.
-    EXPECT_EQ(keysAfter("simulateKeyPress", EncodableValue(EncodableMap{{"keyCode", 53}, {"modifiers", EncodableList{}}})),
-              chord({XK_Escape}));
+    EXPECT_EQ(
+        keysAfter("simulateKeyPress", EncodableValue(EncodableMap{{"keyCode", 53}, {"modifiers", EncodableList{}}})),
+        chord({XK_Escape}));
 }
 
 TEST_P(X11DesktopGestures, FourAndFiveFingerPansPostNothingAndReturnWithoutSleeping)
@@ -344,9 +354,13 @@ TEST_P(X11DesktopGestures, FourAndFiveFingerPansPostNothingAndReturnWithoutSleep
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, X11DesktopGestures,
-    ::testing::Values(DesktopCase{"GNOME", "ubuntu:GNOME", {XK_Super_L, XK_Page_Down}, {XK_Super_L, XK_Page_Up}, {XK_Super_L}},
-                      DesktopCase{"KDE", "KDE", {XK_Control_L, XK_Super_L, XK_Right}, {XK_Control_L, XK_Super_L, XK_Left},
-                                  {XK_Super_L, XK_w}}),
+    ::testing::Values(
+        DesktopCase{"GNOME", "ubuntu:GNOME", {XK_Super_L, XK_Page_Down}, {XK_Super_L, XK_Page_Up}, {XK_Super_L}},
+        DesktopCase{"KDE",
+                    "KDE",
+                    {XK_Control_L, XK_Super_L, XK_Right},
+                    {XK_Control_L, XK_Super_L, XK_Left},
+                    {XK_Super_L, XK_w}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Under Wayland the X server is XWayland: the notice comes once, and a
@@ -354,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(X11EndToEnd, UnderWaylandTheNoticeComesOnceAndDisplayChangesAreRefused)
 {
     const EncodableValue mainId = call("getMainDisplayId").value();
-    const EncodableValue current = call("getDisplayResolution", EncodableValue(EncodableMap{{"displayId", mainId}})).value();
+    const EncodableValue current =
+        call("getDisplayResolution", EncodableValue(EncodableMap{{"displayId", mainId}})).value();
     const auto* mode = current.toMap();
     ASSERT_TRUE(mode);
     auto sameMode = [&] {
@@ -373,14 +388,17 @@ TEST_F(X11EndToEnd, UnderWaylandTheNoticeComesOnceAndDisplayChangesAreRefused)
         const auto second = platform::createPlatform("x11");
         EXPECT_EQ(first->name, "x11") << "XWayland is still an X server";
         EXPECT_EQ(call("setDisplayResolution", sameMode()).value(), EncodableValue(false));
-        EXPECT_EQ(call("setMainDisplay", EncodableValue(EncodableMap{{"displayId", mainId}})).value(), EncodableValue(true))
+        EXPECT_EQ(call("setMainDisplay", EncodableValue(EncodableMap{{"displayId", mainId}})).value(),
+                  EncodableValue(true))
             << "nothing to change is still done";
     }
     qputenv("XDG_SESSION_TYPE", previous);
-    const auto notices = std::count_if(lines.begin(), lines.end(),
-                                       [](const QString& l) { return l.contains(QLatin1String("Wayland session: TAVRIX reaches only XWayland")); });
+    const auto notices = std::count_if(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(QLatin1String("Wayland session: TAVRIX reaches only XWayland"));
+    });
     EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QLatin1String("refused under Wayland")); }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.contains(QLatin1String("refused under Wayland")); }));
 }
 
 TEST_F(X11EndToEnd, PlatformChoiceFindsTheServer)

@@ -42,7 +42,8 @@ TEST(ColorSpaceNames, NormalisationRulesInOrder)
         {"Mystery Space", "Mystery Space"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(input_relay::normalizeColorSpaceName(c.name), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(input_relay::normalizeColorSpaceName(c.name), c.expected) << c.name;
 }
 
 TEST(ColorSpaceNames, ClassificationBySystemName)
@@ -138,7 +139,8 @@ TEST(DisplayColorProfile, ShortIccDataHasNoHeaderFields)
     SimDisplays sim;
     QTemporaryDir temp;
     qputenv("TMPDIR", temp.path().toUtf8());
-    sim.colors().setDisplayColorSpace(2, {"kCGColorSpaceDisplayP3", platform::ColorModel::RGB, 3, QByteArray(127, 'y')});
+    sim.colors().setDisplayColorSpace(2,
+                                      {"kCGColorSpaceDisplayP3", platform::ColorModel::RGB, 3, QByteArray(127, 'y')});
     const EncodableMap profile = sim.ops().getDisplayColorProfile(2);
     qunsetenv("TMPDIR");
     EXPECT_EQ(asInt(at(profile, "dataSize")), 127);
@@ -150,14 +152,14 @@ TEST(DisplayColorProfile, ShortIccDataHasNoHeaderFields)
 TEST(DisplayColorProfile, IccPathFromTheFirstReportItemThatHasOne)
 {
     SimDisplays sim;
-    sim.processes().setResult(
-        "/usr/sbin/system_profiler",
-        {true, 0,
-         profilerReport("<dict><key>_name</key><string>A</string></dict>"
-                        "<dict><key>icc_profile</key><string>/b.icc</string>"
-                        "<key>color_profile</key><string>/a.icc</string></dict>"
-                        "<dict><key>color_profile</key><string>/c.icc</string></dict>"),
-         {}});
+    sim.processes().setResult("/usr/sbin/system_profiler",
+                              {true,
+                               0,
+                               profilerReport("<dict><key>_name</key><string>A</string></dict>"
+                                              "<dict><key>icc_profile</key><string>/b.icc</string>"
+                                              "<key>color_profile</key><string>/a.icc</string></dict>"
+                                              "<dict><key>color_profile</key><string>/c.icc</string></dict>"),
+                               {}});
     const EncodableMap profile = sim.ops().getDisplayColorProfile(1);
     EXPECT_EQ(asString(at(profile, "iccProfilePath")), "/a.icc");
 }
@@ -197,8 +199,8 @@ TEST_F(SetColorSpace, OpensTheDisplaySettingsAndReportsTheScriptsExit)
     const QStringList arguments = sim.processes().invocations()[0].arguments;
     ASSERT_EQ(arguments.size(), 2);
     EXPECT_EQ(arguments[0], "-e");
-    EXPECT_TRUE(arguments[1] == input_relay::ColorProfiles::displaySettingsScript(13) ||
-                arguments[1] == input_relay::ColorProfiles::displaySettingsScript(12));
+    EXPECT_TRUE(arguments[1] == input_relay::ColorProfiles::displaySettingsScript(13)
+                || arguments[1] == input_relay::ColorProfiles::displaySettingsScript(12));
 
     sim.processes().setResult("/usr/bin/osascript", {true, 1, {}, {}});
     EXPECT_FALSE(sim.ops().setDisplayColorSpace(2, "sRGB"));

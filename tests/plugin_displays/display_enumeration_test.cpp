@@ -26,12 +26,31 @@ TEST(RotationNormalisation, NearestQuarterTurnModulo360)
         double degrees;
         int expected;
     } cases[] = {
-        {0, 0},       {90, 90},     {180, 180},  {270, 270},  {360, 0},     {-90, 270},  {-180, 180},
-        {-270, 90},   {359.6, 0},   {44.9, 0},   {45, 90},    {-45, 270},   {-44.9, 0},  {134.99, 90},
-        {135, 180},   {450, 90},    {-450, 270}, {720, 0},    {1e18, 0},    {-1e18, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0},         {std::numeric_limits<double>::infinity(), 0},
+        {0, 0},
+        {90, 90},
+        {180, 180},
+        {270, 270},
+        {360, 0},
+        {-90, 270},
+        {-180, 180},
+        {-270, 90},
+        {359.6, 0},
+        {44.9, 0},
+        {45, 90},
+        {-45, 270},
+        {-44.9, 0},
+        {134.99, 90},
+        {135, 180},
+        {450, 90},
+        {-450, 270},
+        {720, 0},
+        {1e18, 0},
+        {-1e18, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(normalizeRotation(c.degrees), c.expected) << "rotation " << c.degrees;
+    for (const auto& c : cases)
+        EXPECT_EQ(normalizeRotation(c.degrees), c.expected) << "rotation " << c.degrees;
 }
 
 TEST(DisplayInfo, DefaultLayoutIsMainPlusTouchMonitorToItsRight)
@@ -86,19 +105,21 @@ TEST(DisplayInfo, ListErrorGivesAnEmptyList)
 // Name fallbacks: screen name, system report, vendor-model, main / numbered.
 struct NameCase {
     const char* label;
-    const char* display;   // fixture entry of display 7 (main is display 1, named)
-    const char* report;    // system_profiler output, nullptr: the program is absent
+    const char* display;  // fixture entry of display 7 (main is display 1, named)
+    const char* report;   // system_profiler output, nullptr: the program is absent
     const char* expected;
 };
 
-class DisplayNames : public ::testing::TestWithParam<NameCase> {};
+class DisplayNames : public ::testing::TestWithParam<NameCase> { };
 
 TEST_P(DisplayNames, FirstSourceThatGivesANameWins)
 {
     const NameCase& c = GetParam();
     const QByteArray fixture = QStringLiteral(R"({"displays": [
         {"id": 1, "main": true, "name": "Main Screen", "modes": [{"width": 800, "height": 600}]},
-        %1]})").arg(QString::fromUtf8(c.display)).toUtf8();
+        %1]})")
+                                   .arg(QString::fromUtf8(c.display))
+                                   .toUtf8();
     SimDisplays sim(fixture);
     if (c.report)
         sim.processes().setResult(input_relay::kSystemProfilerPath, {true, 0, QByteArray(c.report), {}});
@@ -107,27 +128,27 @@ TEST_P(DisplayNames, FirstSourceThatGivesANameWins)
     EXPECT_EQ(asString(at(asMap(list[1]), "displayName")), c.expected);
 }
 
-const QByteArray kReportWithModel = profilerReport(
-    "<dict><key>_name</key><string></string><key>model</key><string>Model Name</string></dict>");
+const QByteArray kReportWithModel =
+    profilerReport("<dict><key>_name</key><string></string><key>model</key><string>Model Name</string></dict>");
 
 INSTANTIATE_TEST_SUITE_P(
     Fallbacks, DisplayNames,
     ::testing::Values(
         NameCase{"screen", R"({"id": 7, "name": "Touch Screen", "vendor": 7908, "model": 16704})", nullptr,
                  "Touch Screen"},
-        NameCase{"unnamed screen, report",
-                 R"({"id": 7, "name": "", "vendor": 7908, "model": 16704})", kReportWithModel.constData(),
-                 "Model Name"},
-        NameCase{"no screen, program absent", R"({"id": 7, "screen": false, "vendor": 7908, "model": 16704})",
-                 nullptr, "Display 7908-16704"},
-        NameCase{"unparsable report", R"({"id": 7, "screen": false, "vendor": 7908, "model": 16704})",
-                 "not a plist", "Display 7908-16704"},
+        NameCase{"unnamed screen, report", R"({"id": 7, "name": "", "vendor": 7908, "model": 16704})",
+                 kReportWithModel.constData(), "Model Name"},
+        NameCase{"no screen, program absent", R"({"id": 7, "screen": false, "vendor": 7908, "model": 16704})", nullptr,
+                 "Display 7908-16704"},
+        NameCase{"unparsable report", R"({"id": 7, "screen": false, "vendor": 7908, "model": 16704})", "not a plist",
+                 "Display 7908-16704"},
         NameCase{"vendor 0", R"({"id": 7, "screen": false, "vendor": 0, "model": 16704})", nullptr, "显示器 7"},
         NameCase{"model 0", R"({"id": 7, "screen": false, "vendor": 7908, "model": 0})", nullptr, "显示器 7"}),
     [](const auto& info) {
         std::string name = info.param.label;
         for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return name;
     });
 
@@ -166,13 +187,15 @@ TEST(SystemProfilerReport, FirstItemWithANonEmptyNameKeyWinsInKeyOrder)
     for (const auto& c : cases) {
         const auto plist = input_relay::parseXmlPropertyList(profilerReport(c.items));
         ASSERT_TRUE(plist) << c.items;
-        const auto found = input_relay::findInDisplayItems(*plist, [](const QVariantMap& item) -> std::optional<QString> {
-            for (const char* key : {"_name", "model", "display_type", "res_desc"}) {
-                const QVariant value = item.value(key);
-                if (value.typeId() == QMetaType::QString && !value.toString().isEmpty()) return value.toString();
-            }
-            return std::nullopt;
-        });
+        const auto found =
+            input_relay::findInDisplayItems(*plist, [](const QVariantMap& item) -> std::optional<QString> {
+                for (const char* key : {"_name", "model", "display_type", "res_desc"}) {
+                    const QVariant value = item.value(key);
+                    if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+                        return value.toString();
+                }
+                return std::nullopt;
+            });
         EXPECT_EQ(found, c.expected) << c.items;
     }
 }
@@ -209,7 +232,8 @@ TEST(PropertyList, ReadsEveryValueKindAndRejectsBrokenDocuments)
     }
     // Hostile nesting is refused instead of exhausting the stack.
     QByteArray deep = "<plist>";
-    for (int i = 0; i < 10000; ++i) deep += "<array>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "<array>";
     EXPECT_FALSE(input_relay::parseXmlPropertyList(deep));
 }
 

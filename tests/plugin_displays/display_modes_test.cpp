@@ -21,10 +21,7 @@ protected:
     SimDisplays sim{twoDisplayFixture()};
 
     platform::DisplayMode current(platform::DisplayId id) { return *sim.displays().currentMode(id); }
-    static QString toolPath()
-    {
-        return DisplayModes::displayToolPath(QCoreApplication::applicationFilePath());
-    }
+    static QString toolPath() { return DisplayModes::displayToolPath(QCoreApplication::applicationFilePath()); }
 };
 
 TEST_F(DisplayModesTest, CurrentModeListNativeSizeAndMainId)
@@ -60,7 +57,7 @@ TEST_F(DisplayModesTest, RetinaFromTheScreenScaleElseFromPixelsPerPoint)
     EXPECT_TRUE(sim.ops().isRetinaDisplay(1));   // screen scale 2
     EXPECT_FALSE(sim.ops().isRetinaDisplay(2));  // no screen, one pixel per point
     ASSERT_TRUE(sim.ops().setDisplayResolution(2, 960, 600, std::nullopt));
-    EXPECT_TRUE(sim.ops().isRetinaDisplay(2));   // 1920 pixels over 960 points
+    EXPECT_TRUE(sim.ops().isRetinaDisplay(2));  // 1920 pixels over 960 points
     EXPECT_FALSE(sim.ops().isRetinaDisplay(77));
 }
 
@@ -71,16 +68,18 @@ TEST_F(DisplayModesTest, PlainVariantTakesTheFirstModeWithinOneHertz)
         bool ok;
         double resultingRate;
     } cases[] = {
-        {59.94, true, 60.0},          // first in the list within 1 Hz is the 60 Hz mode
-        {std::nullopt, true, 60.0},   // any rate: the first of the size
+        {59.94, true, 60.0},         // first in the list within 1 Hz is the 60 Hz mode
+        {std::nullopt, true, 60.0},  // any rate: the first of the size
         {50.4, true, 50.0},
-        {61.0, false, 0},             // exactly 1 Hz away is not a match
+        {61.0, false, 0},  // exactly 1 Hz away is not a match
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(sim.ops().setDisplayResolution(2, 1280, 800, 30.0));  // start elsewhere
         EXPECT_EQ(sim.ops().setDisplayResolution(2, 1920, 1200, c.hz), c.ok) << (c.hz ? *c.hz : -1);
-        if (c.ok) EXPECT_EQ(current(2).refreshRate, c.resultingRate);
-        else EXPECT_EQ(current(2).height, 800);
+        if (c.ok)
+            EXPECT_EQ(current(2).refreshRate, c.resultingRate);
+        else
+            EXPECT_EQ(current(2).height, 800);
     }
 }
 
@@ -179,7 +178,8 @@ TEST_F(DisplayModesTest, AppleScriptVariantFallsBackToTheSystemLevelCall)
     };
     for (const auto& c : cases) {
         SimDisplays fresh(twoDisplayFixture());
-        if (c.toolExists) fresh.workspace().addExistingPath(toolPath());
+        if (c.toolExists)
+            fresh.workspace().addExistingPath(toolPath());
         fresh.processes().setResult(toolPath(), c.tool);
         fresh.processes().setResult("/usr/bin/osascript", c.osascript);
         EXPECT_TRUE(fresh.ops().setDisplayResolutionAppleScript(2, 1280, 800, std::nullopt)) << c.label;

@@ -23,8 +23,10 @@ std::vector<std::string> labelsOf(const EncodableMap& notification)
 {
     std::vector<std::string> labels;
     const EncodableList* list = at(notification, "changeTypes").toList();
-    if (!list) throw std::runtime_error("changeTypes is not a list");
-    for (const auto& label : *list) labels.push_back(asString(label));
+    if (!list)
+        throw std::runtime_error("changeTypes is not a list");
+    for (const auto& label : *list)
+        labels.push_back(asString(label));
     return labels;
 }
 
@@ -36,8 +38,9 @@ TEST(ChangeLabels, OneLabelPerFlagInTableOrder)
     EXPECT_EQ(changeLabels(Change::Add), Labels{"添加显示器"});
     EXPECT_EQ(changeLabels(Change::DesktopShapeChanged | Change::Remove | Change::UnMirror),
               (Labels{"移除显示器", "取消镜像", "桌面形状变化"}));
-    EXPECT_EQ(changeLabels(0xFFFFFFFF), (Labels{"添加显示器", "移除显示器", "启用显示器", "禁用显示器", "镜像设置变化",
-                                               "取消镜像", "桌面形状变化"}));
+    EXPECT_EQ(
+        changeLabels(0xFFFFFFFF),
+        (Labels{"添加显示器", "移除显示器", "启用显示器", "禁用显示器", "镜像设置变化", "取消镜像", "桌面形状变化"}));
 }
 
 TEST(DisplayMonitoring, StartingTwiceLeavesOneRegistrationAndStopRemovesIt)

@@ -15,7 +15,8 @@ QByteArray touchMonitorEdid()
 {
     QByteArray block(128, '\0');
     const unsigned char header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
-    for (int i = 0; i < 8; ++i) block[i] = char(header[i]);
+    for (int i = 0; i < 8; ++i)
+        block[i] = char(header[i]);
     block[8] = char(0x1E);
     block[9] = char(0xE4);
     block[10] = char(0x40);
@@ -32,11 +33,13 @@ QByteArray touchMonitorEdid()
     // Second: monitor name.
     block[75] = char(0xFC);
     const QByteArray name = "TAVRIX Touch\n";
-    for (int i = 0; i < name.size(); ++i) block[77 + i] = name[i];
+    for (int i = 0; i < name.size(); ++i)
+        block[77 + i] = name[i];
     // Third: serial text, which is not the name.
     block[93] = char(0xFF);
     uint8_t sum = 0;
-    for (int i = 0; i < 127; ++i) sum = uint8_t(sum + uint8_t(block[i]));
+    for (int i = 0; i < 127; ++i)
+        sum = uint8_t(sum + uint8_t(block[i]));
     block[127] = char(uint8_t(256 - sum));
     return block;
 }

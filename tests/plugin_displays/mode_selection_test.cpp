@@ -46,8 +46,7 @@ TEST(ModeQuality, ScoreAndDescriptionTable)
         {scaledPlain, false, false, 60, "一般 (标准模式)"},
     };
     for (const auto& c : cases) {
-        const auto quality =
-            evaluateModeQuality(c.mode, c.mode.width, c.mode.height, native, c.retina, c.preferHiDPI);
+        const auto quality = evaluateModeQuality(c.mode, c.mode.width, c.mode.height, native, c.retina, c.preferHiDPI);
         EXPECT_EQ(quality.score, c.score) << c.mode.modeId << " retina " << c.retina << " prefer " << c.preferHiDPI;
         EXPECT_EQ(quality.description, c.description) << c.mode.modeId;
     }
@@ -61,7 +60,8 @@ TEST(ModeQuality, SixtyHertzAndAboveAddFiveAtTheEdge)
         int score;
     } cases[] = {{59.99, 100}, {60.0, 105}, {144.0, 105}, {0.0, 100}};
     for (const auto& c : cases) {
-        const auto quality = evaluateModeQuality(mode(1, 1920, 1200, 3840, 2400, c.hz), 1920, 1200, native, false, true);
+        const auto quality =
+            evaluateModeQuality(mode(1, 1920, 1200, 3840, 2400, c.hz), 1920, 1200, native, false, true);
         EXPECT_EQ(quality.score, c.score) << c.hz;
     }
     const auto best = evaluateModeQuality(mode(1, 1920, 1200, 3840, 2400, 60), 1920, 1200, native, true, true);
@@ -71,16 +71,15 @@ TEST(ModeQuality, SixtyHertzAndAboveAddFiveAtTheEdge)
 
 TEST(ModeQuality, OtherSizeScoresZero)
 {
-    const auto quality =
-        evaluateModeQuality(mode(1, 1920, 1080, 1920, 1080, 60), 1920, 1200, {1920, 1080}, true, true);
+    const auto quality = evaluateModeQuality(mode(1, 1920, 1080, 1920, 1080, 60), 1920, 1200, {1920, 1080}, true, true);
     EXPECT_EQ(quality.score, 0);
     EXPECT_EQ(quality.description, "不匹配目标分辨率");
 }
 
 TEST(ModeSelection, EqualScoresKeepTheSystemOrder)
 {
-    const std::vector<DisplayMode> modes = {
-        mode(1, 1280, 800, 1280, 800, 60), mode(2, 1920, 1200, 1920, 1200, 75), mode(3, 1920, 1200, 1920, 1200, 60)};
+    const std::vector<DisplayMode> modes = {mode(1, 1280, 800, 1280, 800, 60), mode(2, 1920, 1200, 1920, 1200, 75),
+                                            mode(3, 1920, 1200, 1920, 1200, 60)};
     const auto choice = selectBestDisplayMode(modes, 1920, 1200, std::nullopt, {1920, 1200}, false, true);
     ASSERT_TRUE(choice.mode);
     EXPECT_EQ(choice.mode->modeId, 2u);
@@ -99,12 +98,10 @@ TEST(ModeSelection, HighestScoreFirstUnlessARateWithinOneHertzIsAsked)
         std::optional<double> hz;
         uint64_t expected;
     } cases[] = {
-        {std::nullopt, 3},
-        {60.0, 3},
-        {50.0, 2},   // lower score, but the rate matches
-        {50.99, 2},  // less than 1 Hz away
-        {51.0, 3},   // exactly 1 Hz is not within: first sorted candidate
-        {30.0, 3},   // nothing within: first sorted candidate
+        {std::nullopt, 3}, {60.0, 3}, {50.0, 2},  // lower score, but the rate matches
+        {50.99, 2},                               // less than 1 Hz away
+        {51.0, 3},                                // exactly 1 Hz is not within: first sorted candidate
+        {30.0, 3},                                // nothing within: first sorted candidate
     };
     for (const auto& c : cases) {
         const auto choice = selectBestDisplayMode(modes, 1440, 900, c.hz, native, false, true);
@@ -115,7 +112,8 @@ TEST(ModeSelection, HighestScoreFirstUnlessARateWithinOneHertzIsAsked)
 
 TEST(ModeSelection, NoModeOfTheSize)
 {
-    const auto choice = selectBestDisplayMode({mode(1, 800, 600, 800, 600, 60)}, 1920, 1200, 60.0, {800, 600}, false, true);
+    const auto choice =
+        selectBestDisplayMode({mode(1, 800, 600, 800, 600, 60)}, 1920, 1200, 60.0, {800, 600}, false, true);
     EXPECT_FALSE(choice.mode);
     EXPECT_EQ(choice.description, "无匹配模式");
     EXPECT_FALSE(selectBestDisplayMode({}, 1920, 1200, std::nullopt, {0, 0}, false, true).mode);

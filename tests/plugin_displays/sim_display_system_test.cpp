@@ -50,9 +50,9 @@ TEST(SimFixture, FromAFileAndRefusedWhenUnusable)
         "",
         "[1, 2]",
         R"({"displays": 3})",
-        R"({"displays": [{"modes": []}]})",                                          // no id
-        R"({"displays": [{"id": 1}, {"id": 1}]})",                                   // twice
-        R"({"displays": [{"id": 1, "main": true}, {"id": 2, "main": true}]})",       // two mains
+        R"({"displays": [{"modes": []}]})",                                     // no id
+        R"({"displays": [{"id": 1}, {"id": 1}]})",                              // twice
+        R"({"displays": [{"id": 1, "main": true}, {"id": 2, "main": true}]})",  // two mains
         R"({"displays": [{"id": -4}]})",
         R"({"displays": [{"id": 1, "modes": [{"width": 0, "height": 10}]}]})",
         R"({"displays": [{"id": 1, "modes": [{"width": 10}]}]})",
@@ -73,16 +73,25 @@ TEST(SimChanges, ModeAndArrangementChangesCallEveryRegistrationBeginFirst)
     auto system = SimDisplaySystem::defaultLayout();
     std::vector<std::pair<DisplayId, uint32_t>> calls;
     ReconfigurationToken first = 0, second = 0;
-    ASSERT_EQ(system->registerReconfigurationCallback([&](DisplayId d, uint32_t f) { calls.push_back({d, f}); }, &first),
+    ASSERT_EQ(system->registerReconfigurationCallback(
+                  [&](DisplayId d, uint32_t f) {
+                      calls.push_back({d, f});
+                  },
+                  &first),
               DisplayError::NoError);
-    ASSERT_EQ(system->registerReconfigurationCallback([&](DisplayId d, uint32_t f) { calls.push_back({d, f}); }, &second),
+    ASSERT_EQ(system->registerReconfigurationCallback(
+                  [&](DisplayId d, uint32_t f) {
+                      calls.push_back({d, f});
+                  },
+                  &second),
               DisplayError::NoError);
     system->removeReconfigurationCallback(second);
 
     ASSERT_EQ(system->setMode(2, system->allModes(2)->at(3)), DisplayError::NoError);
-    EXPECT_EQ(calls, (std::vector<std::pair<DisplayId, uint32_t>>{
-                         {2, DisplayChange::BeginConfiguration},
-                         {2, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}}));
+    EXPECT_EQ(
+        calls,
+        (std::vector<std::pair<DisplayId, uint32_t>>{
+            {2, DisplayChange::BeginConfiguration}, {2, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}}));
     EXPECT_EQ(system->bounds(2).height, 1080);
 
     calls.clear();

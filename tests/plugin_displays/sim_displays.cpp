@@ -30,14 +30,13 @@ QByteArray twoDisplayFixture()
 
 QByteArray profilerReport(const QString& itemsXml)
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-               "<plist version=\"1.0\"><array><dict>"
-               "<key>_dataType</key><string>SPDisplaysDataType</string>"
-               "<key>_items</key><array>%1</array>"
-               "</dict></array></plist>")
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                          "<plist version=\"1.0\"><array><dict>"
+                          "<key>_dataType</key><string>SPDisplaysDataType</string>"
+                          "<key>_items</key><array>%1</array>"
+                          "</dict></array></plist>")
         .arg(itemsXml)
         .toUtf8();
 }
@@ -59,7 +58,8 @@ SimDisplays::SimDisplays(const QByteArray& fixture, bool withChannel)
     QString error;
     auto displays = fixture.isEmpty() ? platform::sim::SimDisplaySystem::defaultLayout()
                                       : platform::sim::SimDisplaySystem::fromJson(fixture, &error);
-    if (!displays) throw std::runtime_error("fixture unusable: " + error.toStdString());
+    if (!displays)
+        throw std::runtime_error("fixture unusable: " + error.toStdString());
     m_displays = displays.get();
     m_platform->displays = std::move(displays);
     auto colors = std::make_unique<platform::sim::SimColorSystem>(*m_displays);
@@ -67,7 +67,8 @@ SimDisplays::SimDisplays(const QByteArray& fixture, bool withChannel)
     m_platform->colors = std::move(colors);
 
     std::function<void(EncodableMap)> notify;
-    if (withChannel) notify = [this](EncodableMap arguments) { m_notifications.push_back(std::move(arguments)); };
+    if (withChannel)
+        notify = [this](EncodableMap arguments) { m_notifications.push_back(std::move(arguments)); };
     m_ops = std::make_unique<input_relay::DisplayOperations>(
         *m_platform, std::move(notify),
         [this](int delayMs, std::function<void()> fn) { m_scheduler.singleShot(delayMs, std::move(fn)); });
@@ -78,41 +79,47 @@ SimDisplays::~SimDisplays() = default;
 const EncodableMap& asMap(const EncodableValue& value)
 {
     const EncodableMap* map = value.toMap();
-    if (!map) throw std::runtime_error("not a map: " + engine::toDebugString(value));
+    if (!map)
+        throw std::runtime_error("not a map: " + engine::toDebugString(value));
     return *map;
 }
 
 std::string asString(const EncodableValue& value)
 {
     const std::string* text = value.toString();
-    if (!text) throw std::runtime_error("not a string: " + engine::toDebugString(value));
+    if (!text)
+        throw std::runtime_error("not a string: " + engine::toDebugString(value));
     return *text;
 }
 
 double asDouble(const EncodableValue& value)
 {
-    if (!value.isDouble()) throw std::runtime_error("not a double: " + engine::toDebugString(value));
+    if (!value.isDouble())
+        throw std::runtime_error("not a double: " + engine::toDebugString(value));
     return *value.toDouble();
 }
 
 int64_t asInt(const EncodableValue& value)
 {
     const auto number = value.toInt();
-    if (!number) throw std::runtime_error("not an int: " + engine::toDebugString(value));
+    if (!number)
+        throw std::runtime_error("not an int: " + engine::toDebugString(value));
     return *number;
 }
 
 bool asBool(const EncodableValue& value)
 {
     const auto flag = value.toBool();
-    if (!flag) throw std::runtime_error("not a bool: " + engine::toDebugString(value));
+    if (!flag)
+        throw std::runtime_error("not a bool: " + engine::toDebugString(value));
     return *flag;
 }
 
 const EncodableValue& at(const EncodableMap& map, const std::string& key)
 {
     const EncodableValue* value = map.find(key);
-    if (!value) throw std::runtime_error("missing key " + key);
+    if (!value)
+        throw std::runtime_error("missing key " + key);
     return *value;
 }
 

@@ -33,7 +33,8 @@ class X11Displays : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!server.start()) GTEST_SKIP() << "no X server can be started here";
+        if (!server.start())
+            GTEST_SKIP() << "no X server can be started here";
         qputenv("DISPLAY", server.display());
         peer = XOpenDisplay(server.display().constData());
         ASSERT_NE(peer, nullptr);
@@ -43,19 +44,17 @@ protected:
     void TearDown() override
     {
         system.reset();
-        if (peer) XCloseDisplay(peer);
+        if (peer)
+            XCloseDisplay(peer);
     }
 
-    bool canAddOutputs() const
-    {
-        return server.multiOutput() && !QStandardPaths::findExecutable("xrandr").isEmpty();
-    }
+    bool canAddOutputs() const { return server.multiOutput() && !QStandardPaths::findExecutable("xrandr").isEmpty(); }
 
     // Turns DUMMY1 on at 1920x1200 right of DUMMY0, with the touch EDID.
     RROutput addTouchOutput()
     {
-        if (!server.xrandr({"--addmode", "DUMMY1", "1920x1200"}) || !server.xrandr({"--addmode", "DUMMY1", "1920x1080"}) ||
-            !server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}))
+        if (!server.xrandr({"--addmode", "DUMMY1", "1920x1200"}) || !server.xrandr({"--addmode", "DUMMY1", "1920x1080"})
+            || !server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}))
             return 0;
         const bool edidWritten = server.writeEdid("DUMMY1", tavrix::test::touchMonitorEdid("TAVRIX Touch", 7));
         return edidWritten ? server.outputNamed("DUMMY1") : 0;
@@ -106,7 +105,8 @@ TEST_F(X11Displays, ListsTheActiveOutputWithBoundsAndModes)
 
 TEST_F(X11Displays, SecondOutputWithEdidAndGlobalSpaceTranslation)
 {
-    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u) << "xrandr could not enable DUMMY1";
     const RROutput first = server.outputNamed("DUMMY0");
@@ -132,18 +132,24 @@ TEST_F(X11Displays, SecondOutputWithEdidAndGlobalSpaceTranslation)
 
 TEST_F(X11Displays, SettingAModeResizesTheOutputAndIsAnnounced)
 {
-    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u);
 
     std::vector<std::pair<DisplayId, uint32_t>> calls;
     ReconfigurationToken token = 0;
-    ASSERT_EQ(system->registerReconfigurationCallback([&](DisplayId d, uint32_t f) { calls.push_back({d, f}); }, &token),
+    ASSERT_EQ(system->registerReconfigurationCallback(
+                  [&](DisplayId d, uint32_t f) {
+                      calls.push_back({d, f});
+                  },
+                  &token),
               DisplayError::NoError);
 
     const auto modes = system->allModes(touch);
     ASSERT_TRUE(modes);
-    const auto target = std::find_if(modes->begin(), modes->end(), [](const DisplayMode& m) { return m.height == 1080; });
+    const auto target =
+        std::find_if(modes->begin(), modes->end(), [](const DisplayMode& m) { return m.height == 1080; });
     ASSERT_NE(target, modes->end());
     ASSERT_EQ(system->setMode(touch, *target), DisplayError::NoError);
     EXPECT_EQ(system->currentMode(touch)->height, 1080);
@@ -151,7 +157,8 @@ TEST_F(X11Displays, SettingAModeResizesTheOutputAndIsAnnounced)
 
     // The server's notifications arrive on this thread's loop.
     const QDeadlineTimer deadline(10000);
-    while (calls.size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (calls.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0], (std::pair<DisplayId, uint32_t>{DisplayId(touch), DisplayChange::BeginConfiguration}));
     EXPECT_EQ(calls[1].first, DisplayId(touch));
@@ -172,7 +179,8 @@ TEST_F(X11Displays, SettingAModeResizesTheOutputAndIsAnnounced)
 
 TEST_F(X11Displays, MainDisplayThroughAConfigurationIsThePrimaryOutput)
 {
-    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u);
     const RROutput first = server.outputNamed("DUMMY0");
@@ -196,7 +204,8 @@ TEST_F(X11Displays, MainDisplayThroughAConfigurationIsThePrimaryOutput)
 
 TEST_F(X11Displays, DisplayOperationsReadTheServer)
 {
-    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u);
 
@@ -237,7 +246,8 @@ TEST_F(X11Displays, DisplayOperationsReadTheServer)
 
 TEST_F(X11Displays, OneQuestionReadsTheLayoutOnce)
 {
-    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u);
     const uint64_t before = system->layoutReads();
@@ -254,7 +264,8 @@ TEST_F(X11Displays, OneQuestionReadsTheLayoutOnce)
         EXPECT_EQ(system->layoutReads(), before + 1);
         // A change made through the system starts a new reading within the question.
         const auto modes = system->allModes(touch);
-        const auto target = std::find_if(modes->begin(), modes->end(), [](const DisplayMode& m) { return m.height == 1080; });
+        const auto target =
+            std::find_if(modes->begin(), modes->end(), [](const DisplayMode& m) { return m.height == 1080; });
         ASSERT_NE(target, modes->end());
         ASSERT_EQ(system->setMode(touch, *target), DisplayError::NoError);
         EXPECT_EQ(system->bounds(touch).height, 1080);
@@ -303,7 +314,8 @@ TEST_F(X11Displays, ErrorsAreRecordedPerConnectionAndNeverEndTheProcess)
 
 TEST_F(X11Displays, EachScreenTakesItsOwnColourProfile)
 {
-    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u);
     const RROutput first = server.outputNamed("DUMMY0");
@@ -318,7 +330,8 @@ TEST_F(X11Displays, EachScreenTakesItsOwnColourProfile)
     };
     const QByteArray rootProfile = publish("_ICC_PROFILE", "RGB ");
     EXPECT_EQ(colors.displayColorSpace(first)->iccData, rootProfile);
-    EXPECT_EQ(colors.displayColorSpace(touch)->name, "kCGColorSpaceSRGB") << "the root's profile is the first screen's only";
+    EXPECT_EQ(colors.displayColorSpace(touch)->name, "kCGColorSpaceSRGB")
+        << "the root's profile is the first screen's only";
     const QByteArray second = publish("_ICC_PROFILE_1", "GRAY");
     const auto space = colors.displayColorSpace(touch);
     ASSERT_TRUE(space);
@@ -329,7 +342,8 @@ TEST_F(X11Displays, EachScreenTakesItsOwnColourProfile)
 
 TEST_F(X11Displays, AFailedModeChangeLeavesTheScreenSize)
 {
-    if (!canAddOutputs()) GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
     const RROutput touch = addTouchOutput();
     ASSERT_NE(touch, 0u);
     const auto rootSize = [&] {

@@ -41,10 +41,15 @@ TEST(ParseJson, NumbersKeepTheirKind)
 
 TEST(ParseJson, Structures)
 {
-    const auto r = tools::parseJson(R"( {"x": 1, "y": 2.5, "m": ["cmd", "Shift"], "n": null, "b": false, "s": "a\"\u00e9\ud83d\ude00"} )");
+    const auto r = tools::parseJson(
+        R"( {"x": 1, "y": 2.5, "m": ["cmd", "Shift"], "n": null, "b": false, "s": "a\"\u00e9\ud83d\ude00"} )");
     ASSERT_TRUE(r.ok) << r.error;
-    const EncodableValue expected = EncodableMap{{"x", 1}, {"y", 2.5}, {"m", EncodableList{"cmd", "Shift"}}, {"n", EncodableValue()},
-                                                 {"b", false}, {"s", "a\"\xc3\xa9\xf0\x9f\x98\x80"}};
+    const EncodableValue expected = EncodableMap{{"x", 1},
+                                                 {"y", 2.5},
+                                                 {"m", EncodableList{"cmd", "Shift"}},
+                                                 {"n", EncodableValue()},
+                                                 {"b", false},
+                                                 {"s", "a\"\xc3\xa9\xf0\x9f\x98\x80"}};
     EXPECT_EQ(r.value, expected);
 }
 
@@ -61,7 +66,10 @@ TEST(ParseJson, RefusesBadText)
 
 TEST(ToJson, RoundTripsThroughTheParser)
 {
-    const EncodableValue value = EncodableMap{{"displayId", int64_t{4294967295}}, {"x", 1.0}, {"y", -0.5}, {"big", 1e300},
+    const EncodableValue value = EncodableMap{{"displayId", int64_t{4294967295}},
+                                              {"x", 1.0},
+                                              {"y", -0.5},
+                                              {"big", 1e300},
                                               {"list", EncodableList{1, "two\n", true, EncodableValue()}}};
     const std::string text = tools::toJson(value);
     EXPECT_NE(text.find("\"x\":1.0"), std::string::npos) << text;

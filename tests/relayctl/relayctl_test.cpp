@@ -51,8 +51,9 @@ TEST(Relayctl, NotImplementedExitsWithTwo)
 
 TEST(Relayctl, UsageProblemsExitWithOneAndSayWhy)
 {
-    for (const QStringList& args : {QStringList{}, QStringList{"click", "{bad"}, QStringList{"--platform", "mac", "click"},
-                                    QStringList{"--listen", "soon", "click"}, QStringList{"click", "{}", "extra"}}) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"click", "{bad"}, QStringList{"--platform", "mac", "click"},
+          QStringList{"--listen", "soon", "click"}, QStringList{"click", "{}", "extra"}}) {
         const RelayctlRun r = relayctl(args);
         EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("relayctl: ")) << r.err.toStdString();

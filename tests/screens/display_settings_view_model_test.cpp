@@ -41,7 +41,7 @@ struct RuleCase {
     bool sceneTiles, adjustment, colorTiles, dcrGroup, gains;
 };
 
-class EnablingRules : public DisplaySettingsViewModelTest, public testing::WithParamInterface<RuleCase> {};
+class EnablingRules : public DisplaySettingsViewModelTest, public testing::WithParamInterface<RuleCase> { };
 
 TEST_P(EnablingRules, FollowTheControllerState)
 {
@@ -63,22 +63,20 @@ TEST_P(EnablingRules, FollowTheControllerState)
     EXPECT_TRUE(model->blueLightFilter()->enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, EnablingRules,
-    testing::Values(
-        RuleCase{"hdrAutoStandard", HDRMode::auto_, SceneMode::standard, DCRMode::off, ColorMode::custom,
-                 false, false, true, false, true},
-        RuleCase{"hdr2084", HDRMode::hdr2084, SceneMode::standard, DCRMode::off, ColorMode::srgb,
-                 false, false, true, false, false},
-        RuleCase{"hdrOffStandard", HDRMode::off, SceneMode::standard, DCRMode::off, ColorMode::custom,
-                 true, true, true, true, true},
-        RuleCase{"hdrOffDcrOn", HDRMode::off, SceneMode::standard, DCRMode::on, ColorMode::custom,
-                 true, false, true, true, true},
-        RuleCase{"hdrOffText", HDRMode::off, SceneMode::text, DCRMode::off, ColorMode::warm,
-                 true, false, true, true, false},
-        RuleCase{"hdrOffGame", HDRMode::off, SceneMode::game, DCRMode::off, ColorMode::cool,
-                 true, false, false, true, false}),
-    [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, EnablingRules,
+                         testing::Values(RuleCase{"hdrAutoStandard", HDRMode::auto_, SceneMode::standard, DCRMode::off,
+                                                  ColorMode::custom, false, false, true, false, true},
+                                         RuleCase{"hdr2084", HDRMode::hdr2084, SceneMode::standard, DCRMode::off,
+                                                  ColorMode::srgb, false, false, true, false, false},
+                                         RuleCase{"hdrOffStandard", HDRMode::off, SceneMode::standard, DCRMode::off,
+                                                  ColorMode::custom, true, true, true, true, true},
+                                         RuleCase{"hdrOffDcrOn", HDRMode::off, SceneMode::standard, DCRMode::on,
+                                                  ColorMode::custom, true, false, true, true, true},
+                                         RuleCase{"hdrOffText", HDRMode::off, SceneMode::text, DCRMode::off,
+                                                  ColorMode::warm, true, false, true, true, false},
+                                         RuleCase{"hdrOffGame", HDRMode::off, SceneMode::game, DCRMode::off,
+                                                  ColorMode::cool, true, false, false, true, false}),
+                         [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DisplaySettingsViewModelTest, HdrOffEnablesSceneTilesAndDcrWithOneNotification)
 {

@@ -25,15 +25,19 @@ TileColors expected(Look look, bool accentBorder)
     tint.setAlpha(kHoverTintAlpha);
     const QColor border = accentBorder ? accent : QColor::fromRgba(kDisabledBorder);
     switch (look) {
-    case Look::filled: return {accent, Qt::white, border};
-    case Look::grey: return {QColor::fromRgba(kDisabledBackground), QColor::fromRgba(kDisabledForeground), border};
-    case Look::tinted: return {tint, accent, border};
-    case Look::plain: return {Qt::white, accent, border};
+    case Look::filled:
+        return {accent, Qt::white, border};
+    case Look::grey:
+        return {QColor::fromRgba(kDisabledBackground), QColor::fromRgba(kDisabledForeground), border};
+    case Look::tinted:
+        return {tint, accent, border};
+    case Look::plain:
+        return {Qt::white, accent, border};
     }
     return {};
 }
 
-class TileStyle : public testing::TestWithParam<StyleCase> {};
+class TileStyle : public testing::TestWithParam<StyleCase> { };
 
 TEST_P(TileStyle, PicksTheColoursOfTheState)
 {
@@ -45,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, TileStyle,
     testing::Values(StyleCase{Kind::scene, true, true, false, Look::filled, true},
                     StyleCase{Kind::scene, true, true, true, Look::filled, true},
-                    StyleCase{Kind::scene, true, false, false, Look::grey, false},   // disabled wins
-                    StyleCase{Kind::scene, false, false, true, Look::grey, false},   // no hover when disabled
+                    StyleCase{Kind::scene, true, false, false, Look::grey, false},  // disabled wins
+                    StyleCase{Kind::scene, false, false, true, Look::grey, false},  // no hover when disabled
                     StyleCase{Kind::scene, false, true, true, Look::tinted, true},
                     StyleCase{Kind::scene, false, true, false, Look::plain, true},
                     StyleCase{Kind::color, true, false, false, Look::filled, true},  // selection stays filled

@@ -14,7 +14,7 @@ namespace {
 // A controller field that takes every value written to it, or keeps its own
 // when `rejects` is set (a monitor that answers another value).
 struct Field {
-    explicit Field(double start = 0, bool rejectsWrites = false) : value(start), rejects(rejectsWrites) {}
+    explicit Field(double start = 0, bool rejectsWrites = false) : value(start), rejects(rejectsWrites) { }
     double value;
     bool rejects;
     bool enabled = true;
@@ -40,7 +40,7 @@ struct SnapCase {
     double expected;
 };
 
-class Snap : public testing::TestWithParam<SnapCase> {};
+class Snap : public testing::TestWithParam<SnapCase> { };
 
 TEST_P(Snap, GoesToTheNearestGridValueInsideTheRange)
 {

@@ -158,7 +158,7 @@ struct DailyCase {
     bool checks;
 };
 
-class DailyCheck : public SettingsControllerTest, public ::testing::WithParamInterface<DailyCase> {};
+class DailyCheck : public SettingsControllerTest, public ::testing::WithParamInterface<DailyCase> { };
 
 TEST_P(DailyCheck, RunsOnlyAfterTwentyFourWholeHours)
 {
@@ -170,13 +170,13 @@ TEST_P(DailyCheck, RunsOnlyAfterTwentyFourWholeHours)
     EXPECT_EQ(QCoro::waitFor(Sp::getInt(PrefKeys::lastUpdateCheckTime)), GetParam().checks ? nowMs() : last);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DailyCheck,
-                         ::testing::Values(DailyCase{"OneHourAgo", kHour, false},
-                                           DailyCase{"TwentyThreeHoursFiftyNineMinutesAgo", 24 * kHour - kMinute, false},
-                                           DailyCase{"OneMillisecondShortOfADay", 24 * kHour - 1, false},
-                                           DailyCase{"ExactlyADayAgo", 24 * kHour, true},
-                                           DailyCase{"TwoDaysAgo", 48 * kHour, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, DailyCheck,
+    ::testing::Values(DailyCase{"OneHourAgo", kHour, false},
+                      DailyCase{"TwentyThreeHoursFiftyNineMinutesAgo", 24 * kHour - kMinute, false},
+                      DailyCase{"OneMillisecondShortOfADay", 24 * kHour - 1, false},
+                      DailyCase{"ExactlyADayAgo", 24 * kHour, true}, DailyCase{"TwoDaysAgo", 48 * kHour, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsControllerTest, LogSaysHowManyHoursRemainUntilTheNextCheck)
 {
@@ -224,7 +224,7 @@ struct EventCase {
     bool grey;
 };
 
-class UpdateEvents : public SettingsControllerTest, public ::testing::WithParamInterface<EventCase> {};
+class UpdateEvents : public SettingsControllerTest, public ::testing::WithParamInterface<EventCase> { };
 
 TEST_P(UpdateEvents, SetTheButton)
 {
@@ -241,19 +241,18 @@ TEST_P(UpdateEvents, SetTheButton)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UpdateEvents,
-    ::testing::Values(
-        EventCase{"Checking", [](auto& u) { emit u.checkingForUpdate(); }, Status::checking, true,
-                  "checking_for_updates", "Checking...", false},
-        EventCase{"Available", [](auto& u) { emit u.updateAvailable({}); }, Status::available, false, "install_update",
-                  "Install Update", false},
-        EventCase{"NotAvailable", [](auto& u) { emit u.updateNotAvailable(); }, Status::latest, true,
-                  "already_latest_version", "Already Latest Version", true},
-        EventCase{"Error", [](auto& u) { emit u.updateError(""); }, Status::error, true, "already_latest_version",
-                  "Already Latest Version", true},
-        EventCase{"Downloaded", [](auto& u) { emit u.updateDownloaded({}, "/tmp/x.deb"); }, Status::initial, false,
-                  "check_for_updates", "Check Updates", false},
-        EventCase{"AboutToQuit", [](auto& u) { emit u.beforeQuitForUpdate({}); }, Status::initial, false,
-                  "check_for_updates", "Check Updates", false}),
+    ::testing::Values(EventCase{"Checking", [](auto& u) { emit u.checkingForUpdate(); }, Status::checking, true,
+                                "checking_for_updates", "Checking...", false},
+                      EventCase{"Available", [](auto& u) { emit u.updateAvailable({}); }, Status::available, false,
+                                "install_update", "Install Update", false},
+                      EventCase{"NotAvailable", [](auto& u) { emit u.updateNotAvailable(); }, Status::latest, true,
+                                "already_latest_version", "Already Latest Version", true},
+                      EventCase{"Error", [](auto& u) { emit u.updateError(""); }, Status::error, true,
+                                "already_latest_version", "Already Latest Version", true},
+                      EventCase{"Downloaded", [](auto& u) { emit u.updateDownloaded({}, "/tmp/x.deb"); },
+                                Status::initial, false, "check_for_updates", "Check Updates", false},
+                      EventCase{"AboutToQuit", [](auto& u) { emit u.beforeQuitForUpdate({}); }, Status::initial, false,
+                                "check_for_updates", "Check Updates", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsControllerTest, BackArrowResetAfterLatestShowsCheckUpdatesAgain)
@@ -284,7 +283,7 @@ struct FailureCase {
     const char* toast;
 };
 
-class FailedRequest : public SettingsControllerTest, public ::testing::WithParamInterface<FailureCase> {};
+class FailedRequest : public SettingsControllerTest, public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(FailedRequest, GreysTheButtonKeepsItEnabledAndExplains)
 {
@@ -303,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FailedRequest,
     ::testing::Values(FailureCase{"Error Domain=NSURLErrorDomain Code=-1009", "网络连接失败，请检查网络连接或稍后重试"},
                       FailureCase{"blocked by App Transport Security policy", "ATS 安全策略阻止，请检查网络安全设置"},
-                      FailureCase{"NSURLErrorDomain and App Transport Security", "网络连接失败，请检查网络连接或稍后重试"},
+                      FailureCase{"NSURLErrorDomain and App Transport Security",
+                                  "网络连接失败，请检查网络连接或稍后重试"},
                       FailureCase{"feed unreachable", "Network connection error, please check network and try again"}));
 
 TEST_F(SettingsControllerTest, NetworkCheckFailureIsReportedWithItsText)
@@ -369,8 +369,7 @@ TEST_F(SettingsControllerTest, ExitActionIsStoredByValue)
     QCoro::waitFor(controller.setExitAction(ExitAction::minimizeToTray));
     EXPECT_EQ(controller.exitAction(), ExitAction::minimizeToTray);
     EXPECT_EQ(QCoro::waitFor(Sp::getInt(PrefKeys::exitAction)), 1);
-    EXPECT_EQ(controller.exitActionLabels(),
-              (QStringList{"Ask User", "Minimize to System Tray", "Exit Application"}));
+    EXPECT_EQ(controller.exitActionLabels(), (QStringList{"Ask User", "Minimize to System Tray", "Exit Application"}));
     EXPECT_EQ(exitActionFromValue(7), ExitAction::askUser);
 }
 

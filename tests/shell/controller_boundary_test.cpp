@@ -43,7 +43,11 @@ public:
     }
     ~WaitingController() override { m_destroyed = true; }
 
-    void load() { startDetached(lifetime().watch(), [this] { return fetch(); }, QStringLiteral("❌ 读取失败: ")); }
+    void load()
+    {
+        startDetached(
+            lifetime().watch(), [this] { return fetch(); }, QStringLiteral("❌ 读取失败: "));
+    }
     QString answer;
 
 private:
@@ -139,10 +143,13 @@ TEST(DetachedCall, WorkForAnOwnerThatEndedIsNotStarted)
     const auto watch = owner.watch();
     owner.end();
     bool started = false;
-    startDetached(watch, [&]() -> QCoro::Task<void> {
-        started = true;
-        return []() -> QCoro::Task<void> { co_return; }();
-    }, QStringLiteral("x"));
+    startDetached(
+        watch,
+        [&]() -> QCoro::Task<void> {
+            started = true;
+            return []() -> QCoro::Task<void> { co_return; }();
+        },
+        QStringLiteral("x"));
     EXPECT_FALSE(started);
 }
 

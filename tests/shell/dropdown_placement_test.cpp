@@ -31,7 +31,7 @@ const PlacementCase kCases[] = {
     {"below 149 and above 201: above", 149 + 16 + 40 + 217, 217, 4, true, -(4 * 32) - 4, 200},
 };
 
-class PlacementTable : public ::testing::TestWithParam<PlacementCase> {};
+class PlacementTable : public ::testing::TestWithParam<PlacementCase> { };
 
 TEST_P(PlacementTable, AboveOrBelowWithOffsetAndMaximumHeight)
 {

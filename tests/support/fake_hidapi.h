@@ -49,7 +49,7 @@ public:
     std::wstring openError = L"Failed to open a device";
     int setNonblockingResult = 0;
     std::deque<std::vector<uint8_t>> inputReports;
-    int readResultWhenIdle = 0;  // -1 simulates an unplugged device
+    int readResultWhenIdle = 0;                     // -1 simulates an unplugged device
     std::function<int(size_t length)> writeResult;  // default: writes everything
     // Called with every complete chunk hid_write accepted.
     std::function<void(const std::vector<uint8_t>&)> onWrite;

@@ -55,9 +55,9 @@ QString TestKeyPair::signBase64(const QByteArray& data) const
     unsigned char signature[64];
     size_t length = sizeof signature;
     const bool ok = EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key) == 1
-                    && EVP_DigestSign(context, signature, &length,
-                                      reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()))
-                           == 1;
+        && EVP_DigestSign(context, signature, &length, reinterpret_cast<const unsigned char*>(data.constData()),
+                          size_t(data.size()))
+            == 1;
     EVP_MD_CTX_free(context);
     if (!ok)
         throw std::runtime_error("signing failed");
@@ -69,11 +69,10 @@ QByteArray TestKeyPair::decryptPkcs1(const QByteArray& cipher) const
     EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(m_key, nullptr);
     QByteArray plain(EVP_PKEY_get_size(m_key), '\0');
     size_t length = size_t(plain.size());
-    const bool ok = EVP_PKEY_decrypt_init(context) == 1
-                    && EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1
-                    && EVP_PKEY_decrypt(context, reinterpret_cast<unsigned char*>(plain.data()), &length,
-                                        reinterpret_cast<const unsigned char*>(cipher.constData()), size_t(cipher.size()))
-                           == 1;
+    const bool ok = EVP_PKEY_decrypt_init(context) == 1 && EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1
+        && EVP_PKEY_decrypt(context, reinterpret_cast<unsigned char*>(plain.data()), &length,
+                            reinterpret_cast<const unsigned char*>(cipher.constData()), size_t(cipher.size()))
+            == 1;
     EVP_PKEY_CTX_free(context);
     return ok ? plain.left(qsizetype(length)) : QByteArray();
 }

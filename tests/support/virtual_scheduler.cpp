@@ -4,8 +4,7 @@
 
 namespace tavrix {
 
-
-VirtualScheduler::VirtualScheduler(QDateTime wallClockAtZero) : m_wallAtZero(std::move(wallClockAtZero)) {}
+VirtualScheduler::VirtualScheduler(QDateTime wallClockAtZero) : m_wallAtZero(std::move(wallClockAtZero)) { }
 
 TimerId VirtualScheduler::schedule(int64_t delayMs, int64_t interval, std::function<void()> fn, TimerId reuse)
 {

@@ -36,7 +36,7 @@ EndSection
 // A client connection closed on scope exit.
 class Connection {
 public:
-    explicit Connection(const QByteArray& display) : m_display(XOpenDisplay(display.constData())) {}
+    explicit Connection(const QByteArray& display) : m_display(XOpenDisplay(display.constData())) { }
     ~Connection()
     {
         if (m_display)
@@ -91,8 +91,9 @@ bool XTestServer::startXorg()
     if (!config.open(QIODevice::WriteOnly) || config.write(kDummyConfig) < 0)
         return false;
     config.close();
-    if (!launch(xorg, {"-config", config.fileName(), "-noreset", "-nolisten", "tcp", "-logfile",
-                       m_dir->filePath("xorg.log"), "-displayfd", "1"}))
+    if (!launch(xorg,
+                {"-config", config.fileName(), "-noreset", "-nolisten", "tcp", "-logfile", m_dir->filePath("xorg.log"),
+                 "-displayfd", "1"}))
         return false;
     m_multiOutput = true;
     return true;
@@ -103,8 +104,8 @@ bool XTestServer::startXvfb(const QSize& screen)
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     // No reset when the last client leaves, so a server can outlive one test's connections.
-    return !xvfb.isEmpty() &&
-           launch(xvfb, {"-screen", "0", geometry, "-nolisten", "tcp", "-noreset", "-displayfd", "1"});
+    return !xvfb.isEmpty()
+        && launch(xvfb, {"-screen", "0", geometry, "-nolisten", "tcp", "-noreset", "-displayfd", "1"});
 }
 
 bool XTestServer::launch(const QString& program, const QStringList& arguments)

@@ -15,8 +15,7 @@ ControllerRig::ControllerRig()
     m_notifications = QObject::connect(&NotificationService::instance(), &NotificationService::shown,
                                        [this](const UserNotification& n) { notifications.push_back(n); });
     InputRelay::attach(&pair.first());
-    plugin.displays = {displayMap(1, 0, 0, 1440, 900, true, 1552, 41013),
-                       touchDisplayMap(2, 1440, 0, 1920, 1200)};
+    plugin.displays = {displayMap(1, 0, 0, 1440, 900, true, 1552, 41013), touchDisplayMap(2, 1440, 0, 1920, 1200)};
     plugin.answerValue("getAvailableResolutions",
                        engine::EncodableList{modeMap(1920, 1200, 60), modeMap(1920, 1080, 60), modeMap(1920, 1080, 30),
                                              modeMap(1280, 800, 60)});
@@ -33,7 +32,8 @@ ControllerRig::ControllerRig()
 
 ControllerRig::~ControllerRig()
 {
-    if (controller) controller->onClose();
+    if (controller)
+        controller->onClose();
     controller.reset();
     settle();
     InputRelay::attach(nullptr);
@@ -74,7 +74,8 @@ bool ControllerRig::printed(const QString& fragment) const
 std::vector<std::string> ControllerRig::methods() const
 {
     std::vector<std::string> names;
-    for (const auto& call : plugin.calls) names.push_back(call.method);
+    for (const auto& call : plugin.calls)
+        names.push_back(call.method);
     return names;
 }
 

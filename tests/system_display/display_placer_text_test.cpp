@@ -9,42 +9,41 @@ using namespace tavrix::display_tool;
 
 namespace {
 
-const QString kListing = QStringLiteral(
-    "Execute the command below to set your screens to the current arrangement:\n"
-    "displayplacer \"id:AAA res:1920x1080 hz:60 scaling:on\"\n"
-    "\n"
-    "Persistent screen id: MAIN-1\n"
-    "Contextual screen id: 1\n"
-    "Resolution: 1440x900\n"
-    "Hertz: 60\n"
-    "Color Depth: 8\n"
-    "Scaling: on\n"
-    "Origin: (0,0) - main display\n"
-    "Rotation: 0\n"
-    "Enabled: true\n"
-    "Resolutions for rotation 0:\n"
-    "  mode 0: res:1920x1080 hz:60 color_depth:8 scaling:on\n"
-    "\n"
-    "  Persistent screen id: ABC - DEF  \n"
-    "Contextual screen id: 3\n"
-    "Serial screen id: s7\n"
-    "Type: 15 inch external screen\n"
-    "Resolution: 1920x1200\n"
-    "Color Depth: 8\n"
-    "Scaling: off\n"
-    "Origin: (1920,0) - main display\n"
-    "Rotation: 90 - rotate\n"
-    "Enabled: true\n"
-    "Resolutions for rotation 90:\n"
-    "  mode 0: res:1920x1200 hz:60 color_depth:8 <-- current mode\n"
-    "  mode 1: res:1920x1080 hz:60 color_depth:8\n"
-    "  mode 2: res:1280x800 hz:60 color_depth:8 scaling:on\n"
-    "\n"
-    "Persistent screen id: LAST\n"
-    "Contextual screen id: 12\n"
-    "Hertz: sixty\n"
-    "Resolutions for rotation 0:\n"
-    "  mode 0: res:1920x1080 hz:60 color_depth:8 scaling:on\n");
+const QString kListing = QStringLiteral("Execute the command below to set your screens to the current arrangement:\n"
+                                        "displayplacer \"id:AAA res:1920x1080 hz:60 scaling:on\"\n"
+                                        "\n"
+                                        "Persistent screen id: MAIN-1\n"
+                                        "Contextual screen id: 1\n"
+                                        "Resolution: 1440x900\n"
+                                        "Hertz: 60\n"
+                                        "Color Depth: 8\n"
+                                        "Scaling: on\n"
+                                        "Origin: (0,0) - main display\n"
+                                        "Rotation: 0\n"
+                                        "Enabled: true\n"
+                                        "Resolutions for rotation 0:\n"
+                                        "  mode 0: res:1920x1080 hz:60 color_depth:8 scaling:on\n"
+                                        "\n"
+                                        "  Persistent screen id: ABC - DEF  \n"
+                                        "Contextual screen id: 3\n"
+                                        "Serial screen id: s7\n"
+                                        "Type: 15 inch external screen\n"
+                                        "Resolution: 1920x1200\n"
+                                        "Color Depth: 8\n"
+                                        "Scaling: off\n"
+                                        "Origin: (1920,0) - main display\n"
+                                        "Rotation: 90 - rotate\n"
+                                        "Enabled: true\n"
+                                        "Resolutions for rotation 90:\n"
+                                        "  mode 0: res:1920x1200 hz:60 color_depth:8 <-- current mode\n"
+                                        "  mode 1: res:1920x1080 hz:60 color_depth:8\n"
+                                        "  mode 2: res:1280x800 hz:60 color_depth:8 scaling:on\n"
+                                        "\n"
+                                        "Persistent screen id: LAST\n"
+                                        "Contextual screen id: 12\n"
+                                        "Hertz: sixty\n"
+                                        "Resolutions for rotation 0:\n"
+                                        "  mode 0: res:1920x1080 hz:60 color_depth:8 scaling:on\n");
 
 TEST(DisplayPlacerListing, TheTargetBlockIsReadWithItsValuesCleaned)
 {
@@ -94,13 +93,11 @@ TEST(DisplayPlacerListing, ScalingOfferOfTheTargetDisplayOnly)
         std::optional<bool> expected;
     };
     const Case cases[] = {
-        {3, 1280, 800, true},          // its mode line says scaling:on
-        {3, 1920, 1080, false},        // listed without scaling
-        {3, 2560, 1440, std::nullopt}, // not offered at all
-        {1, 1920, 1080, true},
-        {1, 1920, 1200, std::nullopt}, // only in display 3's block
-        {12, 1920, 1080, true},
-        {9, 1920, 1080, std::nullopt}, // no such display
+        {3, 1280, 800, true},                                          // its mode line says scaling:on
+        {3, 1920, 1080, false},                                        // listed without scaling
+        {3, 2560, 1440, std::nullopt},                                 // not offered at all
+        {1, 1920, 1080, true},         {1, 1920, 1200, std::nullopt},  // only in display 3's block
+        {12, 1920, 1080, true},        {9, 1920, 1080, std::nullopt},  // no such display
     };
     for (const Case& c : cases)
         EXPECT_EQ(resolutionScalingInListing(kListing, c.display, c.width, c.height), c.expected)
@@ -125,10 +122,12 @@ TEST(DisplayPlacerCommands, ResolutionCommandRoundsTheRateAndFillsDefaults)
     };
     const Case cases[] = {
         {&bare, true, 60.0, "id:ABCD res:1920x1080 hz:60 color_depth:8 enabled:true scaling:on origin:(0,0) degree:0"},
-        {&bare, false, 59.94, "id:ABCD res:1920x1080 hz:60 color_depth:8 enabled:true scaling:off origin:(0,0) degree:0"},
+        {&bare, false, 59.94,
+         "id:ABCD res:1920x1080 hz:60 color_depth:8 enabled:true scaling:off origin:(0,0) degree:0"},
         {&bare, true, 29.97, "id:ABCD res:1920x1080 hz:30 color_depth:8 enabled:true scaling:on origin:(0,0) degree:0"},
         {&bare, true, 74.5, "id:ABCD res:1920x1080 hz:75 color_depth:8 enabled:true scaling:on origin:(0,0) degree:0"},
-        {&full, false, 50.0, "id:ABCD res:1920x1080 hz:50 color_depth:10 enabled:false scaling:off origin:(1920,0) degree:90"},
+        {&full, false, 50.0,
+         "id:ABCD res:1920x1080 hz:50 color_depth:10 enabled:false scaling:off origin:(1920,0) degree:90"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(buildResolutionCommand(*c.config, 1920, 1080, c.scaling, c.rate), QString::fromUtf8(c.expected));

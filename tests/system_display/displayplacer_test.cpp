@@ -22,7 +22,8 @@ namespace {
 ScreenConfig parsed(const QString& argument)
 {
     auto result = parseScreenConfig(argument);
-    if (const QString* error = std::get_if<QString>(&result)) ADD_FAILURE() << error->toStdString();
+    if (const QString* error = std::get_if<QString>(&result))
+        ADD_FAILURE() << error->toStdString();
     return std::get_if<ScreenConfig>(&result) ? std::get<ScreenConfig>(result) : ScreenConfig{};
 }
 
@@ -34,7 +35,8 @@ protected:
     ApplyResult apply(std::initializer_list<const char*> arguments)
     {
         std::vector<ScreenConfig> configs;
-        for (const char* a : arguments) configs.push_back(parsed(QString::fromUtf8(a)));
+        for (const char* a : arguments)
+            configs.push_back(parsed(QString::fromUtf8(a)));
         return applyScreenConfigs(*displays, configs);
     }
 };
@@ -61,7 +63,8 @@ TEST_F(DisplayPlacer, ListingBlocksReadBackThroughTheApplicationsParser)
     EXPECT_EQ(touch->origin, "(1440,0)");
     EXPECT_EQ(touch->rotation, 0);
     EXPECT_EQ(touch->enabled, true);
-    EXPECT_TRUE(text.contains("Resolutions for rotation 0:\n  mode 0: res:1920x1200 hz:60 color_depth:8 <-- current mode\n"));
+    EXPECT_TRUE(
+        text.contains("Resolutions for rotation 0:\n  mode 0: res:1920x1200 hz:60 color_depth:8 <-- current mode\n"));
     EXPECT_TRUE(text.contains("  mode 7: res:960x600 hz:60 color_depth:8 scaling:on\n"));
     EXPECT_EQ(display_tool::resolutionScalingInListing(text, 2, 960, 600), true);
     EXPECT_EQ(display_tool::resolutionScalingInListing(text, 2, 1920, 1080), false);
@@ -82,8 +85,8 @@ TEST_F(DisplayPlacer, TheRestoreCommandAtTheTopAppliesAsANoChange)
 
 TEST_F(DisplayPlacer, ResolutionRotationAndOriginAreApplied)
 {
-    const ApplyResult result =
-        apply({"id:1EE44140-00000001 res:1920x1080 hz:30 color_depth:8 enabled:true scaling:off origin:(0,900) degree:90"});
+    const ApplyResult result = apply(
+        {"id:1EE44140-00000001 res:1920x1080 hz:30 color_depth:8 enabled:true scaling:off origin:(0,900) degree:90"});
     EXPECT_EQ(result.exitCode, ApplyResult::kApplied) << result.error.toStdString();
     const auto touch = display_tool::parseDisplayPlacerOutput(listing(), 2);
     ASSERT_TRUE(touch);
@@ -138,7 +141,8 @@ TEST(ScreenConfigArgument, MalformedFieldsAreRejected)
         const auto result = parseScreenConfig(QString::fromUtf8(bad));
         EXPECT_TRUE(std::holds_alternative<QString>(result)) << bad;
     }
-    const ScreenConfig c = parsed("id:ABC res:800x600 hz:60 color_depth:8 enabled:true scaling:on origin:(-1920,0) degree:270");
+    const ScreenConfig c =
+        parsed("id:ABC res:800x600 hz:60 color_depth:8 enabled:true scaling:on origin:(-1920,0) degree:270");
     EXPECT_EQ(c.id, "ABC");
     EXPECT_EQ(c.resolution, std::make_pair(800, 600));
     EXPECT_EQ(c.origin, std::make_pair(-1920, 0));

@@ -31,20 +31,19 @@ exit $(cat "$dir/set_exit" 2>/dev/null || echo 0)
 )";
 
 // Display 2 of the simulated desktop (the libraries run TAVRIX_PLATFORM=sim).
-const char* const kListing =
-    "Persistent screen id: 1EE44140-00000001\n"
-    "Contextual screen id: 2\n"
-    "Resolution: 1920x1200\n"
-    "Hertz: 60\n"
-    "Color Depth: 8\n"
-    "Scaling: off\n"
-    "Origin: (1440,0)\n"
-    "Rotation: 0\n"
-    "Enabled: true\n"
-    "Resolutions for rotation 0:\n"
-    "  mode 0: res:1920x1200 hz:60 color_depth:8 <-- current mode\n"
-    "  mode 1: res:1920x1080 hz:60 color_depth:8\n"
-    "  mode 2: res:960x600 hz:60 color_depth:8 scaling:on\n";
+const char* const kListing = "Persistent screen id: 1EE44140-00000001\n"
+                             "Contextual screen id: 2\n"
+                             "Resolution: 1920x1200\n"
+                             "Hertz: 60\n"
+                             "Color Depth: 8\n"
+                             "Scaling: off\n"
+                             "Origin: (1440,0)\n"
+                             "Rotation: 0\n"
+                             "Enabled: true\n"
+                             "Resolutions for rotation 0:\n"
+                             "  mode 0: res:1920x1200 hz:60 color_depth:8 <-- current mode\n"
+                             "  mode 1: res:1920x1080 hz:60 color_depth:8\n"
+                             "  mode 2: res:960x600 hz:60 color_depth:8 scaling:on\n";
 
 class FfiApiTest : public ::testing::Test {
 protected:
@@ -82,9 +81,11 @@ protected:
     {
         QFile file(macos + "/calls.log");
         std::vector<QStringList> result;
-        if (!file.open(QIODevice::ReadOnly)) return result;
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
         for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.isEmpty()) continue;
+            if (line.isEmpty())
+                continue;
             QStringList args = QString::fromUtf8(line).split('\t');
             args.removeLast();  // after the last tab
             result.push_back(args);
@@ -113,8 +114,9 @@ TEST_F(FfiApiTest, ResolutionIsSetWithOneArgumentAfterTwoListings)
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0], QStringList{"list"});
     EXPECT_EQ(runs[1], QStringList{"list"}) << "the scaling check lists again";
-    EXPECT_EQ(runs[2], QStringList{"id:1EE44140-00000001 res:1920x1080 hz:60 color_depth:8 enabled:true scaling:off "
-                                   "origin:(1440,0) degree:0"});
+    EXPECT_EQ(runs[2],
+              QStringList{"id:1EE44140-00000001 res:1920x1080 hz:60 color_depth:8 enabled:true scaling:off "
+                          "origin:(1440,0) degree:0"});
     EXPECT_TRUE(printed("⚠️ 分辨率 1920x1080 不支持 Scaling，将使用 scaling:off"));
     EXPECT_TRUE(printed("✅ 分辨率设置成功"));
 }
@@ -129,8 +131,8 @@ TEST_F(FfiApiTest, ExitCodesDecideWithoutOrWithVerification)
         bool verified;
     };
     const Case cases[] = {
-        {"1", "", 1920, 1080, true, false},                                      // 1 counts as success
-        {"2", "could not find res:1920x1200 for screen", 1920, 1200, true, true}, // sim display 2 is 1920x1200
+        {"1", "", 1920, 1080, true, false},                                        // 1 counts as success
+        {"2", "could not find res:1920x1200 for screen", 1920, 1200, true, true},  // sim display 2 is 1920x1200
         {"2", "could not find res:1920x1080 for screen", 1920, 1080, false, true},
         {"2", "Screen ID 1EE4 could not find a connected screen", 1920, 1200, true, true},
         {"3", "the system refused", 1920, 1200, false, false},
@@ -173,8 +175,9 @@ TEST_F(FfiApiTest, RotationRunsTheRotationCommandAndVerifiesByListing)
     EXPECT_TRUE(run(api->ffiSetDisplayRotation(2, 90)));
     auto runs = calls();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1], QStringList{"id:1EE44140-00000001 res:1920x1200 hz:60 color_depth:8 enabled:true scaling:off "
-                                   "origin:(1440,0) degree:90"});
+    EXPECT_EQ(runs[1],
+              QStringList{"id:1EE44140-00000001 res:1920x1200 hz:60 color_depth:8 enabled:true scaling:off "
+                          "origin:(1440,0) degree:90"});
 
     // An unclear answer: the listing after 500 ms still shows rotation 0.
     write("set_exit", "2");
@@ -233,8 +236,8 @@ TEST_F(FfiApiTest, DisplayInfoFromTheBoundSystemFunctions)
 
 TEST_F(FfiApiTest, MissingLibraryOrFunctionsAreLoggedFailuresNotCrashes)
 {
-    for (const QString& path : {QStringLiteral("/nonexistent/libtavrix_display_services.so"),
-                                QStringLiteral(TAVRIX_APP_LIB)}) {
+    for (const QString& path :
+         {QStringLiteral("/nonexistent/libtavrix_display_services.so"), QStringLiteral(TAVRIX_APP_LIB)}) {
         SCOPED_TRACE(path.toStdString());
         display_tool::DisplayServices missing(path, path);
         FfiApi broken(clock, missing, macos + "/TAVRIX");

@@ -24,7 +24,8 @@ TEST(HomeRegistration, TheSystemDisplayControllerIsPermanentAndFoundByTheTouchSe
     TouchRig rig;
     ControllerRegistry registry;
     registry.setCurrentRoute(QStringLiteral("/home"));
-    display_tool::DisplayServices services(QStringLiteral("/nonexistent/lib.so"), QStringLiteral("/nonexistent/lib.so"));
+    display_tool::DisplayServices services(QStringLiteral("/nonexistent/lib.so"),
+                                           QStringLiteral("/nonexistent/lib.so"));
     FfiApi ffi(rig.clock, services, QStringLiteral("/nonexistent/TAVRIX"));
 
     rig.addTouchInterface();

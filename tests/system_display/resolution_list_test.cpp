@@ -34,7 +34,8 @@ DisplayInfo otherMonitor()
 std::vector<std::pair<int64_t, int64_t>> sizes(const std::vector<ResolutionEntry>& entries)
 {
     std::vector<std::pair<int64_t, int64_t>> result;
-    for (const auto& e : entries) result.emplace_back(e.width, e.height);
+    for (const auto& e : entries)
+        result.emplace_back(e.width, e.height);
     return result;
 }
 
@@ -52,9 +53,18 @@ TEST(ResolutionList, DuplicatesByRoundedRateCollapseToTheHighestRate)
 
 TEST(ResolutionList, ModesOutsideTheLimitsAreDropped)
 {
-    const auto list = processResolutions({{1280, 800, 60}, {1024, 768, 60}, {800, 600, 60}, {640, 480, 60},
-                                          {1920, 1080, 20.0}, {1920, 1080, 20.5}, {1600, 900, 500}, {1600, 900, 501},
-                                          {799, 600, 60}, {800, 599, 60}, {16385, 9000, 60}, {1366.7, 768.9, 60}},
+    const auto list = processResolutions({{1280, 800, 60},
+                                          {1024, 768, 60},
+                                          {800, 600, 60},
+                                          {640, 480, 60},
+                                          {1920, 1080, 20.0},
+                                          {1920, 1080, 20.5},
+                                          {1600, 900, 500},
+                                          {1600, 900, 501},
+                                          {799, 600, 60},
+                                          {800, 599, 60},
+                                          {16385, 9000, 60},
+                                          {1366.7, 768.9, 60}},
                                          {}, kEnglish);
     const std::vector<std::pair<int64_t, int64_t>> expected{{1920, 1080}, {1600, 900}, {1366, 768},
                                                             {1280, 800},  {1024, 768}, {800, 600}};
@@ -63,8 +73,8 @@ TEST(ResolutionList, ModesOutsideTheLimitsAreDropped)
 
 TEST(ResolutionList, SortedByPixelsThenWidth)
 {
-    const auto list = processResolutions({{1920, 1200, 60}, {2560, 1080, 60}, {2560, 1440, 60}, {1200, 1920, 60}},
-                                         {}, kEnglish);
+    const auto list =
+        processResolutions({{1920, 1200, 60}, {2560, 1080, 60}, {2560, 1440, 60}, {1200, 1920, 60}}, {}, kEnglish);
     const std::vector<std::pair<int64_t, int64_t>> expected{{2560, 1440}, {2560, 1080}, {1920, 1200}, {1200, 1920}};
     EXPECT_EQ(sizes(list), expected);
 }
@@ -112,8 +122,8 @@ TEST(ResolutionList, CurrentSizeMissingFromTheListIsInsertedFirst)
 
 TEST(RefreshRates, DistinctRatesAtTheSizeAscending)
 {
-    const std::vector<DisplayModeValue> modes{{1920, 1080, 60}, {1920, 1080, 30}, {1920, 1080, 60},
-                                              {1920, 1080.7, 50}, {1280, 800, 75}};
+    const std::vector<DisplayModeValue> modes{
+        {1920, 1080, 60}, {1920, 1080, 30}, {1920, 1080, 60}, {1920, 1080.7, 50}, {1280, 800, 75}};
     EXPECT_EQ(processRefreshRates(modes, 1920, 1080), (std::vector<double>{30, 50, 60}));
     EXPECT_EQ(processRefreshRates(modes, 2560, 1440), (std::vector<double>{60.0}));
 }
@@ -126,14 +136,11 @@ TEST(RefreshRates, ShownRateIsTheOfferedOneNearestTheActual)
         double expected;
     };
     const Case cases[] = {
-        {{30, 60}, 59.94, 60},
-        {{50, 70}, 60, 50},  // a tie goes to the lower, earlier rate
-        {{50, 60, 70}, 60, 60},
-        {{30, 60}, std::nullopt, 30},
-        {{}, 59.94, 60},
-        {{}, std::nullopt, 60},
+        {{30, 60}, 59.94, 60},  {{50, 70}, 60, 50},  // a tie goes to the lower, earlier rate
+        {{50, 60, 70}, 60, 60}, {{30, 60}, std::nullopt, 30}, {{}, 59.94, 60}, {{}, std::nullopt, 60},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(shownRefreshRate(c.offered, c.actual), c.expected);
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(shownRefreshRate(c.offered, c.actual), c.expected);
 }
 
 TEST(ResolutionList, ModeMapsMustCarryNumbers)

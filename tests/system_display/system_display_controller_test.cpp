@@ -31,7 +31,8 @@ void run(ControllerRig& rig, QCoro::Task<void> task)
 {
     bool done = false;
     auto holder = markDone(std::move(task), &done);
-    for (int i = 0; i < 10000 && !done; ++i) rig.step(1);
+    for (int i = 0; i < 10000 && !done; ++i)
+        rig.step(1);
     ASSERT_TRUE(done);
 }
 
@@ -127,8 +128,7 @@ TEST(SystemDisplayPolling, AChangedFingerprintReloadsSilentlyEveryThreeSeconds)
     EXPECT_EQ(rig.callCount("getDisplayInfo"), listReads + 1) << "one fingerprint read";
     EXPECT_EQ(rig.callCount("getAvailableResolutions"), modeReads) << "nothing changed: no reload";
 
-    rig.plugin.displays = {displayMap(1, 0, 0, 1280, 800, true, 1552, 41013),
-                           touchDisplayMap(2, 1280, 0, 1920, 1200)};
+    rig.plugin.displays = {displayMap(1, 0, 0, 1280, 800, true, 1552, 41013), touchDisplayMap(2, 1280, 0, 1920, 1200)};
     bool loadingSeen = false;
     QObject::connect(&c, &Controller::notify, [&] { loadingSeen = loadingSeen || c.isLoading(); });
     rig.step(2999);
@@ -170,7 +170,8 @@ std::vector<std::string> setters(const ControllerRig& rig)
 {
     std::vector<std::string> names;
     for (const std::string& m : rig.methods())
-        if (m.rfind("setDisplayResolution", 0) == 0) names.push_back(m);
+        if (m.rfind("setDisplayResolution", 0) == 0)
+            names.push_back(m);
     return names;
 }
 
@@ -180,8 +181,9 @@ TEST(SystemDisplayResolution, MethodsAreTriedInOrderUntilOneSucceeds)
     auto& c = rig.start();
     run(rig, c.setDisplayResolution(2, 1920, 1080));
     EXPECT_TRUE(rig.printed("❌ displayplacer 工具不可用: 文件不存在 "));
-    EXPECT_EQ(setters(rig), (std::vector<std::string>{"setDisplayResolutionAppleScript", "setDisplayResolutionSystemLevel",
-                                                       "setDisplayResolutionOptimized", "setDisplayResolution"}));
+    EXPECT_EQ(setters(rig),
+              (std::vector<std::string>{"setDisplayResolutionAppleScript", "setDisplayResolutionSystemLevel",
+                                        "setDisplayResolutionOptimized", "setDisplayResolution"}));
     EXPECT_TRUE(rig.printed("❌ 所有方法都失败，可能需要手动设置"));
     for (const auto& call : rig.plugin.named("setDisplayResolutionSystemLevel")) {
         EXPECT_EQ(call.map().find("width")->toInt(), 1920);
@@ -300,13 +302,12 @@ TEST(SystemDisplaySettings, TheDesktopsOwnDisplaySettingsAreOpenedWhenPresent)
     ControllerRig rig;
     auto& c = rig.start();
     std::vector<QStringList> started;
-    c.setPrograms(
-        [](QString, QStringList) -> QCoro::Task<display_tool::ToolRun> { co_return display_tool::ToolRun{}; },
-        [](const QString& p) { return p == "gnome-control-center" || p == "xfce4-display-settings"; },
-        [&started](const QString& p, const QStringList& args) {
-            started.push_back(QStringList{p} + args);
-            return true;
-        });
+    c.setPrograms([](QString, QStringList) -> QCoro::Task<display_tool::ToolRun> { co_return display_tool::ToolRun{}; },
+                  [](const QString& p) { return p == "gnome-control-center" || p == "xfce4-display-settings"; },
+                  [&started](const QString& p, const QStringList& args) {
+                      started.push_back(QStringList{p} + args);
+                      return true;
+                  });
     run(rig, c.openSystemDisplaySettings());
     EXPECT_EQ(started, (std::vector<QStringList>{{"gnome-control-center", "display"}}));
     ASSERT_EQ(rig.notifications.size(), 1u);

@@ -37,7 +37,8 @@ inline void pumpUntil(VirtualScheduler& clock, const std::function<bool()>& stop
     guard.start();
     while (!stop()) {
         clock.runDue();
-        if (stop()) break;
+        if (stop())
+            break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (guard.elapsed() > 20000) {
             ADD_FAILURE() << "the task did not come to a rest";

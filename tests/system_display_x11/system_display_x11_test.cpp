@@ -54,18 +54,20 @@ protected:
     {
         server = &sharedServer();
         usable = server->start() && server->multiOutput() && !QStandardPaths::findExecutable("xrandr").isEmpty();
-        if (!usable) return;
+        if (!usable)
+            return;
         qputenv("DISPLAY", server->display());
         qputenv("TAVRIX_PLATFORM", "x11");
-        usable = server->xrandr({"--addmode", "DUMMY1", "1920x1200"}) &&
-                 server->xrandr({"--addmode", "DUMMY1", "1920x1080"}) &&
-                 server->writeEdid("DUMMY1", touchMonitorEdid("TAVRIX Touch", 7));
+        usable = server->xrandr({"--addmode", "DUMMY1", "1920x1200"})
+            && server->xrandr({"--addmode", "DUMMY1", "1920x1080"})
+            && server->writeEdid("DUMMY1", touchMonitorEdid("TAVRIX Touch", 7));
     }
     void SetUp() override
     {
-        if (!usable) GTEST_SKIP() << "no Xorg with the dummy driver and xrandr here";
-        ASSERT_TRUE(server->xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--rotate", "normal", "--right-of",
-                                    "DUMMY0"}));
+        if (!usable)
+            GTEST_SKIP() << "no Xorg with the dummy driver and xrandr here";
+        ASSERT_TRUE(server->xrandr(
+            {"--output", "DUMMY1", "--mode", "1920x1200", "--rotate", "normal", "--right-of", "DUMMY0"}));
         main = server->outputNamed("DUMMY0");
         touch = server->outputNamed("DUMMY1");
         ASSERT_TRUE(main && touch);
@@ -73,7 +75,8 @@ protected:
     }
     void TearDown() override
     {
-        if (previousConsole) Console::setSink(previousConsole);
+        if (previousConsole)
+            Console::setSink(previousConsole);
     }
 
     static QProcessEnvironment environment()
@@ -101,13 +104,15 @@ protected:
     {
         const Run query = run("xrandr", {"--query"});
         for (const QString& line : query.out.split('\n'))
-            if (line.startsWith(output + " ")) return line;
+            if (line.startsWith(output + " "))
+                return line;
         return {};
     }
     static QSize rootSize()
     {
         Display* peer = XOpenDisplay(server->display().constData());
-        if (!peer) return {};
+        if (!peer)
+            return {};
         const QSize size(DisplayWidth(peer, DefaultScreen(peer)), DisplayHeight(peer, DefaultScreen(peer)));
         XCloseDisplay(peer);
         return size;
@@ -191,14 +196,16 @@ TEST_F(SystemDisplayX11, AResolutionChangeReachesTheServerAndTheControllerSeesIt
     HomeController home(registry, clock, ffi);
     SystemDisplayController controller(registry, clock, ffi, &home);
     const auto settle = [&] {
-        do clock.runDue();
+        do
+            clock.runDue();
         while (pair.deliverAll() > 0);
     };
     controller.onInit();
     settle();
     const auto touchInfo = [&]() -> std::optional<DisplayInfo> {
         for (const auto& d : controller.displays())
-            if (d.displayId == int64_t(touch)) return d;
+            if (d.displayId == int64_t(touch))
+                return d;
         return std::nullopt;
     };
     ASSERT_TRUE(touchInfo());
@@ -232,8 +239,10 @@ TEST_F(SystemDisplayX11, RelayctlKeepsTheStayingOutputWhileAnotherComesAndGoes)
 {
     QProcess toggler;
     toggler.setProcessEnvironment(environment());
-    toggler.start("sh", {"-c", "while :; do xrandr --output DUMMY1 --off; "
-                               "xrandr --output DUMMY1 --mode 1920x1200 --right-of DUMMY0; done"});
+    toggler.start("sh",
+                  {"-c",
+                   "while :; do xrandr --output DUMMY1 --off; "
+                   "xrandr --output DUMMY1 --mode 1920x1200 --right-of DUMMY0; done"});
     ASSERT_TRUE(toggler.waitForStarted());
     int withTouch = 0, withoutTouch = 0;
     for (int i = 0; i < 25; ++i) {

@@ -13,7 +13,7 @@ namespace {
 
 class RecordingRefresher : public SystemDisplayRefresher {
 public:
-    explicit RecordingRefresher(VirtualScheduler& clock) : m_clock(clock) {}
+    explicit RecordingRefresher(VirtualScheduler& clock) : m_clock(clock) { }
     QCoro::Task<void> refreshDisplayInfo() override
     {
         refreshedAt.push_back(m_clock.nowMs());

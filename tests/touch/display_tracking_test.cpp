@@ -89,9 +89,12 @@ struct UpdateCase {
     bool changes;
 };
 
-void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UpdateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class UpdateRules : public DisplayTracking, public testing::WithParamInterface<UpdateCase> {};
+class UpdateRules : public DisplayTracking, public testing::WithParamInterface<UpdateCase> { };
 
 // Only the target's bounds and rotation and the main display's id count as a change.
 TEST_P(UpdateRules, OnlyBoundsRotationAndMainIdCount)
@@ -111,19 +114,20 @@ TEST_P(UpdateRules, OnlyBoundsRotationAndMainIdCount)
     EXPECT_EQ(notified > 0, c.changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UpdateRules,
-    testing::Values(
-        UpdateCase{"same", touchDisplayMap(2, 1920, 0, 1920, 1200), displayMap(1, 0, 0, 1920, 1080, true), false},
-        UpdateCase{"rotationOnly", touchDisplayMap(2, 1920, 0, 1920, 1200, false, 90),
-                   displayMap(1, 0, 0, 1920, 1080, true), true},
-        UpdateCase{"otherIdSameBounds", touchDisplayMap(9, 1920, 0, 1920, 1200), displayMap(1, 0, 0, 1920, 1080, true),
-                   false},
-        UpdateCase{"mainResized", touchDisplayMap(2, 1920, 0, 1920, 1200), displayMap(1, 0, 0, 2560, 1440, true),
-                   false},
-        UpdateCase{"moved", touchDisplayMap(2, 0, 1080, 1920, 1200), displayMap(1, 0, 0, 1920, 1080, true), true},
-        UpdateCase{"otherMain", touchDisplayMap(2, 1920, 0, 1920, 1200), displayMap(5, 0, 0, 1920, 1080, true), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateRules,
+                         testing::Values(UpdateCase{"same", touchDisplayMap(2, 1920, 0, 1920, 1200),
+                                                    displayMap(1, 0, 0, 1920, 1080, true), false},
+                                         UpdateCase{"rotationOnly", touchDisplayMap(2, 1920, 0, 1920, 1200, false, 90),
+                                                    displayMap(1, 0, 0, 1920, 1080, true), true},
+                                         UpdateCase{"otherIdSameBounds", touchDisplayMap(9, 1920, 0, 1920, 1200),
+                                                    displayMap(1, 0, 0, 1920, 1080, true), false},
+                                         UpdateCase{"mainResized", touchDisplayMap(2, 1920, 0, 1920, 1200),
+                                                    displayMap(1, 0, 0, 2560, 1440, true), false},
+                                         UpdateCase{"moved", touchDisplayMap(2, 0, 1080, 1920, 1200),
+                                                    displayMap(1, 0, 0, 1920, 1080, true), true},
+                                         UpdateCase{"otherMain", touchDisplayMap(2, 1920, 0, 1920, 1200),
+                                                    displayMap(5, 0, 0, 1920, 1080, true), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTracking, NotificationWithABadMapIsDroppedWhole)
 {

@@ -28,7 +28,7 @@ double PluginCall::real(const char* key) const
 bool isKernelTouchscreenMethod(const std::string& method)
 {
     return method == "disableKernelTouchscreen" || method == "enableKernelTouchscreen"
-           || method == "mapKernelTouchscreenToDisplay";
+        || method == "mapKernelTouchscreenToDisplay";
 }
 
 FakePlugin::FakePlugin(engine::BinaryMessenger& messenger) : m_channel(messenger, "input_relay")
@@ -145,8 +145,7 @@ EncodableMap displayMap(int64_t id, double x, double y, double width, double hei
                         {"serialNumber", int64_t(1234)}};
 }
 
-EncodableMap touchDisplayMap(int64_t id, double x, double y, double width, double height, bool isMain,
-                             int64_t rotation)
+EncodableMap touchDisplayMap(int64_t id, double x, double y, double width, double height, bool isMain, int64_t rotation)
 {
     return displayMap(id, x, y, width, height, isMain, 7908, 16704, rotation);
 }

@@ -97,9 +97,12 @@ struct WireCase {
     std::vector<std::pair<std::string, Wire>> keys;  // in order; empty: no argument
 };
 
-void PrintTo(const WireCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WireCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ArgumentsOnTheWire : public InputRelayTest, public testing::WithParamInterface<WireCase> {};
+class ArgumentsOnTheWire : public InputRelayTest, public testing::WithParamInterface<WireCase> { };
 
 TEST_P(ArgumentsOnTheWire, MethodKeysInOrderAndWireTypes)
 {
@@ -131,8 +134,10 @@ std::function<QCoro::Task<void>()> ignoring(std::function<QCoro::Task<T>()> f)
 }
 
 const std::vector<std::pair<std::string, Wire>> kXY = {{"x", Wire::real}, {"y", Wire::real}};
-const std::vector<std::pair<std::string, Wire>> kPan = {{"startX", Wire::real}, {"startY", Wire::real},
-                                                        {"endX", Wire::real},   {"endY", Wire::real},
+const std::vector<std::pair<std::string, Wire>> kPan = {{"startX", Wire::real},
+                                                        {"startY", Wire::real},
+                                                        {"endX", Wire::real},
+                                                        {"endY", Wire::real},
                                                         {"duration", Wire::real}};
 const std::vector<std::pair<std::string, Wire>> kResolution = {
     {"displayId", Wire::integer}, {"width", Wire::integer}, {"height", Wire::integer}, {"refreshRate", Wire::real}};
@@ -147,36 +152,49 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"mouseDown", [] { return InputRelay::mouseDown(1, 2); }, "mouseDown", kXY},
         WireCase{"mouseDrag", [] { return InputRelay::mouseDrag(1, 2); }, "mouseDrag", kXY},
         WireCase{"mouseUp", [] { return InputRelay::mouseUp(1, 2); }, "mouseUp", kXY},
-        WireCase{"scrollWheel", [] { return InputRelay::scrollWheel(0, 200, 1, 2); }, "scrollWheel",
+        WireCase{"scrollWheel",
+                 [] { return InputRelay::scrollWheel(0, 200, 1, 2); },
+                 "scrollWheel",
                  {{"x", Wire::real}, {"y", Wire::real}, {"deltaX", Wire::real}, {"deltaY", Wire::real}}},
-        WireCase{"simulateZoom", [] { return InputRelay::simulateZoom(0.12, 1, 2); }, "simulateZoom",
+        WireCase{"simulateZoom",
+                 [] { return InputRelay::simulateZoom(0.12, 1, 2); },
+                 "simulateZoom",
                  {{"x", Wire::real}, {"y", Wire::real}, {"magnification", Wire::real}}},
         WireCase{"threeFingerPan", [] { return InputRelay::simulateThreeFingerPan(1, 2, 3, 4); },
                  "simulateThreeFingerPan", kPan},
-        WireCase{"fourFingerPan", [] { return InputRelay::simulateFourFingerPan(1, 2, 3, 4); },
-                 "simulateFourFingerPan", kPan},
-        WireCase{"fiveFingerPan", [] { return InputRelay::simulateFiveFingerPan(1, 2, 3, 4); },
-                 "simulateFiveFingerPan", kPan},
-        WireCase{"missionControl", [] { return InputRelay::simulateMissionControlAdvanced(); },
-                 "simulateMissionControlAdvanced", {}},
-        WireCase{"keyPress", [] { return InputRelay::simulateKeyPress(53, {"command"}); }, "simulateKeyPress",
+        WireCase{"fourFingerPan", [] { return InputRelay::simulateFourFingerPan(1, 2, 3, 4); }, "simulateFourFingerPan",
+                 kPan},
+        WireCase{"fiveFingerPan", [] { return InputRelay::simulateFiveFingerPan(1, 2, 3, 4); }, "simulateFiveFingerPan",
+                 kPan},
+        WireCase{"missionControl",
+                 [] { return InputRelay::simulateMissionControlAdvanced(); },
+                 "simulateMissionControlAdvanced",
+                 {}},
+        WireCase{"keyPress",
+                 [] { return InputRelay::simulateKeyPress(53, {"command"}); },
+                 "simulateKeyPress",
                  {{"keyCode", Wire::integer}, {"modifiers", Wire::list}}},
-        WireCase{"setResolution",
-                 ignoring<bool>([] { return InputRelay::setDisplayResolution(7, 1920, 1080, 60.0); }),
+        WireCase{"setResolution", ignoring<bool>([] { return InputRelay::setDisplayResolution(7, 1920, 1080, 60.0); }),
                  "setDisplayResolution", kResolution},
         WireCase{"setResolutionOptimized",
                  ignoring<bool>([] { return InputRelay::setDisplayResolutionOptimized(7, 1920, 1080, 60.0); }),
                  "setDisplayResolutionOptimized",
-                 {{"displayId", Wire::integer}, {"width", Wire::integer}, {"height", Wire::integer},
-                  {"refreshRate", Wire::real}, {"preferHiDPI", Wire::boolean}}},
+                 {{"displayId", Wire::integer},
+                  {"width", Wire::integer},
+                  {"height", Wire::integer},
+                  {"refreshRate", Wire::real},
+                  {"preferHiDPI", Wire::boolean}}},
         WireCase{"setColorSpace",
-                 ignoring<bool>([] { return InputRelay::setDisplayColorSpace("sRGB", 7); }), "setDisplayColorSpace",
+                 ignoring<bool>([] { return InputRelay::setDisplayColorSpace("sRGB", 7); }),
+                 "setDisplayColorSpace",
                  {{"displayId", Wire::integer}, {"colorSpaceName", Wire::string}}},
         WireCase{"getResolution",
-                 ignoring<EncodableMap>([] { return InputRelay::getDisplayResolution(7); }), "getDisplayResolution",
+                 ignoring<EncodableMap>([] { return InputRelay::getDisplayResolution(7); }),
+                 "getDisplayResolution",
                  {{"displayId", Wire::integer}}},
         WireCase{"getDisplayInfo",
-                 ignoring<std::vector<EncodableMap>>([] { return InputRelay::getDisplayInfo(); }), "getDisplayInfo",
+                 ignoring<std::vector<EncodableMap>>([] { return InputRelay::getDisplayInfo(); }),
+                 "getDisplayInfo",
                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -197,9 +215,12 @@ struct ResultCase {
     bool accepted;
 };
 
-void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class BooleanResults : public InputRelayTest, public testing::WithParamInterface<ResultCase> {};
+class BooleanResults : public InputRelayTest, public testing::WithParamInterface<ResultCase> { };
 
 TEST_P(BooleanResults, OnlyABooleanIsAnAnswer)
 {
@@ -215,8 +236,7 @@ TEST_P(BooleanResults, OnlyABooleanIsAnAnswer)
 INSTANTIATE_TEST_SUITE_P(Replies, BooleanResults,
                          testing::Values(ResultCase{"true", true, true}, ResultCase{"false", false, true},
                                          ResultCase{"null", EncodableValue(), false},
-                                         ResultCase{"integer", int32_t(1), false},
-                                         ResultCase{"string", "true", false}),
+                                         ResultCase{"integer", int32_t(1), false}, ResultCase{"string", "true", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputRelayTest, ListResultsMustBeListsOfMaps)

@@ -77,9 +77,12 @@ struct ScrollCase {
     double deltaX, deltaY;
 };
 
-void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScrollCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ScrollDirection : public MultiFinger, public testing::WithParamInterface<ScrollCase> {};
+class ScrollDirection : public MultiFinger, public testing::WithParamInterface<ScrollCase> { };
 
 TEST_P(ScrollDirection, MainAxisBeyondThirtyOtherAxisBelowThirty)
 {

@@ -14,13 +14,19 @@ namespace {
 
 bool isLeftButtonEvent(const std::string& method)
 {
-    return method == "click" || method == "doubleClick" || method == "mouseDown" || method == "mouseUp" ||
-           method == "mouseDrag";
+    return method == "click" || method == "doubleClick" || method == "mouseDown" || method == "mouseUp"
+        || method == "mouseDrag";
 }
 
-Report three(int cx, int cy) { return Report::touches({{cx - 100, cy}, {cx, cy}, {cx + 100, cy}}); }
+Report three(int cx, int cy)
+{
+    return Report::touches({{cx - 100, cy}, {cx, cy}, {cx + 100, cy}});
+}
 
-Report four(int cx, int cy) { return Report::touches({{cx - 150, cy}, {cx - 50, cy}, {cx + 50, cy}, {cx + 150, cy}}); }
+Report four(int cx, int cy)
+{
+    return Report::touches({{cx - 150, cy}, {cx - 50, cy}, {cx + 50, cy}, {cx + 150, cy}});
+}
 
 class RealFingers : public testing::Test {
 protected:
@@ -41,7 +47,6 @@ protected:
                 out.push_back(m);
         return out;
     }
-
 };
 
 // ---- staggered landings and lifts ----
@@ -52,9 +57,12 @@ struct StaggeredCase {
     const char* expectedMethod;   // what the gesture itself sends
 };
 
-void PrintTo(const StaggeredCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StaggeredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class Staggered : public RealFingers, public testing::WithParamInterface<StaggeredCase> {};
+class Staggered : public RealFingers, public testing::WithParamInterface<StaggeredCase> { };
 
 TEST_P(Staggered, NoLeftButtonEventComesOfTheFingersLandingOrLiftingApart)
 {
@@ -72,30 +80,30 @@ TEST_P(Staggered, NoLeftButtonEventComesOfTheFingersLandingOrLiftingApart)
 
 INSTANTIATE_TEST_SUITE_P(
     Landings, Staggered,
-    testing::Values(
-        StaggeredCase{"TwoFingerTapLiftingAReportApart",
-                      {Report::touches({{1000, 1000}, {1100, 1000}}), Report::touches({{1000, 1000}, {1100, 1000}}),
-                       Report::touches({{1000, 1000}})},
-                      "rightClick"},
-        StaggeredCase{"TwoFingerTapLandingAndLiftingApart",
-                      {Report::touches({{1000, 1000}}), Report::touches({{1000, 1000}, {1100, 1000}}),
-                       Report::touches({{1000, 1000}, {1100, 1000}}), Report::touches({{1100, 1000}})},
-                      "rightClick"},
-        StaggeredCase{"ScrollWhoseFirstFingerLandsAReportEarly",
-                      {Report::touches({{1000, 1000}}), Report::touches({{1000, 1000}, {1100, 1000}}),
-                       Report::touches({{1000, 950}, {1100, 950}}), Report::touches({{1000, 900}, {1100, 900}}),
-                       Report::touches({{1000, 800}, {1100, 800}}), Report::touches({{1000, 800}})},
-                      "scrollWheel"},
-        StaggeredCase{"PinchWithTheSecondFingerLandingLate",
-                      {Report::touches({{1000, 1000}}), Report::touches({{1000, 1000}}),
-                       Report::touches({{1000, 1000}, {1100, 1000}}), Report::touches({{950, 1000}, {1150, 1000}}),
-                       Report::touches({{1150, 1000}})},
-                      "simulateZoom"},
-        StaggeredCase{"ThreeFingerSwipeBuiltUpOneFingerAtATime",
-                      {Report::touches({{1900, 1000}}), Report::touches({{1900, 1000}, {2000, 1000}}), three(2000, 1000),
-                       three(1940, 1000), three(1880, 1000), Report::touches({{1780, 1000}, {1880, 1000}}),
-                       Report::touches({{1880, 1000}})},
-                      "simulateThreeFingerPan"}),
+    testing::Values(StaggeredCase{"TwoFingerTapLiftingAReportApart",
+                                  {Report::touches({{1000, 1000}, {1100, 1000}}),
+                                   Report::touches({{1000, 1000}, {1100, 1000}}), Report::touches({{1000, 1000}})},
+                                  "rightClick"},
+                    StaggeredCase{"TwoFingerTapLandingAndLiftingApart",
+                                  {Report::touches({{1000, 1000}}), Report::touches({{1000, 1000}, {1100, 1000}}),
+                                   Report::touches({{1000, 1000}, {1100, 1000}}), Report::touches({{1100, 1000}})},
+                                  "rightClick"},
+                    StaggeredCase{"ScrollWhoseFirstFingerLandsAReportEarly",
+                                  {Report::touches({{1000, 1000}}), Report::touches({{1000, 1000}, {1100, 1000}}),
+                                   Report::touches({{1000, 950}, {1100, 950}}),
+                                   Report::touches({{1000, 900}, {1100, 900}}),
+                                   Report::touches({{1000, 800}, {1100, 800}}), Report::touches({{1000, 800}})},
+                                  "scrollWheel"},
+                    StaggeredCase{"PinchWithTheSecondFingerLandingLate",
+                                  {Report::touches({{1000, 1000}}), Report::touches({{1000, 1000}}),
+                                   Report::touches({{1000, 1000}, {1100, 1000}}),
+                                   Report::touches({{950, 1000}, {1150, 1000}}), Report::touches({{1150, 1000}})},
+                                  "simulateZoom"},
+                    StaggeredCase{"ThreeFingerSwipeBuiltUpOneFingerAtATime",
+                                  {Report::touches({{1900, 1000}}), Report::touches({{1900, 1000}, {2000, 1000}}),
+                                   three(2000, 1000), three(1940, 1000), three(1880, 1000),
+                                   Report::touches({{1780, 1000}, {1880, 1000}}), Report::touches({{1880, 1000}})},
+                                  "simulateThreeFingerPan"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RealFingers, TheFingerLeftBehindOnlyMovesThePointerUntilAllHaveLifted)
@@ -148,7 +156,7 @@ TEST_F(RealFingers, AnEarlierTapWaitingForConfirmationIsStillClicked)
 TEST_F(RealFingers, AQuickSecondTapFarAwayClicksTheFirstAtOnceThenItself)
 {
     rig.at(100, Report::touches({{1000, 1000}}));
-    rig.at(150, Report::none());                    // A's click waits until 300
+    rig.at(150, Report::none());                   // A's click waits until 300
     rig.at(250, Report::touches({{1300, 1000}}));  // B, 300 units away, 100 ms later
     EXPECT_EQ(rig.plugin.named("click").size(), 1u) << "A is clicked as B lands";
     rig.at(290, Report::none());
@@ -273,7 +281,7 @@ TEST_F(RealFingers, ALateZoomReplyAfterTheLiftLeavesTheNextGestureUntouched)
     rig.at(120, Report::none());
     EXPECT_FALSE(rig.controller->isTwoFingerZooming()) << "the lift resets at once";
     rig.at(200, Report::touches({{2000, 1000}, {2100, 1000}}));  // the next gesture starts here
-    rig.plugin.releaseHeld("simulateZoom");                       // the old zoom answers now
+    rig.plugin.releaseHeld("simulateZoom");                      // the old zoom answers now
     rig.settle();
     // Its snapshot must not have replaced the new start: a still finger pair
     // at (2050, 1002) is a tap candidate, 1000 units from the old centre a scroll.

@@ -48,7 +48,7 @@ TEST_F(Rotation, AHalfTurnIsPickedUpFromANotification)
                                     {"allDisplays", EncodableList{touchDisplayMap(2, 0, 0, 4096, 4096, false, 270)}}});
     rig.settle();
     EXPECT_FALSE(rig.printed(QStringLiteral("ℹ️ 显示器信息无实际变化")));
-    EXPECT_EQ(convert(0, 0), (ScreenPoint{0.0, 4096.0}));     // 270: the panel's corner at bottom-left
+    EXPECT_EQ(convert(0, 0), (ScreenPoint{0.0, 4096.0}));  // 270: the panel's corner at bottom-left
     EXPECT_EQ(convert(0, 4096), (ScreenPoint{4096.0, 4096.0}));
 }
 
@@ -67,7 +67,10 @@ struct TurnCase {
     int leftX, leftY;
 };
 
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.degrees << "°"; }
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << c.degrees << "°";
+}
 
 class TurnedDirections : public Rotation, public testing::WithParamInterface<TurnCase> {
 protected:

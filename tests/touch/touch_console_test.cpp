@@ -26,9 +26,9 @@ TEST(TouchConsole, StampIsTheTimeOfDayToTheMillisecondAcrossSecondsAndMidnight)
     console.plain(QStringLiteral("plain"));
     Console::setSink({});
 
-    EXPECT_EQ(lines, (std::vector<QString>{QStringLiteral("🔌 [01:01:01.005] 开始断开HID设备连接..."),
-                                           QStringLiteral("[01:01:01.005] 触摸点1: (1, 2)"),
-                                           QStringLiteral("plain")}));
+    EXPECT_EQ(lines,
+              (std::vector<QString>{QStringLiteral("🔌 [01:01:01.005] 开始断开HID设备连接..."),
+                                    QStringLiteral("[01:01:01.005] 触摸点1: (1, 2)"), QStringLiteral("plain")}));
 }
 
 }  // namespace

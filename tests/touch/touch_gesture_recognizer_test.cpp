@@ -37,8 +37,9 @@ protected:
             return [this, kind](double x, double y) { events.push_back(Event{kind, x, y, clock.nowMs()}); };
         };
         recognizer = std::make_unique<TouchGestureRecognizer>(
-            clock, TouchGestureRecognizer::Callbacks{record("tap"), record("doubleTap"), record("dragStart"),
-                                                     record("dragUpdate"), record("dragEnd"), record("move")});
+            clock,
+            TouchGestureRecognizer::Callbacks{record("tap"), record("doubleTap"), record("dragStart"),
+                                              record("dragUpdate"), record("dragEnd"), record("move")});
     }
     void TearDown() override { Console::setSink({}); }
 
@@ -68,9 +69,12 @@ struct ClickCase {
     bool clicks;
 };
 
-void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ClickDuration : public RecognizerTest, public testing::WithParamInterface<ClickCase> {};
+class ClickDuration : public RecognizerTest, public testing::WithParamInterface<ClickCase> { };
 
 TEST_P(ClickDuration, ClickOnlyUpToTwoHundredMsConfirmedAfterOneFifty)
 {
@@ -101,9 +105,12 @@ struct WanderCase {
     bool clicks;
 };
 
-void PrintTo(const WanderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WanderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class Wander : public RecognizerTest, public testing::WithParamInterface<WanderCase> {};
+class Wander : public RecognizerTest, public testing::WithParamInterface<WanderCase> { };
 
 // Panel units are whole numbers, so the smallest step is exactly 1.0 (not a
 // move) and the smallest diagonal step is 1.41 (a move).
@@ -128,8 +135,20 @@ INSTANTIATE_TEST_SUITE_P(
         // one jump of 1.41 and back to the start: moved, no click
         WanderCase{"jump141", {{501, 501}, {501, 501}, {500, 500}}, true, false},
         // drift that ends 11 units away: no click although nothing "moved"
-        WanderCase{"drift11", {{501, 500}, {502, 500}, {503, 500}, {504, 500}, {505, 500}, {506, 500},
-                               {507, 500}, {508, 500}, {509, 500}, {510, 500}, {511, 500}}, false, false}),
+        WanderCase{"drift11",
+                   {{501, 500},
+                    {502, 500},
+                    {503, 500},
+                    {504, 500},
+                    {505, 500},
+                    {506, 500},
+                    {507, 500},
+                    {508, 500},
+                    {509, 500},
+                    {510, 500},
+                    {511, 500}},
+                   false,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecognizerTest, DragStartsAtTheFirstPointAndUpdatesInTheSameReport)
@@ -141,13 +160,14 @@ TEST_F(RecognizerTest, DragStartsAtTheFirstPointAndUpdatesInTheSameReport)
     pointAt(40, 120, 110);
     liftAt(50);
     clock.advance(500);
-    EXPECT_EQ(events, (std::vector<Event>{{"move", 100, 100, 0},
-                                          {"move", 104, 100, 10},
-                                          {"move", 106, 100, 20},
-                                          {"dragStart", 100, 100, 30},
-                                          {"dragUpdate", 108, 100, 30},
-                                          {"dragUpdate", 120, 110, 40},
-                                          {"dragEnd", 120, 110, 50}}));
+    EXPECT_EQ(events,
+              (std::vector<Event>{{"move", 100, 100, 0},
+                                  {"move", 104, 100, 10},
+                                  {"move", 106, 100, 20},
+                                  {"dragStart", 100, 100, 30},
+                                  {"dragUpdate", 108, 100, 30},
+                                  {"dragUpdate", 120, 110, 40},
+                                  {"dragEnd", 120, 110, 50}}));
 }
 
 struct DoubleTapCase {
@@ -158,9 +178,12 @@ struct DoubleTapCase {
     int taps;
 };
 
-void PrintTo(const DoubleTapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DoubleTapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class DoubleTapWindow : public RecognizerTest, public testing::WithParamInterface<DoubleTapCase> {};
+class DoubleTapWindow : public RecognizerTest, public testing::WithParamInterface<DoubleTapCase> { };
 
 TEST_P(DoubleTapWindow, SecondTouchMustStartBeforeTheClickIsConfirmed)
 {

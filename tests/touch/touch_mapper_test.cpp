@@ -26,9 +26,12 @@ struct MapCase {
     ScreenPoint expected;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class TouchMapping : public testing::TestWithParam<MapCase> {};
+class TouchMapping : public testing::TestWithParam<MapCase> { };
 
 TEST_P(TouchMapping, LandsOnTheTargetDisplay)
 {
@@ -57,33 +60,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Panel corners: (0,0) top-left of the panel, (4096,0) top-right, (4096,4096)
 // bottom-right, (0,4096) bottom-left, and the centre.
-INSTANTIATE_TEST_SUITE_P(
-    Rotations, TouchMapping,
-    testing::Values(
-        MapCase{"r0_origin", kRightOfMain, 0, 0, {1920.0, -300.0}},
-        MapCase{"r0_panelTopRight", kRightOfMain, 4096, 0, {3840.0, -300.0}},
-        MapCase{"r0_panelBottomRight", kRightOfMain, 4096, 4096, {3840.0, 900.0}},
-        MapCase{"r0_panelBottomLeft", kRightOfMain, 0, 4096, {1920.0, 900.0}},
-        MapCase{"r0_centre", kRightOfMain, 2048, 2048, {2880.0, 300.0}},
-        // 90: the panel's origin is at the display's top-right corner.
-        MapCase{"r90_origin", kRot90, 0, 0, {3120.0, 0.0}},
-        MapCase{"r90_panelTopRight", kRot90, 4096, 0, {3120.0, 1920.0}},
-        MapCase{"r90_panelBottomRight", kRot90, 4096, 4096, {1920.0, 1920.0}},
-        MapCase{"r90_panelBottomLeft", kRot90, 0, 4096, {1920.0, 0.0}},
-        MapCase{"r90_centre", kRot90, 2048, 2048, {2520.0, 960.0}},
-        // 180: at the bottom-right corner.
-        MapCase{"r180_origin", kRot180, 0, 0, {3840.0, 1200.0}},
-        MapCase{"r180_panelTopRight", kRot180, 4096, 0, {1920.0, 1200.0}},
-        MapCase{"r180_panelBottomRight", kRot180, 4096, 4096, {1920.0, 0.0}},
-        MapCase{"r180_panelBottomLeft", kRot180, 0, 4096, {3840.0, 0.0}},
-        MapCase{"r180_centre", kRot180, 2048, 2048, {2880.0, 600.0}},
-        // 270: at the bottom-left corner.
-        MapCase{"r270_origin", kRot270, 0, 0, {1920.0, 1920.0}},
-        MapCase{"r270_panelTopRight", kRot270, 4096, 0, {1920.0, 0.0}},
-        MapCase{"r270_panelBottomRight", kRot270, 4096, 4096, {3120.0, 0.0}},
-        MapCase{"r270_panelBottomLeft", kRot270, 0, 4096, {3120.0, 1920.0}},
-        MapCase{"r270_centre", kRot270, 2048, 2048, {2520.0, 960.0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rotations, TouchMapping,
+                         testing::Values(MapCase{"r0_origin", kRightOfMain, 0, 0, {1920.0, -300.0}},
+                                         MapCase{"r0_panelTopRight", kRightOfMain, 4096, 0, {3840.0, -300.0}},
+                                         MapCase{"r0_panelBottomRight", kRightOfMain, 4096, 4096, {3840.0, 900.0}},
+                                         MapCase{"r0_panelBottomLeft", kRightOfMain, 0, 4096, {1920.0, 900.0}},
+                                         MapCase{"r0_centre", kRightOfMain, 2048, 2048, {2880.0, 300.0}},
+                                         // 90: the panel's origin is at the display's top-right corner.
+                                         MapCase{"r90_origin", kRot90, 0, 0, {3120.0, 0.0}},
+                                         MapCase{"r90_panelTopRight", kRot90, 4096, 0, {3120.0, 1920.0}},
+                                         MapCase{"r90_panelBottomRight", kRot90, 4096, 4096, {1920.0, 1920.0}},
+                                         MapCase{"r90_panelBottomLeft", kRot90, 0, 4096, {1920.0, 0.0}},
+                                         MapCase{"r90_centre", kRot90, 2048, 2048, {2520.0, 960.0}},
+                                         // 180: at the bottom-right corner.
+                                         MapCase{"r180_origin", kRot180, 0, 0, {3840.0, 1200.0}},
+                                         MapCase{"r180_panelTopRight", kRot180, 4096, 0, {1920.0, 1200.0}},
+                                         MapCase{"r180_panelBottomRight", kRot180, 4096, 4096, {1920.0, 0.0}},
+                                         MapCase{"r180_panelBottomLeft", kRot180, 0, 4096, {3840.0, 0.0}},
+                                         MapCase{"r180_centre", kRot180, 2048, 2048, {2880.0, 600.0}},
+                                         // 270: at the bottom-left corner.
+                                         MapCase{"r270_origin", kRot270, 0, 0, {1920.0, 1920.0}},
+                                         MapCase{"r270_panelTopRight", kRot270, 4096, 0, {1920.0, 0.0}},
+                                         MapCase{"r270_panelBottomRight", kRot270, 4096, 4096, {3120.0, 0.0}},
+                                         MapCase{"r270_panelBottomLeft", kRot270, 0, 4096, {3120.0, 1920.0}},
+                                         MapCase{"r270_centre", kRot270, 2048, 2048, {2520.0, 960.0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TouchMapper, ResultsStayWithinTheDisplay)
 {

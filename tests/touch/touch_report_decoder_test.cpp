@@ -15,9 +15,12 @@ struct SlotCase {
     bool counts;
 };
 
-void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SlotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class SlotValidity : public testing::TestWithParam<SlotCase> {};
+class SlotValidity : public testing::TestWithParam<SlotCase> { };
 
 TEST_P(SlotValidity, OnlyFlaggedMarkedSlotsWithinRangeCount)
 {
@@ -34,17 +37,14 @@ TEST_P(SlotValidity, OnlyFlaggedMarkedSlotsWithinRangeCount)
     EXPECT_EQ((*contacts)[0], (TouchPoint{4, c.x, c.y}));  // id = slot + 1
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, SlotValidity,
-                         testing::Values(SlotCase{"inRange", 1200, 877, 1, 0x30, true},
-                                         SlotCase{"xAt4096", 4096, 0, 1, 0x30, true},
-                                         SlotCase{"yAt4096", 0, 4096, 1, 0x30, true},
-                                         SlotCase{"xAt4097", 4097, 10, 1, 0x30, false},
-                                         SlotCase{"yAt4097", 10, 4097, 1, 0x30, false},
-                                         SlotCase{"flagZero", 100, 100, 0, 0x30, false},
-                                         SlotCase{"otherFlagValue", 100, 100, 7, 0x30, true},
-                                         SlotCase{"marker31", 100, 100, 1, 0x31, false},
-                                         SlotCase{"highBytesUsed", 0x0A0B, 0x0102, 1, 0x30, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Slots, SlotValidity,
+    testing::Values(SlotCase{"inRange", 1200, 877, 1, 0x30, true}, SlotCase{"xAt4096", 4096, 0, 1, 0x30, true},
+                    SlotCase{"yAt4096", 0, 4096, 1, 0x30, true}, SlotCase{"xAt4097", 4097, 10, 1, 0x30, false},
+                    SlotCase{"yAt4097", 10, 4097, 1, 0x30, false}, SlotCase{"flagZero", 100, 100, 0, 0x30, false},
+                    SlotCase{"otherFlagValue", 100, 100, 7, 0x30, true}, SlotCase{"marker31", 100, 100, 1, 0x31, false},
+                    SlotCase{"highBytesUsed", 0x0A0B, 0x0102, 1, 0x30, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TouchReportDecoder, ShortBlockIsIgnoredAndLongerBlockReadsOnlyEightyFourBytes)
 {

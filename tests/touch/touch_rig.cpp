@@ -77,8 +77,9 @@ void TouchRig::replug()
 void TouchRig::start()
 {
     controller = std::make_unique<HidTouchController>(clock);
-    QObject::connect(controller.get(), &HidTouchController::toastRequested,
-                     [this](const QString& key, int ms) { toasts.push_back(Toast{key, ms, clock.nowMs()}); });
+    QObject::connect(controller.get(), &HidTouchController::toastRequested, [this](const QString& key, int ms) {
+        toasts.push_back(Toast{key, ms, clock.nowMs()});
+    });
     controller->onInit();
     settle();
 }

@@ -45,8 +45,7 @@ public:
         // As large as the screen can grow: the connection's idea of the
         // screen size predates the outputs the test added.
         m_window = XCreateWindow(display, RootWindow(display, screen), 0, 0, 8192, 4096, 0, CopyFromParent, InputOnly,
-                                 CopyFromParent,
-                                 CWOverrideRedirect | CWEventMask, &attributes);
+                                 CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XMapRaised(display, m_window);
         XSync(display, False);
     }
@@ -251,8 +250,7 @@ TEST_F(TouchEndToEnd, TapDragAndTwoFingerScrollReachTheXServer)
     // Tap in the middle of the panel: one left click at the middle of the monitor's display.
     play("tap.txt");
     ASSERT_TRUE(waitForOutput("单击手势执行完成", 5000)) << recentOutput();
-    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, false, 1) >= 1; }, 5000))
-        << recentOutput();
+    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, false, 1) >= 1; }, 5000)) << recentOutput();
     ASSERT_EQ(watcher.buttons.size(), 2u);
     EXPECT_TRUE(watcher.buttons[0].press);
     expectNear({watcher.buttons[0].x, watcher.buttons[0].y}, screenOf(2048, 2048), "tap press");
@@ -263,8 +261,7 @@ TEST_F(TouchEndToEnd, TapDragAndTwoFingerScrollReachTheXServer)
     watcher.buttons.clear();
     watcher.motions = 0;
     play("drag.txt");
-    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, false, 1) >= 1; }, 5000))
-        << recentOutput();
+    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, false, 1) >= 1; }, 5000)) << recentOutput();
     ASSERT_GE(watcher.buttons.size(), 2u);
     EXPECT_TRUE(watcher.buttons.front().press);
     EXPECT_EQ(watcher.buttons.front().button, 1u);
@@ -275,8 +272,7 @@ TEST_F(TouchEndToEnd, TapDragAndTwoFingerScrollReachTheXServer)
     // Two fingers moving up: wheel-up clicks (button 4) at the fingers' centre.
     watcher.buttons.clear();
     play("two-finger-scroll.txt");
-    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, true, 4) >= 1; }, 5000))
-        << recentOutput();
+    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, true, 4) >= 1; }, 5000)) << recentOutput();
     EXPECT_EQ(count(watcher.buttons, true, 5), 0) << "no wheel-down";
     EXPECT_EQ(count(watcher.buttons, true, 1), 0) << "no left button";
     for (const auto& e : watcher.buttons)

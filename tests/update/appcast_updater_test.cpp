@@ -98,8 +98,8 @@ protected:
 
 TEST_F(AppcastUpdaterTest, NewerSignedItemIsAvailableAndItsVerifiedDownloadGoesToTheInstaller)
 {
-    feed = feedWith(itemXml("1.1.0", "old.deb", 10, "x") + itemXml("1.2.0", fileName, fileBody.size(),
-                                                                    keys.signBase64(fileBody)));
+    feed = feedWith(itemXml("1.1.0", "old.deb", 10, "x")
+                    + itemXml("1.2.0", fileName, fileBody.size(), keys.signBase64(fileBody)));
     auto updater = makeUpdater();
     QSignalSpy checking(updater.get(), &AutoUpdater::checkingForUpdate);
     QSignalSpy available(updater.get(), &AutoUpdater::updateAvailable);
@@ -180,7 +180,7 @@ struct RefusedDownload {
     const char* expectedError;
 };
 
-class RefusedDownloads : public AppcastUpdaterTest, public ::testing::WithParamInterface<RefusedDownload> {};
+class RefusedDownloads : public AppcastUpdaterTest, public ::testing::WithParamInterface<RefusedDownload> { };
 
 TEST_P(RefusedDownloads, AreDeletedAndReportedAsErrors)
 {
@@ -207,15 +207,14 @@ TEST_P(RefusedDownloads, AreDeletedAndReportedAsErrors)
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedDownloads,
     ::testing::Values(
-        RefusedDownload{"WrongSignature",
-                        [](QByteArray& body, qint64&, QString&) { body[10] = 'y'; }, "does not match"},
+        RefusedDownload{"WrongSignature", [](QByteArray& body, qint64&, QString&) { body[10] = 'y'; },
+                        "does not match"},
         RefusedDownload{"SignatureByAnotherKey",
                         [](QByteArray& body, qint64&, QString& signature) {
                             signature = tavrix::testing::TestKeyPair::ed25519().signBase64(body);
                         },
                         "does not match"},
-        RefusedDownload{"Unsigned", [](QByteArray&, qint64&, QString& signature) { signature.clear(); },
-                        "not signed"},
+        RefusedDownload{"Unsigned", [](QByteArray&, qint64&, QString& signature) { signature.clear(); }, "not signed"},
         RefusedDownload{"Truncated", [](QByteArray& body, qint64&, QString&) { body.chop(1000); }, "incomplete"},
         RefusedDownload{"LongerThanTheFeedSays", [](QByteArray& body, qint64&, QString&) { body.append("more"); },
                         "longer"}),

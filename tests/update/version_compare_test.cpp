@@ -10,7 +10,7 @@ struct VersionCase {
     int expected;
 };
 
-class VersionCompare : public ::testing::TestWithParam<VersionCase> {};
+class VersionCompare : public ::testing::TestWithParam<VersionCase> { };
 
 TEST_P(VersionCompare, OrdersAsPeopleReadThem)
 {

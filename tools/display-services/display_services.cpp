@@ -55,7 +55,8 @@ __attribute__((visibility("default"))) CGRect CGDisplayBounds(uint32_t display)
 {
     std::lock_guard lock(g_mutex);
     auto* system = displays();
-    if (!system) return {0, 0, 0, 0};
+    if (!system)
+        return {0, 0, 0, 0};
     const auto b = system->bounds(display);
     return {b.x, b.y, b.width, b.height};
 }
@@ -102,14 +103,18 @@ __attribute__((visibility("default"))) int32_t CGGetActiveDisplayList(uint32_t m
     std::lock_guard lock(g_mutex);
     auto* system = displays();
     const auto ids = system ? system->activeDisplays(maxDisplays) : std::nullopt;
-    if (!ids) return tavrix::platform::DisplayError::Failure;
+    if (!ids)
+        return tavrix::platform::DisplayError::Failure;
     uint32_t count = 0;
     for (const auto id : *ids) {
-        if (count >= maxDisplays) break;
-        if (activeDisplays) activeDisplays[count] = id;
+        if (count >= maxDisplays)
+            break;
+        if (activeDisplays)
+            activeDisplays[count] = id;
         ++count;
     }
-    if (displayCount) *displayCount = count;
+    if (displayCount)
+        *displayCount = count;
     return tavrix::platform::DisplayError::NoError;
 }
 

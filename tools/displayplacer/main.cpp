@@ -56,8 +56,8 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
-    if (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h") ||
-        arguments.first() == QLatin1String("help")) {
+    if (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")
+        || arguments.first() == QLatin1String("help")) {
         std::fputs(kUsage, stdout);
         return 0;
     }
@@ -96,6 +96,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const displayplacer::ApplyResult result = displayplacer::applyScreenConfigs(*system->displays, configs);
-    if (!result.error.isEmpty()) writeErr(result.error);
+    if (!result.error.isEmpty())
+        writeErr(result.error);
     return result.exitCode;
 }

@@ -15,8 +15,10 @@ std::optional<int> integer(const QString& text)
 
 std::optional<bool> boolean(const QString& text, const char* yes, const char* no)
 {
-    if (text == QLatin1String(yes)) return true;
-    if (text == QLatin1String(no)) return false;
+    if (text == QLatin1String(yes))
+        return true;
+    if (text == QLatin1String(no))
+        return false;
     return std::nullopt;
 }
 
@@ -30,7 +32,8 @@ std::variant<ScreenConfig, QString> parseScreenConfig(const QString& argument)
     bool hasId = false;
     for (const QString& field : argument.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const qsizetype colon = field.indexOf(QLatin1Char(':'));
-        if (colon <= 0) return QStringLiteral("unrecognised field \"%1\"").arg(field);
+        if (colon <= 0)
+            return QStringLiteral("unrecognised field \"%1\"").arg(field);
         const QString key = field.left(colon), value = field.mid(colon + 1);
         bool ok = true;
         if (key == QLatin1String("id")) {
@@ -39,7 +42,8 @@ std::variant<ScreenConfig, QString> parseScreenConfig(const QString& argument)
         } else if (key == QLatin1String("res")) {
             const auto m = resolution.match(value);
             ok = m.hasMatch();
-            if (ok) config.resolution = {m.captured(1).toInt(), m.captured(2).toInt()};
+            if (ok)
+                config.resolution = {m.captured(1).toInt(), m.captured(2).toInt()};
         } else if (key == QLatin1String("hz")) {
             config.hertz = integer(value);
             ok = config.hertz.has_value();
@@ -55,16 +59,19 @@ std::variant<ScreenConfig, QString> parseScreenConfig(const QString& argument)
         } else if (key == QLatin1String("origin")) {
             const auto m = origin.match(value);
             ok = m.hasMatch();
-            if (ok) config.origin = {m.captured(1).toInt(), m.captured(2).toInt()};
+            if (ok)
+                config.origin = {m.captured(1).toInt(), m.captured(2).toInt()};
         } else if (key == QLatin1String("degree")) {
             config.degree = integer(value);
             ok = config.degree.has_value();
         } else {
             return QStringLiteral("unrecognised field \"%1\"").arg(field);
         }
-        if (!ok) return QStringLiteral("invalid value in \"%1\"").arg(field);
+        if (!ok)
+            return QStringLiteral("invalid value in \"%1\"").arg(field);
     }
-    if (!hasId) return QStringLiteral("a screen configuration needs id:<screen id>");
+    if (!hasId)
+        return QStringLiteral("a screen configuration needs id:<screen id>");
     return config;
 }
 

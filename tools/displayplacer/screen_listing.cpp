@@ -37,7 +37,8 @@ QString restoreArgument(const QString& id, const DisplayMode& mode, const platfo
 std::optional<QString> listScreens(platform::DisplaySystem& displays)
 {
     const auto ids = displays.activeDisplays(32);
-    if (!ids) return std::nullopt;
+    if (!ids)
+        return std::nullopt;
     const DisplayId main = displays.mainDisplay();
     const auto persistent = persistentIds(displays, *ids);
 
@@ -45,7 +46,8 @@ std::optional<QString> listScreens(platform::DisplaySystem& displays)
     QStringList restore;
     for (const DisplayId id : *ids) {
         const auto current = displays.currentMode(id);
-        if (!current) continue;  // not showing anything: not enabled
+        if (!current)
+            continue;  // not showing anything: not enabled
         const platform::DisplayBounds bounds = displays.bounds(id);
         const long rotation = std::lround(displays.rotation(id));
         const auto screen = displays.screen(id);
@@ -53,14 +55,14 @@ std::optional<QString> listScreens(platform::DisplaySystem& displays)
         lines << QStringLiteral("Persistent screen id: ") + persistent.at(id)
               << QStringLiteral("Contextual screen id: %1").arg(id)
               << QStringLiteral("Serial screen id: s%1").arg(displays.serialNumber(id))
-              << QStringLiteral("Type: ") + (screen && !screen->name.isEmpty() ? screen->name : QStringLiteral("screen"))
+              << QStringLiteral("Type: ")
+                + (screen && !screen->name.isEmpty() ? screen->name : QStringLiteral("screen"))
               << QStringLiteral("Resolution: ") + size(*current)
-              << QStringLiteral("Hertz: %1").arg(std::lround(current->refreshRate))
-              << QStringLiteral("Color Depth: 8")
+              << QStringLiteral("Hertz: %1").arg(std::lround(current->refreshRate)) << QStringLiteral("Color Depth: 8")
               << QStringLiteral("Scaling: ") + (current->isHiDPI() ? QStringLiteral("on") : QStringLiteral("off"))
-              << QStringLiteral("Origin: ") + origin(bounds) + (id == main ? QStringLiteral(" - main display") : QString())
-              << QStringLiteral("Rotation: %1").arg(rotation)
-              << QStringLiteral("Enabled: true")
+              << QStringLiteral("Origin: ") + origin(bounds)
+                + (id == main ? QStringLiteral(" - main display") : QString())
+              << QStringLiteral("Rotation: %1").arg(rotation) << QStringLiteral("Enabled: true")
               << QStringLiteral("Resolutions for rotation %1:").arg(rotation);
         const auto modes = displays.allModes(id).value_or(std::vector<DisplayMode>{});
         for (size_t k = 0; k < modes.size(); ++k) {
@@ -69,8 +71,10 @@ std::optional<QString> listScreens(platform::DisplaySystem& displays)
                                .arg(k)
                                .arg(size(mode))
                                .arg(std::lround(mode.refreshRate));
-            if (mode.isHiDPI()) line += QStringLiteral(" scaling:on");
-            if (mode == *current) line += QStringLiteral(" <-- current mode");
+            if (mode.isHiDPI())
+                line += QStringLiteral(" scaling:on");
+            if (mode == *current)
+                line += QStringLiteral(" <-- current mode");
             lines << line;
         }
         blocks << lines.join(QLatin1Char('\n'));
@@ -79,9 +83,9 @@ std::optional<QString> listScreens(platform::DisplaySystem& displays)
     // The restore command comes first, so no display block is followed by
     // another display's mode text.
     return QStringLiteral("Execute the command below to set your screens to the current arrangement:\n\n"
-                          "displayplacer ") +
-           restore.join(QLatin1Char(' ')) + QStringLiteral("\n\n") + blocks.join(QStringLiteral("\n\n")) +
-           QLatin1Char('\n');
+                          "displayplacer ")
+        + restore.join(QLatin1Char(' ')) + QStringLiteral("\n\n") + blocks.join(QStringLiteral("\n\n"))
+        + QLatin1Char('\n');
 }
 
 }  // namespace tavrix::displayplacer

@@ -18,8 +18,12 @@ localhttp::Response json(int status, const QJsonObject& body)
 std::optional<Answer> answerFromName(const QString& name)
 {
     static const QList<QPair<QString, Answer>> names{
-        {"ok", Answer::ok},         {"refuse", Answer::refuse},           {"503", Answer::unavailable},
-        {"timeout", Answer::hold},  {"6005", Answer::resign},             {"6005-forever", Answer::resignAlways},
+        {"ok", Answer::ok},
+        {"refuse", Answer::refuse},
+        {"503", Answer::unavailable},
+        {"timeout", Answer::hold},
+        {"6005", Answer::resign},
+        {"6005-forever", Answer::resignAlways},
         {"malformed", Answer::malformed},
     };
     for (const auto& [text, answer] : names) {
@@ -43,10 +47,7 @@ QJsonObject FeedbackService::describe(const localhttp::Request& request)
     for (const auto& [key, value] : request.query)
         query.append(QJsonArray{key, value});
     return QJsonObject{
-        {"method", QString::fromLatin1(request.method)},
-        {"path", request.path},
-        {"query", query},
-        {"headers", headers},
+        {"method", QString::fromLatin1(request.method)}, {"path", request.path}, {"query", query}, {"headers", headers},
         {"body", QString::fromUtf8(request.body)},
     };
 }

@@ -67,7 +67,7 @@ int usage(const std::string& message)
     return kExitUsage;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -18,7 +18,7 @@ constexpr int kMaxDepth = 256;
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : m_text(text) {}
+    explicit Parser(std::string_view text) : m_text(text) { }
 
     JsonParseResult parse()
     {
@@ -57,7 +57,8 @@ private:
 
     void skipSpace()
     {
-        while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
+        while (m_pos < m_text.size()
+               && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
             ++m_pos;
     }
 
@@ -229,14 +230,30 @@ private:
                 break;
             const char e = m_text[m_pos++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 uint32_t cp = 0;
                 if (!hex4(cp))
@@ -309,7 +326,8 @@ private:
             return error("bad number");
         if (ec == std::errc::result_out_of_range) {
             // A negative exponent underflows towards zero, anything else overflows.
-            const bool underflow = literal.find("e-") != std::string_view::npos || literal.find("E-") != std::string_view::npos;
+            const bool underflow =
+                literal.find("e-") != std::string_view::npos || literal.find("E-") != std::string_view::npos;
             const double magnitude = underflow ? 0.0 : std::numeric_limits<double>::infinity();
             d = literal[0] == '-' ? -magnitude : magnitude;
         }
@@ -337,7 +355,8 @@ bool containsNonFinite(const engine::EncodableValue& value)
     if (const auto* doubles = std::get_if<std::vector<double>>(&value.variant()))
         return std::any_of(doubles->begin(), doubles->end(), [](double d) { return !std::isfinite(d); });
     if (const auto* list = value.toList())
-        return std::any_of(list->begin(), list->end(), [](const engine::EncodableValue& v) { return containsNonFinite(v); });
+        return std::any_of(list->begin(), list->end(),
+                           [](const engine::EncodableValue& v) { return containsNonFinite(v); });
     if (const auto* map = value.toMap())
         return std::any_of(map->begin(), map->end(), [](const auto& entry) { return containsNonFinite(entry.second); });
     return false;

@@ -146,8 +146,9 @@ int exitCodeFor(const std::string& method, const engine::MethodResult& result)
         return kExitNotImplemented;
     }
     const engine::MethodError& e = result.error();
-    printLine(stderr, "relayctl: error " + e.code + (e.message.empty() ? "" : ": " + e.message)
-                          + (e.details.isNull() ? "" : " " + tools::toJson(e.details)));
+    printLine(stderr,
+              "relayctl: error " + e.code + (e.message.empty() ? "" : ": " + e.message)
+                  + (e.details.isNull() ? "" : " " + tools::toJson(e.details)));
     return kExitFailure;
 }
 

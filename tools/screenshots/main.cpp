@@ -81,9 +81,8 @@ int main(int argc, char** argv)
     UiEngine::prepare(*view.engine());
     UiEngine::setEngine(view.engine());
     QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-    AppRouter::instance().setBringUp(QStringLiteral("/home"), [] {
-        ControllerRegistry::instance().put(std::make_unique<HomeController>());
-    });
+    AppRouter::instance().setBringUp(QStringLiteral("/home"),
+                                     [] { ControllerRegistry::instance().put(std::make_unique<HomeController>()); });
     AppRouter::instance().start();
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml")));

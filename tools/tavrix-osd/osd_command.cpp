@@ -120,32 +120,32 @@ QString helpText()
             continue;
         settings += QStringLiteral("    %1 %2\n").arg(QLatin1String(setting.field), -16).arg(acceptedValues(setting));
         if (setting.code == osd::Code::blueLightFilter)
-            settings += QStringLiteral("    %1 the monitor has five levels: the value snaps to 0, 25, 50, 75 or 100\n").arg(QString(), -16);
+            settings += QStringLiteral("    %1 the monitor has five levels: the value snaps to 0, 25, 50, 75 or 100\n")
+                            .arg(QString(), -16);
     }
-    return QStringLiteral(
-               "NAME\n"
-               "    tavrix-osd - read and change the TAVRIX monitor's on-screen-display settings\n"
-               "\n"
-               "SYNOPSIS\n"
-               "    tavrix-osd get SETTING\n"
-               "    tavrix-osd set SETTING VALUE\n"
-               "    tavrix-osd reset | dump | --help\n"
-               "\n"
-               "DESCRIPTION\n"
-               "    get prints the monitor's current value; set changes it and prints the value the\n"
-               "    monitor took (read back from it); reset restores the factory settings; dump prints\n"
-               "    every setting as NAME VALUE lines. Results go to standard output, diagnostics to\n"
-               "    standard error.\n"
-               "\n"
-               "SETTINGS\n"
-               "%1"
-               "\n"
-               "EXIT STATUS\n"
-               "    0  done\n"
-               "    1  no monitor found, the monitor is present but this user may not open it (the\n"
-               "       message names the udev rule %2 and the command that installs it), or the\n"
-               "       monitor did not answer\n"
-               "    2  usage error; nothing was sent\n")
+    return QStringLiteral("NAME\n"
+                          "    tavrix-osd - read and change the TAVRIX monitor's on-screen-display settings\n"
+                          "\n"
+                          "SYNOPSIS\n"
+                          "    tavrix-osd get SETTING\n"
+                          "    tavrix-osd set SETTING VALUE\n"
+                          "    tavrix-osd reset | dump | --help\n"
+                          "\n"
+                          "DESCRIPTION\n"
+                          "    get prints the monitor's current value; set changes it and prints the value the\n"
+                          "    monitor took (read back from it); reset restores the factory settings; dump prints\n"
+                          "    every setting as NAME VALUE lines. Results go to standard output, diagnostics to\n"
+                          "    standard error.\n"
+                          "\n"
+                          "SETTINGS\n"
+                          "%1"
+                          "\n"
+                          "EXIT STATUS\n"
+                          "    0  done\n"
+                          "    1  no monitor found, the monitor is present but this user may not open it (the\n"
+                          "       message names the udev rule %2 and the command that installs it), or the\n"
+                          "       monitor did not answer\n"
+                          "    2  usage error; nothing was sent\n")
         .arg(settings, QLatin1String(kUdevRuleFileName));
 }
 

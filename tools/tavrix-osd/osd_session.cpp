@@ -9,7 +9,8 @@ constexpr int64_t kWaitStepMs = 10;
 OsdSession::OsdSession(DisplaySettingsController& controller, Scheduler& scheduler, QTextStream& out, QTextStream& err)
     : m_controller(controller), m_scheduler(scheduler), m_out(out), m_err(err)
 {
-    connect(&m_controller, &DisplaySettingsController::osdResponseReceived, this, [this](int code) { m_pending.erase(code); });
+    connect(&m_controller, &DisplaySettingsController::osdResponseReceived, this,
+            [this](int code) { m_pending.erase(code); });
 }
 
 QCoro::Task<std::set<int>> OsdSession::ask(std::set<int> codes)

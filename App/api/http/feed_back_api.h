@@ -16,7 +16,7 @@ class FeedBackApi {
 public:
     static constexpr const char* kFeedbackPath = "/device/sendProblem";
 
-    explicit FeedBackApi(http::HttpApiClient& client) : m_client(client) {}
+    explicit FeedBackApi(http::HttpApiClient& client) : m_client(client) { }
 
     // POST of the request as JSON to the service address + "/device/sendProblem".
     // Throws what the client throws.

@@ -21,7 +21,7 @@ QByteArray jsonValue(const std::optional<QString>& value)
 QByteArray FeedBackReq::toJson() const
 {
     return "{\"content\":" + jsonValue(content) + ",\"version\":" + jsonValue(version)
-           + ",\"contact\":" + jsonValue(contact) + ",\"osVersion\":" + jsonValue(osVersion) + "}";
+        + ",\"contact\":" + jsonValue(contact) + ",\"osVersion\":" + jsonValue(osVersion) + "}";
 }
 
 }  // namespace tavrix::api

@@ -10,7 +10,7 @@
 
 namespace tavrix {
 
-AppRouter::AppRouter(ControllerRegistry& registry, QObject* parent) : QObject(parent), m_registry(registry) {}
+AppRouter::AppRouter(ControllerRegistry& registry, QObject* parent) : QObject(parent), m_registry(registry) { }
 
 AppRouter& AppRouter::instance()
 {

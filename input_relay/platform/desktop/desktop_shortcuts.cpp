@@ -53,9 +53,12 @@ QString keyName(const QString& part)
 const QStringList& DesktopShortcuts::chordFor(DesktopAction action) const
 {
     switch (action) {
-    case DesktopAction::nextWorkspace: return nextWorkspace;
-    case DesktopAction::previousWorkspace: return previousWorkspace;
-    case DesktopAction::overview: break;
+    case DesktopAction::nextWorkspace:
+        return nextWorkspace;
+    case DesktopAction::previousWorkspace:
+        return previousWorkspace;
+    case DesktopAction::overview:
+        break;
     }
     return overview;
 }
@@ -126,7 +129,8 @@ void DesktopShortcuts::applySettingsFile(const QString& path, QStringList* probl
 
 QString DesktopShortcuts::settingsFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/desktop-shortcuts.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+        + QStringLiteral("/desktop-shortcuts.ini");
 }
 
 }  // namespace tavrix::platform

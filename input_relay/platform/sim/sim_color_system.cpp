@@ -15,8 +15,10 @@ std::optional<ColorSpace> SimColorSystem::createColorSpace(const QString& system
 std::optional<ColorSpace> SimColorSystem::displayColorSpace(DisplayId display)
 {
     const auto active = m_displays.activeDisplays(32);
-    if (!active || std::find(active->begin(), active->end(), display) == active->end()) return std::nullopt;
-    if (auto it = m_overrides.find(display); it != m_overrides.end()) return it->second;
+    if (!active || std::find(active->begin(), active->end(), display) == active->end())
+        return std::nullopt;
+    if (auto it = m_overrides.find(display); it != m_overrides.end())
+        return it->second;
     return namedColorSpace(QStringLiteral("kCGColorSpaceSRGB"));
 }
 

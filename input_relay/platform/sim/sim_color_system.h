@@ -10,7 +10,7 @@ namespace tavrix::platform::sim {
 
 class SimColorSystem : public ColorSystem {
 public:
-    explicit SimColorSystem(DisplaySystem& displays) : m_displays(displays) {}
+    explicit SimColorSystem(DisplaySystem& displays) : m_displays(displays) { }
 
     std::optional<ColorSpace> createColorSpace(const QString& systemName) override;
     std::optional<ColorSpace> displayColorSpace(DisplayId display) override;

@@ -25,7 +25,8 @@ public:
 uint32_t readUnsigned(const QJsonObject& object, const char* key, uint32_t fallback = 0)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull()) return fallback;
+    if (value.isUndefined() || value.isNull())
+        return fallback;
     const double number = value.toDouble(-1);
     if (!value.isDouble() || number < 0 || number > 4294967295.0 || number != std::floor(number))
         throw FixtureError{QStringLiteral("\"%1\" must be an unsigned 32-bit integer").arg(QLatin1String(key))};
@@ -35,16 +36,20 @@ uint32_t readUnsigned(const QJsonObject& object, const char* key, uint32_t fallb
 double readNumber(const QJsonObject& object, const char* key, double fallback)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull()) return fallback;
-    if (!value.isDouble()) throw FixtureError{QStringLiteral("\"%1\" must be a number").arg(QLatin1String(key))};
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    if (!value.isDouble())
+        throw FixtureError{QStringLiteral("\"%1\" must be a number").arg(QLatin1String(key))};
     return value.toDouble();
 }
 
 bool readBool(const QJsonObject& object, const char* key, bool fallback)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull()) return fallback;
-    if (!value.isBool()) throw FixtureError{QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key))};
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    if (!value.isBool())
+        throw FixtureError{QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key))};
     return value.toBool();
 }
 
@@ -73,7 +78,8 @@ SimDisplay readDisplay(const QJsonObject& object)
 {
     SimDisplay display;
     display.id = readUnsigned(object, "id");
-    if (display.id == 0) throw FixtureError{QStringLiteral("display \"id\" must be present and not 0")};
+    if (display.id == 0)
+        throw FixtureError{QStringLiteral("display \"id\" must be present and not 0")};
     display.hasScreen = readBool(object, "screen", true);
     const QJsonValue name = object.value(QLatin1String("name"));
     if (!name.isUndefined() && !name.isNull() && !name.isString())
@@ -81,7 +87,8 @@ SimDisplay readDisplay(const QJsonObject& object)
     display.name = name.toString();
     display.backingScaleFactor = readNumber(object, "backingScaleFactor", 1.0);
     const QJsonArray origin = object.value(QLatin1String("origin")).toArray();
-    if (object.contains(QLatin1String("origin")) && (origin.size() != 2 || !origin[0].isDouble() || !origin[1].isDouble()))
+    if (object.contains(QLatin1String("origin"))
+        && (origin.size() != 2 || !origin[0].isDouble() || !origin[1].isDouble()))
         throw FixtureError{QStringLiteral("display \"origin\" must be [x, y]")};
     if (origin.size() == 2) {
         display.x = origin[0].toDouble();
@@ -94,7 +101,8 @@ SimDisplay readDisplay(const QJsonObject& object)
     display.hasModeList = readBool(object, "modeList", true);
     const QJsonArray modes = object.value(QLatin1String("modes")).toArray();
     for (qsizetype i = 0; i < modes.size(); ++i) {
-        if (!modes[i].isObject()) throw FixtureError{QStringLiteral("each mode must be an object")};
+        if (!modes[i].isObject())
+            throw FixtureError{QStringLiteral("each mode must be an object")};
         display.modes.push_back(readMode(modes[i].toObject(), static_cast<uint64_t>(i + 1)));
     }
     const double current = readNumber(object, "currentMode", display.modes.empty() ? -1 : 0);
@@ -112,22 +120,26 @@ bool quarterTurned(double rotation)
 
 class SimDisplayConfiguration : public DisplayConfiguration {
 public:
-    explicit SimDisplayConfiguration(SimDisplaySystem& system) : m_system(system) {}
+    explicit SimDisplayConfiguration(SimDisplaySystem& system) : m_system(system) { }
 
     int configureOrigin(DisplayId display, int32_t x, int32_t y) override
     {
-        if (m_done) return DisplayError::IllegalArgument;
+        if (m_done)
+            return DisplayError::IllegalArgument;
         if (m_system.faults().configureOriginError != DisplayError::NoError)
             return m_system.faults().configureOriginError;
-        if (!m_system.display(display)) return DisplayError::IllegalArgument;
+        if (!m_system.display(display))
+            return DisplayError::IllegalArgument;
         m_origins.push_back({display, {double(x), double(y)}});
         return DisplayError::NoError;
     }
 
     int complete(bool) override
     {
-        if (m_done) return DisplayError::IllegalArgument;
-        if (m_system.faults().completeError != DisplayError::NoError) return m_system.faults().completeError;
+        if (m_done)
+            return DisplayError::IllegalArgument;
+        if (m_system.faults().completeError != DisplayError::NoError)
+            return m_system.faults().completeError;
         m_done = true;
         m_system.applyOrigins(m_origins);
         return DisplayError::NoError;
@@ -152,27 +164,33 @@ std::unique_ptr<SimDisplaySystem> SimDisplaySystem::fromJson(const QByteArray& j
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     try {
-        if (document.isNull()) throw FixtureError{parseError.errorString()};
+        if (document.isNull())
+            throw FixtureError{parseError.errorString()};
         const QJsonValue list = document.object().value(QLatin1String("displays"));
-        if (!list.isArray()) throw FixtureError{QStringLiteral("\"displays\" must be a list")};
+        if (!list.isArray())
+            throw FixtureError{QStringLiteral("\"displays\" must be a list")};
         auto system = std::unique_ptr<SimDisplaySystem>(new SimDisplaySystem());
         std::set<DisplayId> ids;
         for (const QJsonValue& entry : list.toArray()) {
-            if (!entry.isObject()) throw FixtureError{QStringLiteral("each display must be an object")};
+            if (!entry.isObject())
+                throw FixtureError{QStringLiteral("each display must be an object")};
             SimDisplay display = readDisplay(entry.toObject());
             if (!ids.insert(display.id).second)
                 throw FixtureError{QStringLiteral("display id %1 appears twice").arg(display.id)};
             if (readBool(entry.toObject(), "main", false)) {
-                if (system->m_mainId != 0) throw FixtureError{QStringLiteral("more than one main display")};
+                if (system->m_mainId != 0)
+                    throw FixtureError{QStringLiteral("more than one main display")};
                 system->m_mainId = display.id;
             }
             system->m_displays.push_back(std::move(display));
         }
-        if (system->m_mainId == 0 && !system->m_displays.empty()) system->m_mainId = system->m_displays.front().id;
+        if (system->m_mainId == 0 && !system->m_displays.empty())
+            system->m_mainId = system->m_displays.front().id;
         system->moveOriginToMain();
         return system;
     } catch (const FixtureError& failure) {
-        if (error) *error = failure.message;
+        if (error)
+            *error = failure.message;
         return nullptr;
     }
 }
@@ -181,7 +199,8 @@ std::unique_ptr<SimDisplaySystem> SimDisplaySystem::fromFile(const QString& path
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return nullptr;
     }
     return fromJson(file.readAll(), error);
@@ -191,14 +210,16 @@ std::unique_ptr<SimDisplaySystem> SimDisplaySystem::defaultLayout()
 {
     QString error;
     auto system = fromFile(kDefaultFixture, &error);
-    if (!system) std::fprintf(stderr, "built-in display fixture unusable: %s\n", qPrintable(error));
+    if (!system)
+        std::fprintf(stderr, "built-in display fixture unusable: %s\n", qPrintable(error));
     return system;
 }
 
 SimDisplay* SimDisplaySystem::find(DisplayId id)
 {
     for (auto& display : m_displays)
-        if (display.id == id) return &display;
+        if (display.id == id)
+            return &display;
     return nullptr;
 }
 
@@ -209,10 +230,12 @@ const SimDisplay* SimDisplaySystem::display(DisplayId id) const
 
 std::optional<std::vector<DisplayId>> SimDisplaySystem::activeDisplays(uint32_t maxDisplays)
 {
-    if (m_faults.activeListFails) return std::nullopt;
+    if (m_faults.activeListFails)
+        return std::nullopt;
     std::vector<DisplayId> ids;
     for (const auto& display : m_displays) {
-        if (ids.size() >= maxDisplays) break;
+        if (ids.size() >= maxDisplays)
+            break;
         ids.push_back(display.id);
     }
     return ids;
@@ -220,18 +243,21 @@ std::optional<std::vector<DisplayId>> SimDisplaySystem::activeDisplays(uint32_t 
 
 std::pair<int64_t, int64_t> SimDisplaySystem::orientedSize(const SimDisplay& display, bool pixels) const
 {
-    if (display.currentMode < 0) return {0, 0};
+    if (display.currentMode < 0)
+        return {0, 0};
     const DisplayMode& mode = display.modes[static_cast<size_t>(display.currentMode)];
     const int64_t w = pixels ? mode.pixelWidth : mode.width;
     const int64_t h = pixels ? mode.pixelHeight : mode.height;
-    if (quarterTurned(display.rotation)) return {h, w};
+    if (quarterTurned(display.rotation))
+        return {h, w};
     return {w, h};
 }
 
 DisplayBounds SimDisplaySystem::bounds(DisplayId id)
 {
     const SimDisplay* d = find(id);
-    if (!d) return {};
+    if (!d)
+        return {};
     const auto [w, h] = orientedSize(*d, false);
     return {d->x, d->y, double(w), double(h)};
 }
@@ -275,34 +301,42 @@ double SimDisplaySystem::rotation(DisplayId id)
 std::optional<DisplaySystem::Screen> SimDisplaySystem::screen(DisplayId id)
 {
     const SimDisplay* d = find(id);
-    if (!d || !d->hasScreen) return std::nullopt;
+    if (!d || !d->hasScreen)
+        return std::nullopt;
     return Screen{d->name, d->backingScaleFactor};
 }
 
 std::optional<std::vector<DisplayMode>> SimDisplaySystem::allModes(DisplayId id)
 {
     const SimDisplay* d = find(id);
-    if (!d || !d->hasModeList) return std::nullopt;
+    if (!d || !d->hasModeList)
+        return std::nullopt;
     return d->modes;
 }
 
 std::optional<DisplayMode> SimDisplaySystem::currentMode(DisplayId id)
 {
     const SimDisplay* d = find(id);
-    if (!d || d->currentMode < 0) return std::nullopt;
+    if (!d || d->currentMode < 0)
+        return std::nullopt;
     return d->modes[static_cast<size_t>(d->currentMode)];
 }
 
 int SimDisplaySystem::setMode(DisplayId id, const DisplayMode& mode)
 {
     SimDisplay* d = find(id);
-    if (!d) return DisplayError::IllegalArgument;
-    if (m_faults.setModeError != DisplayError::NoError) return m_faults.setModeError;
+    if (!d)
+        return DisplayError::IllegalArgument;
+    if (m_faults.setModeError != DisplayError::NoError)
+        return m_faults.setModeError;
     int index = -1;
     for (size_t i = 0; i < d->modes.size(); ++i)
-        if (d->modes[i] == mode) index = static_cast<int>(i);
-    if (index < 0) return DisplayError::IllegalArgument;
-    if (m_faults.setModeIgnored) return DisplayError::NoError;
+        if (d->modes[i] == mode)
+            index = static_cast<int>(i);
+    if (index < 0)
+        return DisplayError::IllegalArgument;
+    if (m_faults.setModeIgnored)
+        return DisplayError::NoError;
     d->currentMode = index;
     announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
     return DisplayError::NoError;
@@ -311,9 +345,12 @@ int SimDisplaySystem::setMode(DisplayId id, const DisplayMode& mode)
 int SimDisplaySystem::setRotation(DisplayId id, int degrees)
 {
     SimDisplay* d = find(id);
-    if (!d || (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)) return DisplayError::IllegalArgument;
-    if (m_faults.setRotationError != DisplayError::NoError) return m_faults.setRotationError;
-    if (d->rotation == degrees) return DisplayError::NoError;
+    if (!d || (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270))
+        return DisplayError::IllegalArgument;
+    if (m_faults.setRotationError != DisplayError::NoError)
+        return m_faults.setRotationError;
+    if (d->rotation == degrees)
+        return DisplayError::NoError;
     d->rotation = degrees;
     announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
     return DisplayError::NoError;
@@ -322,7 +359,8 @@ int SimDisplaySystem::setRotation(DisplayId id, int degrees)
 BeginConfigurationResult SimDisplaySystem::beginConfiguration()
 {
     ++m_beginCount;
-    if (m_faults.beginConfigurationError != DisplayError::NoError) return {m_faults.beginConfigurationError, nullptr};
+    if (m_faults.beginConfigurationError != DisplayError::NoError)
+        return {m_faults.beginConfigurationError, nullptr};
     return {DisplayError::NoError, std::make_unique<SimDisplayConfiguration>(*this)};
 }
 
@@ -332,7 +370,8 @@ void SimDisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::
     const DisplayId oldMain = m_mainId;
     for (const auto& [id, origin] : origins) {
         SimDisplay* d = find(id);
-        if (!d) continue;
+        if (!d)
+            continue;
         if (origin.first == 0 && origin.second == 0 && id != m_mainId) {
             // The display at the global origin is the main display; the
             // others keep their places relative to it.
@@ -363,7 +402,8 @@ void SimDisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::
 void SimDisplaySystem::moveOriginToMain()
 {
     const SimDisplay* main = find(m_mainId);
-    if (!main || (main->x == 0 && main->y == 0)) return;
+    if (!main || (main->x == 0 && main->y == 0))
+        return;
     const double dx = main->x, dy = main->y;
     for (auto& display : m_displays) {
         display.x -= dx;
@@ -374,19 +414,24 @@ void SimDisplaySystem::moveOriginToMain()
 void SimDisplaySystem::attachDisplay(SimDisplay display)
 {
     const DisplayId id = display.id;
-    if (find(id)) return;
+    if (find(id))
+        return;
     m_displays.push_back(std::move(display));
-    if (m_mainId == 0) m_mainId = id;
+    if (m_mainId == 0)
+        m_mainId = id;
     moveOriginToMain();
     announce({{id, DisplayChange::Add | DisplayChange::Enabled | DisplayChange::DesktopShapeChanged}});
 }
 
 bool SimDisplaySystem::detachDisplay(DisplayId id)
 {
-    const auto it = std::find_if(m_displays.begin(), m_displays.end(), [id](const SimDisplay& d) { return d.id == id; });
-    if (it == m_displays.end()) return false;
+    const auto it =
+        std::find_if(m_displays.begin(), m_displays.end(), [id](const SimDisplay& d) { return d.id == id; });
+    if (it == m_displays.end())
+        return false;
     m_displays.erase(it);
-    if (m_mainId == id) m_mainId = m_displays.empty() ? 0 : m_displays.front().id;
+    if (m_mainId == id)
+        m_mainId = m_displays.empty() ? 0 : m_displays.front().id;
     moveOriginToMain();
     announce({{id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged}});
     return true;
@@ -397,15 +442,19 @@ void SimDisplaySystem::announce(const std::vector<std::pair<DisplayId, uint32_t>
     // A copy: a callback may register or remove callbacks.
     const auto callbacks = m_callbacks;
     for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : callbacks) callback(id, DisplayChange::BeginConfiguration);
+        for (const auto& [token, callback] : callbacks)
+            callback(id, DisplayChange::BeginConfiguration);
     for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : callbacks) callback(id, flags);
+        for (const auto& [token, callback] : callbacks)
+            callback(id, flags);
 }
 
 int SimDisplaySystem::registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token)
 {
-    if (m_faults.registerError != DisplayError::NoError) return m_faults.registerError;
-    if (!callback || !token) return DisplayError::IllegalArgument;
+    if (m_faults.registerError != DisplayError::NoError)
+        return m_faults.registerError;
+    if (!callback || !token)
+        return DisplayError::IllegalArgument;
     *token = m_nextToken++;
     m_callbacks.emplace(*token, std::move(callback));
     return DisplayError::NoError;
@@ -422,10 +471,12 @@ namespace tavrix::platform {
 
 std::unique_ptr<DisplaySystem> createSimDisplaySystem(const QString& fixturePath)
 {
-    if (fixturePath.isEmpty()) return sim::SimDisplaySystem::defaultLayout();
+    if (fixturePath.isEmpty())
+        return sim::SimDisplaySystem::defaultLayout();
     QString error;
     auto system = sim::SimDisplaySystem::fromFile(fixturePath, &error);
-    if (!system) std::fprintf(stderr, "display fixture unusable: %s\n", qPrintable(error));
+    if (!system)
+        std::fprintf(stderr, "display fixture unusable: %s\n", qPrintable(error));
     return system;
 }
 

@@ -24,8 +24,7 @@ bool movesPointer(EventType type)
 }
 }  // namespace
 
-SimEventPoster::SimEventPoster(const Sleeper& clock, QPointF initialPointer)
-    : m_clock(clock), m_pointer(initialPointer)
+SimEventPoster::SimEventPoster(const Sleeper& clock, QPointF initialPointer) : m_clock(clock), m_pointer(initialPointer)
 {
 }
 

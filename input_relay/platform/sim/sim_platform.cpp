@@ -26,7 +26,8 @@ std::unique_ptr<Platform> createSimPlatform(const QString& fixturePath)
     platform->displays = createSimDisplaySystem(fixture);
     if (!platform->displays && !fixture.isEmpty()) {
         // An unreadable fixture must not leave the plugin without displays.
-        input_relay::pluginLog(QStringLiteral(" ⚠️ 模拟显示配置 %1 无法使用，改用默认布局").arg(fixture));
+        input_relay::pluginLog(
+            QStringLiteral(" ⚠️ 模拟显示配置 %1 无法使用，改用默认布局").arg(fixture));
         platform->displays = createSimDisplaySystem();
     }
     if (platform->displays)

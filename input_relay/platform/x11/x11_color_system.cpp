@@ -25,20 +25,24 @@ struct X11ColorSystem::Impl {
     Display* connection = nullptr;
     bool ownsConnection = false;
 
-    explicit Impl(DisplaySystem& d) : displays(d) {}
+    explicit Impl(DisplaySystem& d) : displays(d) { }
     ~Impl()
     {
-        if (ownsConnection && connection) XCloseDisplay(connection);
+        if (ownsConnection && connection)
+            XCloseDisplay(connection);
     }
 
     // The profile the desktop set for the n-th screen: "_ICC_PROFILE" on the
     // root for the first, "_ICC_PROFILE_n" for the others.
     QByteArray screenProfile(size_t index)
     {
-        if (!connection) return {};
-        const QByteArray name = index == 0 ? QByteArray("_ICC_PROFILE") : "_ICC_PROFILE_" + QByteArray::number(qulonglong(index));
+        if (!connection)
+            return {};
+        const QByteArray name =
+            index == 0 ? QByteArray("_ICC_PROFILE") : "_ICC_PROFILE_" + QByteArray::number(qulonglong(index));
         const Atom atom = XInternAtom(connection, name.constData(), True);
-        if (atom == None) return {};
+        if (atom == None)
+            return {};
         XErrorTrap trap(connection);
         Atom type = None;
         int format = 0;
@@ -47,9 +51,12 @@ struct X11ColorSystem::Impl {
         const int status = XGetWindowProperty(connection, DefaultRootWindow(connection), atom, 0, kMaxProfileLongs,
                                               False, AnyPropertyType, &type, &format, &count, &remaining, &data);
         QByteArray profile;
-        if (status == Success && data && format == 8) profile = QByteArray(reinterpret_cast<const char*>(data), int(count));
-        if (data) XFree(data);
-        if (trap.finish() != 0) return {};
+        if (status == Success && data && format == 8)
+            profile = QByteArray(reinterpret_cast<const char*>(data), int(count));
+        if (data)
+            XFree(data);
+        if (trap.finish() != 0)
+            return {};
         return profile;
     }
 };
@@ -93,7 +100,8 @@ std::optional<ColorSpace> X11ColorSystem::displayColorSpace(DisplayId display)
 {
     const auto snapshot = d->displays.holdSnapshot();
     const auto active = d->displays.activeDisplays(32);
-    if (!active || std::find(active->begin(), active->end(), display) == active->end()) return std::nullopt;
+    if (!active || std::find(active->begin(), active->end(), display) == active->end())
+        return std::nullopt;
     // Screens are numbered as Xinerama numbers them: the main display first,
     // then the others in the server's order.
     const DisplayId main = d->displays.mainDisplay();
@@ -101,12 +109,15 @@ std::optional<ColorSpace> X11ColorSystem::displayColorSpace(DisplayId display)
     if (display != main) {
         index = 1;
         for (const DisplayId other : *active) {
-            if (other == display) break;
-            if (other != main) ++index;
+            if (other == display)
+                break;
+            if (other != main)
+                ++index;
         }
     }
     const QByteArray profile = d->screenProfile(index);
-    if (!profile.isEmpty()) return fromIccProfile(profile);
+    if (!profile.isEmpty())
+        return fromIccProfile(profile);
     return namedColorSpace(QStringLiteral("kCGColorSpaceSRGB"));
 }
 

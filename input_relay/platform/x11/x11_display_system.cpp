@@ -38,25 +38,30 @@ bool quarterTurned(Rotation rotation)
 // RandR turns counter-clockwise; the plugin reports degrees clockwise.
 double clockwiseDegrees(Rotation rotation)
 {
-    if (rotation & RR_Rotate_90) return 270;
-    if (rotation & RR_Rotate_180) return 180;
-    if (rotation & RR_Rotate_270) return 90;
+    if (rotation & RR_Rotate_90)
+        return 270;
+    if (rotation & RR_Rotate_180)
+        return 180;
+    if (rotation & RR_Rotate_270)
+        return 90;
     return 0;
 }
 
 class X11DisplayConfiguration : public DisplayConfiguration {
 public:
-    explicit X11DisplayConfiguration(X11DisplaySystem& system) : m_system(system) {}
+    explicit X11DisplayConfiguration(X11DisplaySystem& system) : m_system(system) { }
 
     int configureOrigin(DisplayId display, int32_t x, int32_t y) override
     {
-        if (m_done) return DisplayError::IllegalArgument;
+        if (m_done)
+            return DisplayError::IllegalArgument;
         m_origins.push_back({display, {x, y}});
         return DisplayError::NoError;
     }
     int complete(bool) override
     {
-        if (m_done) return DisplayError::IllegalArgument;
+        if (m_done)
+            return DisplayError::IllegalArgument;
         m_done = true;
         return m_system.applyOrigins(m_origins);
     }
@@ -94,14 +99,16 @@ struct Layout {
     const Output* find(DisplayId id) const
     {
         for (const auto& output : active)
-            if (output.id == id) return &output;
+            if (output.id == id)
+                return &output;
         return nullptr;
     }
     const Output* mainOutput() const { return find(static_cast<DisplayId>(main)); }
     const XRRModeInfo* modeInfo(RRMode mode) const
     {
         for (const auto& info : modeInfos)
-            if (info.id == mode) return &info;
+            if (info.id == mode)
+                return &info;
         return nullptr;
     }
 };
@@ -132,8 +139,10 @@ DisplayMode modeFromInfo(const XRRModeInfo& info)
     const double lines = double(info.hTotal) * double(info.vTotal);
     if (lines > 0 && info.dotClock > 0) {
         double rate = double(info.dotClock) / lines;
-        if (info.modeFlags & RR_DoubleScan) rate /= 2;
-        if (info.modeFlags & RR_Interlace) rate *= 2;
+        if (info.modeFlags & RR_DoubleScan)
+            rate /= 2;
+        if (info.modeFlags & RR_Interlace)
+            rate *= 2;
         mode.refreshRate = rate;
     }
     mode.usableForDesktop = true;
@@ -146,8 +155,11 @@ std::map<DisplayId, Placed> placement(const Layout& layout)
     const Output* main = layout.mainOutput();
     for (const auto& output : layout.active) {
         placed[static_cast<DisplayId>(output.id)] = {double(output.x - (main ? main->x : 0)),
-                                                     double(output.y - (main ? main->y : 0)), output.width,
-                                                     output.height, output.mode, output.rotation};
+                                                     double(output.y - (main ? main->y : 0)),
+                                                     output.width,
+                                                     output.height,
+                                                     output.mode,
+                                                     output.rotation};
     }
     return placed;
 }
@@ -175,7 +187,8 @@ struct X11DisplaySystem::Impl {
     ~Impl()
     {
         notifier.reset();
-        if (display) XCloseDisplay(display);
+        if (display)
+            XCloseDisplay(display);
     }
 
     // The held layout, or a fresh reading.
@@ -194,10 +207,11 @@ std::unique_ptr<X11DisplaySystem> X11DisplaySystem::open()
 {
     installXErrorHandler();
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return nullptr;
+    if (!display)
+        return nullptr;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
-        major < 1 || (major == 1 && minor < 3)) {
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) || major < 1
+        || (major == 1 && minor < 3)) {
         XCloseDisplay(display);
         return nullptr;
     }
@@ -209,7 +223,7 @@ std::unique_ptr<X11DisplaySystem> X11DisplaySystem::open()
     return std::unique_ptr<X11DisplaySystem>(new X11DisplaySystem(std::move(impl)));
 }
 
-X11DisplaySystem::X11DisplaySystem(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+X11DisplaySystem::X11DisplaySystem(std::unique_ptr<Impl> impl) : d(std::move(impl)) { }
 
 X11DisplaySystem::~X11DisplaySystem() = default;
 
@@ -244,7 +258,8 @@ X11SnapshotHold::X11SnapshotHold(X11DisplaySystem::Impl& impl) : m_impl(impl)
 
 X11SnapshotHold::~X11SnapshotHold()
 {
-    if (--m_impl.holds == 0) m_impl.held.reset();
+    if (--m_impl.holds == 0)
+        m_impl.held.reset();
 }
 
 uint64_t X11DisplaySystem::layoutReads() const
@@ -254,15 +269,18 @@ uint64_t X11DisplaySystem::layoutReads() const
 
 std::shared_ptr<const Layout> X11DisplaySystem::Impl::snapshot()
 {
-    if (held) return held;
+    if (held)
+        return held;
     auto layout = std::make_shared<const Layout>(readLayout());
-    if (holds > 0) held = layout;
+    if (holds > 0)
+        held = layout;
     return layout;
 }
 
 std::optional<EdidInfo> X11DisplaySystem::Impl::readEdid(RROutput output)
 {
-    if (edidAtom == None) return std::nullopt;
+    if (edidAtom == None)
+        return std::nullopt;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -271,9 +289,12 @@ std::optional<EdidInfo> X11DisplaySystem::Impl::readEdid(RROutput output)
     const int status = XRRGetOutputProperty(display, output, edidAtom, 0, 256, False, False, AnyPropertyType, &type,
                                             &format, &count, &remaining, &data);
     QByteArray bytes;
-    if (status == Success && data && format == 8) bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));
-    if (data) XFree(data);
-    if (bytes.isEmpty()) return std::nullopt;
+    if (status == Success && data && format == 8)
+        bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));
+    if (data)
+        XFree(data);
+    if (bytes.isEmpty())
+        return std::nullopt;
     return parseEdid(bytes);
 }
 
@@ -286,14 +307,17 @@ Layout X11DisplaySystem::Impl::readLayout()
     Resources resources(XRRGetScreenResourcesCurrent(display, root));
     const RROutput primary = XRRGetOutputPrimary(display, root);
     Layout layout;
-    if (!resources) return layout;
+    if (!resources)
+        return layout;
     layout.modeInfos.assign(resources->modes, resources->modes + resources->nmode);
     for (int i = 0; i < resources->noutput; ++i) {
         const unsigned long firstRequest = NextRequest(display);
         OutputInfo info(XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
-        if (!info || info->crtc == None) continue;
+        if (!info || info->crtc == None)
+            continue;
         CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), info->crtc));
-        if (!crtc || crtc->mode == None) continue;
+        if (!crtc || crtc->mode == None)
+            continue;
         Output output;
         output.id = resources->outputs[i];
         output.crtc = info->crtc;
@@ -306,7 +330,8 @@ Layout X11DisplaySystem::Impl::readLayout()
         output.name = QString::fromLocal8Bit(info->name, info->nameLen);
         output.modes.assign(info->modes, info->modes + info->nmode);
         output.edid = readEdid(output.id);
-        if (trap.errorBetween(firstRequest, NextRequest(display)) != 0) continue;
+        if (trap.errorBetween(firstRequest, NextRequest(display)) != 0)
+            continue;
         layout.active.push_back(std::move(output));
     }
 
@@ -320,7 +345,8 @@ Layout X11DisplaySystem::Impl::readLayout()
         else if (!layout.active.empty())
             layout.main = layout.active.front().id;
     }
-    if (notifier && XEventsQueued(display, QueuedAlready) > 0) scheduleEventCheck();
+    if (notifier && XEventsQueued(display, QueuedAlready) > 0)
+        scheduleEventCheck();
     return layout;
 }
 
@@ -330,7 +356,8 @@ std::optional<std::vector<DisplayId>> X11DisplaySystem::activeDisplays(uint32_t 
     const Layout& layout = *snapshot;
     std::vector<DisplayId> ids;
     for (const auto& output : layout.active) {
-        if (ids.size() >= maxDisplays) break;
+        if (ids.size() >= maxDisplays)
+            break;
         ids.push_back(static_cast<DisplayId>(output.id));
     }
     return ids;
@@ -346,7 +373,8 @@ X11DisplaySystem::Point X11DisplaySystem::rootToGlobal(Point root)
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* main = layout.mainOutput();
-    if (!main) return root;
+    if (!main)
+        return root;
     return {root.x - main->x, root.y - main->y};
 }
 
@@ -355,7 +383,8 @@ X11DisplaySystem::Point X11DisplaySystem::globalToRoot(Point global)
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* main = layout.mainOutput();
-    if (!main) return global;
+    if (!main)
+        return global;
     return {global.x + main->x, global.y + main->y};
 }
 
@@ -365,7 +394,8 @@ DisplayBounds X11DisplaySystem::bounds(DisplayId display)
     const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     const Output* main = layout.mainOutput();
-    if (!output || !main) return {};
+    if (!output || !main)
+        return {};
     return {double(output->x - main->x), double(output->y - main->y), double(output->width), double(output->height)};
 }
 
@@ -423,7 +453,8 @@ std::optional<DisplaySystem::Screen> X11DisplaySystem::screen(DisplayId display)
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
-    if (!output) return std::nullopt;
+    if (!output)
+        return std::nullopt;
     // X has no per-screen scale: every output draws one pixel per point.
     const auto& info = output->edid;
     return Screen{info && !info->monitorName.isEmpty() ? info->monitorName : output->name, 1.0};
@@ -434,10 +465,12 @@ std::optional<std::vector<DisplayMode>> X11DisplaySystem::allModes(DisplayId dis
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
-    if (!output) return std::nullopt;
+    if (!output)
+        return std::nullopt;
     std::vector<DisplayMode> modes;
     for (RRMode id : output->modes)
-        if (const XRRModeInfo* info = layout.modeInfo(id)) modes.push_back(modeFromInfo(*info));
+        if (const XRRModeInfo* info = layout.modeInfo(id))
+            modes.push_back(modeFromInfo(*info));
     return modes;
 }
 
@@ -446,9 +479,11 @@ std::optional<DisplayMode> X11DisplaySystem::currentMode(DisplayId display)
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
-    if (!output) return std::nullopt;
+    if (!output)
+        return std::nullopt;
     const XRRModeInfo* info = layout.modeInfo(output->mode);
-    if (!info) return std::nullopt;
+    if (!info)
+        return std::nullopt;
     return modeFromInfo(*info);
 }
 
@@ -457,7 +492,8 @@ int X11DisplaySystem::setMode(DisplayId display, const DisplayMode& mode)
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
-    if (!output) return DisplayError::IllegalArgument;
+    if (!output)
+        return DisplayError::IllegalArgument;
     const RRMode id = static_cast<RRMode>(mode.modeId);
     if (std::find(output->modes.begin(), output->modes.end(), id) == output->modes.end() || !layout.modeInfo(id))
         return DisplayError::IllegalArgument;
@@ -470,40 +506,48 @@ int X11DisplaySystem::setRotation(DisplayId display, int degrees)
     static const std::map<int, Rotation> kRotations = {
         {0, RR_Rotate_0}, {90, RR_Rotate_270}, {180, RR_Rotate_180}, {270, RR_Rotate_90}};
     const auto rotation = kRotations.find(degrees);
-    if (rotation == kRotations.end()) return DisplayError::IllegalArgument;
+    if (rotation == kRotations.end())
+        return DisplayError::IllegalArgument;
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
-    if (!output) return DisplayError::IllegalArgument;
+    if (!output)
+        return DisplayError::IllegalArgument;
     // Reflections the output carries stay as they are.
     const Rotation turned = Rotation((output->rotation & ~Rotation(0xf)) | rotation->second);
-    if (turned == output->rotation) return DisplayError::NoError;
+    if (turned == output->rotation)
+        return DisplayError::NoError;
     return d->applyCrtcChanges(layout, {{output->crtc, output->x, output->y, output->mode, turned}});
 }
 
 int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::vector<CrtcChange>& changes)
 {
-    if (changes.empty()) return DisplayError::NoError;
+    if (changes.empty())
+        return DisplayError::NoError;
     // The root window must hold every CRTC once the changes are made.
     int right = 1, bottom = 1;
     for (const auto& output : layout.active) {
         int x = output.x, y = output.y, w = int(output.width), h = int(output.height);
         for (const auto& change : changes) {
-            if (change.crtc != output.crtc) continue;
+            if (change.crtc != output.crtc)
+                continue;
             const XRRModeInfo* info = layout.modeInfo(change.mode);
-            if (!info) return DisplayError::IllegalArgument;
+            if (!info)
+                return DisplayError::IllegalArgument;
             x = change.x;
             y = change.y;
             w = quarterTurned(change.rotation) ? int(info->height) : int(info->width);
             h = quarterTurned(change.rotation) ? int(info->width) : int(info->height);
         }
-        if (x < 0 || y < 0) return DisplayError::IllegalArgument;
+        if (x < 0 || y < 0)
+            return DisplayError::IllegalArgument;
         right = std::max(right, x + w);
         bottom = std::max(bottom, y + h);
     }
     int minWidth = 0, minHeight = 0, maxWidth = INT_MAX, maxHeight = INT_MAX;
     XRRGetScreenSizeRange(display, root, &minWidth, &minHeight, &maxWidth, &maxHeight);
-    if (right > maxWidth || bottom > maxHeight) return DisplayError::IllegalArgument;
+    if (right > maxWidth || bottom > maxHeight)
+        return DisplayError::IllegalArgument;
     right = std::max(right, minWidth);
     bottom = std::max(bottom, minHeight);
 
@@ -511,7 +555,8 @@ int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::ve
     const int currentWidth = DisplayWidth(display, screen), currentHeight = DisplayHeight(display, screen);
     // Keep the physical size in step so the dots per inch stay as they were.
     const auto millimetres = [&](int pixels, int currentPixels, int currentMm) {
-        if (currentMm > 0 && currentPixels > 0) return int(std::lround(double(pixels) * currentMm / currentPixels));
+        if (currentMm > 0 && currentPixels > 0)
+            return int(std::lround(double(pixels) * currentMm / currentPixels));
         return int(std::lround(pixels * 25.4 / 96.0));
     };
     const auto setScreenSize = [&](int w, int h) {
@@ -521,11 +566,13 @@ int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::ve
 
     XErrorTrap trap(display);
     Resources resources(XRRGetScreenResourcesCurrent(display, root));
-    if (!resources) return DisplayError::Failure;
+    if (!resources)
+        return DisplayError::Failure;
     changed();
     XGrabServer(display);
     const int grownWidth = std::max(right, currentWidth), grownHeight = std::max(bottom, currentHeight);
-    if (grownWidth != currentWidth || grownHeight != currentHeight) setScreenSize(grownWidth, grownHeight);
+    if (grownWidth != currentWidth || grownHeight != currentHeight)
+        setScreenSize(grownWidth, grownHeight);
     int status = RRSetConfigSuccess;
     // What each changed CRTC showed before, to put back if a later step fails.
     std::vector<CrtcChange> previous;
@@ -536,15 +583,17 @@ int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::ve
             status = RRSetConfigFailed;
             break;
         }
-        status = XRRSetCrtcConfig(display, resources.get(), change.crtc, CurrentTime, change.x, change.y,
-                                  change.mode, change.rotation, crtc->outputs, crtc->noutput);
+        status = XRRSetCrtcConfig(display, resources.get(), change.crtc, CurrentTime, change.x, change.y, change.mode,
+                                  change.rotation, crtc->outputs, crtc->noutput);
         if (status == RRSetConfigSuccess && trap.errorBetween(firstRequest, NextRequest(display)) != 0)
             status = RRSetConfigFailed;
-        if (status != RRSetConfigSuccess) break;
+        if (status != RRSetConfigSuccess)
+            break;
         previous.push_back({change.crtc, crtc->x, crtc->y, crtc->mode, crtc->rotation});
     }
     if (status == RRSetConfigSuccess) {
-        if (right != grownWidth || bottom != grownHeight) setScreenSize(right, bottom);
+        if (right != grownWidth || bottom != grownHeight)
+            setScreenSize(right, bottom);
     } else {
         for (auto undo = previous.rbegin(); undo != previous.rend(); ++undo) {
             CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), undo->crtc));
@@ -553,12 +602,15 @@ int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::ve
                                  undo->rotation, crtc->outputs, crtc->noutput);
         }
         // The screen keeps the size it had.
-        if (grownWidth != currentWidth || grownHeight != currentHeight) setScreenSize(currentWidth, currentHeight);
+        if (grownWidth != currentWidth || grownHeight != currentHeight)
+            setScreenSize(currentWidth, currentHeight);
     }
     XUngrabServer(display);
     const int error = trap.finish();
-    if (notifier) scheduleEventCheck();
-    if (status != RRSetConfigSuccess || error != 0) return DisplayError::Failure;
+    if (notifier)
+        scheduleEventCheck();
+    if (status != RRSetConfigSuccess || error != 0)
+        return DisplayError::Failure;
     return DisplayError::NoError;
 }
 
@@ -573,10 +625,12 @@ int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::p
     const Layout& layout = *snapshot;
     RROutput main = layout.main;
     std::map<RRCrtc, std::pair<int, int>> positions;
-    for (const auto& output : layout.active) positions[output.crtc] = {output.x, output.y};
+    for (const auto& output : layout.active)
+        positions[output.crtc] = {output.x, output.y};
     for (const auto& [id, origin] : origins) {
         const Output* output = layout.find(id);
-        if (!output) return DisplayError::IllegalArgument;
+        if (!output)
+            return DisplayError::IllegalArgument;
         if (origin.first == 0 && origin.second == 0 && output->id != main) {
             // The display at the global origin becomes the main display; on X
             // that is the primary output, and nothing moves in the root window.
@@ -597,32 +651,39 @@ int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::p
         auto [x, y] = positions[output.crtc];
         x -= std::min(minX, 0);
         y -= std::min(minY, 0);
-        if (x != output.x || y != output.y) changes.push_back({output.crtc, x, y, output.mode, output.rotation});
+        if (x != output.x || y != output.y)
+            changes.push_back({output.crtc, x, y, output.mode, output.rotation});
     }
-    if (const int error = d->applyCrtcChanges(layout, changes); error != DisplayError::NoError) return error;
+    if (const int error = d->applyCrtcChanges(layout, changes); error != DisplayError::NoError)
+        return error;
     if (main != layout.main) {
         XErrorTrap trap(d->display);
         XRRSetOutputPrimary(d->display, d->root, main);
         d->changed();
-        if (trap.finish() != 0) return DisplayError::Failure;
-        if (d->notifier) d->scheduleEventCheck();
+        if (trap.finish() != 0)
+            return DisplayError::Failure;
+        if (d->notifier)
+            d->scheduleEventCheck();
     }
     return DisplayError::NoError;
 }
 
 int X11DisplaySystem::registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token)
 {
-    if (!callback || !token) return DisplayError::IllegalArgument;
+    if (!callback || !token)
+        return DisplayError::IllegalArgument;
     if (!d->notifier) {
-        XRRSelectInput(d->display, d->root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        XRRSelectInput(d->display, d->root,
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
         XFlush(d->display);
         const auto snapshot = d->snapshot();
-    const Layout& layout = *snapshot;
+        const Layout& layout = *snapshot;
         d->lastPlacement = placement(layout);
         d->lastMain = static_cast<DisplayId>(layout.main);
         // Lives on the registering thread; change events are read on its loop.
         d->notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(d->display), QSocketNotifier::Read);
-        QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(), [impl = d.get()] { impl->processEvents(); });
+        QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(),
+                         [impl = d.get()] { impl->processEvents(); });
     }
     *token = d->nextToken++;
     d->callbacks.emplace(*token, std::move(callback));
@@ -641,9 +702,11 @@ void X11DisplaySystem::removeReconfigurationCallback(ReconfigurationToken token)
 
 void X11DisplaySystem::Impl::scheduleEventCheck()
 {
-    if (eventCheckQueued || !notifier) return;
+    if (eventCheckQueued || !notifier)
+        return;
     eventCheckQueued = true;
-    QMetaObject::invokeMethod(notifier.get(), [this] { processEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        notifier.get(), [this] { processEvents(); }, Qt::QueuedConnection);
 }
 
 void X11DisplaySystem::Impl::processEvents()
@@ -659,7 +722,8 @@ void X11DisplaySystem::Impl::processEvents()
             changed = true;
         }
     }
-    if (changed) announceChanges();
+    if (changed)
+        announceChanges();
 }
 
 void X11DisplaySystem::Impl::announceChanges()
@@ -679,7 +743,8 @@ void X11DisplaySystem::Impl::announceChanges()
         changes.push_back({id, flags});
     };
     for (const auto& [id, placed] : lastPlacement)
-        if (!now.count(id)) note(id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged);
+        if (!now.count(id))
+            note(id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged);
     for (const auto& [id, placed] : now) {
         const auto before = lastPlacement.find(id);
         if (before == lastPlacement.end()) {
@@ -687,23 +752,28 @@ void X11DisplaySystem::Impl::announceChanges()
             continue;
         }
         const Placed& old = before->second;
-        if (old.mode != placed.mode || old.rotation != placed.rotation || old.width != placed.width ||
-            old.height != placed.height)
+        if (old.mode != placed.mode || old.rotation != placed.rotation || old.width != placed.width
+            || old.height != placed.height)
             note(id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged);
-        if (old.x != placed.x || old.y != placed.y) note(id, DisplayChange::Moved | DisplayChange::DesktopShapeChanged);
+        if (old.x != placed.x || old.y != placed.y)
+            note(id, DisplayChange::Moved | DisplayChange::DesktopShapeChanged);
     }
     if (newMain != lastMain) {
-        if (now.count(newMain)) note(newMain, DisplayChange::SetMain);
-        if (now.count(lastMain)) note(lastMain, DisplayChange::SetMain);
+        if (now.count(newMain))
+            note(newMain, DisplayChange::SetMain);
+        if (now.count(lastMain))
+            note(lastMain, DisplayChange::SetMain);
     }
     lastPlacement = now;
     lastMain = newMain;
 
     const auto registered = callbacks;  // a callback may change the registrations
     for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : registered) callback(id, DisplayChange::BeginConfiguration);
+        for (const auto& [token, callback] : registered)
+            callback(id, DisplayChange::BeginConfiguration);
     for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : registered) callback(id, flags);
+        for (const auto& [token, callback] : registered)
+            callback(id, flags);
 }
 
 std::unique_ptr<DisplaySystem> createX11DisplaySystem()

@@ -30,7 +30,8 @@ int recordError(Display* display, XErrorEvent* event)
         }
         forward = g_previous;
     }
-    if (forward) return forward(display, event);
+    if (forward)
+        return forward(display, event);
     std::fprintf(stderr, "X error %d (request %d.%d, serial %lu) ignored\n", event->error_code, event->request_code,
                  event->minor_code, event->serial);
     return 0;
@@ -58,7 +59,8 @@ XErrorTrap::XErrorTrap(Display* display) : m_display(display)
     XSync(m_display, False);  // errors of earlier requests are not this trap's
     std::lock_guard lock(g_mutex);
     Watch& watch = g_watched[m_display];
-    if (watch.depth++ == 0) watch.errors.clear();
+    if (watch.depth++ == 0)
+        watch.errors.clear();
     m_start = watch.errors.size();
 }
 
@@ -67,7 +69,8 @@ XErrorTrap::~XErrorTrap()
     finish();
     std::lock_guard lock(g_mutex);
     const auto watch = g_watched.find(m_display);
-    if (watch != g_watched.end() && --watch->second.depth == 0) g_watched.erase(watch);
+    if (watch != g_watched.end() && --watch->second.depth == 0)
+        g_watched.erase(watch);
 }
 
 int XErrorTrap::finish()
@@ -84,14 +87,16 @@ std::vector<XErrorRecord> XErrorTrap::errors() const
 {
     std::lock_guard lock(g_mutex);
     const auto watch = g_watched.find(m_display);
-    if (watch == g_watched.end() || watch->second.errors.size() <= m_start) return {};
+    if (watch == g_watched.end() || watch->second.errors.size() <= m_start)
+        return {};
     return {watch->second.errors.begin() + static_cast<std::ptrdiff_t>(m_start), watch->second.errors.end()};
 }
 
 int XErrorTrap::errorBetween(unsigned long first, unsigned long last) const
 {
     for (const XErrorRecord& error : errors())
-        if (error.serial >= first && error.serial < last) return error.code;
+        if (error.serial >= first && error.serial < last)
+            return error.code;
     return 0;
 }
 

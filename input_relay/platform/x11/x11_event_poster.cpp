@@ -115,7 +115,8 @@ std::vector<uint8_t> X11EventPoster::pressModifiers(uint64_t flags, bool command
         const KeyCode code = XKeysymToKeycode(m_display, sym);
         if (code == 0)
             continue;
-        const bool alreadyHeld = std::find(m_heldModifiers.begin(), m_heldModifiers.end(), code) != m_heldModifiers.end();
+        const bool alreadyHeld =
+            std::find(m_heldModifiers.begin(), m_heldModifiers.end(), code) != m_heldModifiers.end();
         if (alreadyHeld || std::find(pressed.begin(), pressed.end(), code) != pressed.end())
             continue;
         XTestFakeKeyEvent(m_display, code, True, CurrentTime);
@@ -186,12 +187,16 @@ bool X11EventPoster::postScroll(const InputEvent& event)
     } else {
         // The fixed-point deltas hold the exact line counts the integer deltas truncate.
         using Axis = X11WheelCalibration::Axis;
-        vertical = m_wheel.scrollClicks(Axis::vertical, event.doubleField(EventField::scrollWheelEventFixedPtDeltaAxis1)
-                                                            .value_or(event.wheelCount >= 1 ? event.wheel1 : 0));
-        horizontal = m_wheel.scrollClicks(Axis::horizontal, event.doubleField(EventField::scrollWheelEventFixedPtDeltaAxis2)
-                                                                .value_or(event.wheelCount >= 2 ? event.wheel2 : 0));
+        vertical = m_wheel.scrollClicks(Axis::vertical,
+                                        event.doubleField(EventField::scrollWheelEventFixedPtDeltaAxis1)
+                                            .value_or(event.wheelCount >= 1 ? event.wheel1 : 0));
+        horizontal = m_wheel.scrollClicks(Axis::horizontal,
+                                          event.doubleField(EventField::scrollWheelEventFixedPtDeltaAxis2)
+                                              .value_or(event.wheelCount >= 2 ? event.wheel2 : 0));
     }
-    auto clicks = [](int64_t v) { return static_cast<int>(std::min<int64_t>(std::llabs(v), std::numeric_limits<int>::max())); };
+    auto clicks = [](int64_t v) {
+        return static_cast<int>(std::min<int64_t>(std::llabs(v), std::numeric_limits<int>::max()));
+    };
     bool ok = clickWheel(vertical > 0 ? kWheelUp : kWheelDown, clicks(vertical));
     ok = clickWheel(horizontal > 0 ? kWheelLeft : kWheelRight, clicks(horizontal)) && ok;
     releaseModifiers(modifiers);
@@ -229,7 +234,8 @@ bool X11EventPoster::postChord(const std::vector<QString>& keyNames)
         const KeySym sym = XStringToKeysym(name.toLatin1().constData());
         const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
         if (code == 0) {
-            pluginLog(QStringLiteral(" ⚠️ 快捷键中的按键 \"%1\" 在此键盘上不存在，未发送").arg(name));
+            pluginLog(
+                QStringLiteral(" ⚠️ 快捷键中的按键 \"%1\" 在此键盘上不存在，未发送").arg(name));
             return false;
         }
         codes.push_back(code);

@@ -32,7 +32,8 @@ bool hasProductId(Display* display, int device, uint16_t vendorId, uint16_t prod
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XIGetProperty(display, device, property, 0, 2, False, XA_INTEGER, &type, &format, &items, &after, &data) != Success)
+    if (XIGetProperty(display, device, property, 0, 2, False, XA_INTEGER, &type, &format, &items, &after, &data)
+        != Success)
         return false;
     bool match = false;
     if (data && type == XA_INTEGER && format == 32 && items == 2) {
@@ -54,7 +55,8 @@ std::unique_ptr<X11KernelTouchscreen> X11KernelTouchscreen::open(uint16_t vendor
     if (!display)
         return nullptr;
     int opcode = 0, event = 0, error = 0, major = 2, minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) || XIQueryVersion(display, &major, &minor) != Success) {
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)
+        || XIQueryVersion(display, &major, &minor) != Success) {
         XCloseDisplay(display);
         return nullptr;
     }
@@ -82,7 +84,8 @@ std::vector<int> X11KernelTouchscreen::devices()
     XIDeviceInfo* info = XIQueryDevice(m_display, XIAllDevices, &count);
     for (int i = 0; i < count; ++i) {
         const int use = info[i].use;
-        if ((use == XISlavePointer || use == XIFloatingSlave) && hasProductId(m_display, info[i].deviceid, m_vendorId, m_productId))
+        if ((use == XISlavePointer || use == XIFloatingSlave)
+            && hasProductId(m_display, info[i].deviceid, m_vendorId, m_productId))
             found.push_back(info[i].deviceid);
     }
     XIFreeDeviceInfo(info);
@@ -118,7 +121,9 @@ bool X11KernelTouchscreen::setEnabled(bool enabled)
     for (int device : found)
         ok = setEnabledOn(device, enabled) && ok;
     if (!found.empty())
-        pluginLog(QStringLiteral(" 🖐️ 内核触摸屏设备 %1 个已%2").arg(found.size()).arg(enabled ? QStringLiteral("启用") : QStringLiteral("停用")));
+        pluginLog(QStringLiteral(" 🖐️ 内核触摸屏设备 %1 个已%2")
+                      .arg(found.size())
+                      .arg(enabled ? QStringLiteral("启用") : QStringLiteral("停用")));
     return ok;
 }
 

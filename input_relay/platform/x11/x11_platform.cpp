@@ -32,7 +32,8 @@ std::unique_ptr<KernelTouchscreen> createKernelTouchscreen(Platform& platform)
 {
     if (platform.name != "x11")
         return nullptr;
-    return x11::X11KernelTouchscreen::open(kMonitorUsbVendorId, kMonitorUsbProductId, mainOriginOf(platform.displays.get()));
+    return x11::X11KernelTouchscreen::open(kMonitorUsbVendorId, kMonitorUsbProductId,
+                                           mainOriginOf(platform.displays.get()));
 }
 
 std::unique_ptr<Platform> createX11Platform()
@@ -51,7 +52,8 @@ std::unique_ptr<Platform> createX11Platform()
     platform->sleeper = std::make_unique<ThreadSleeper>();
     platform->processes = std::make_unique<QProcessRunner>();
     const x11::X11EventPoster* poster = events.get();
-    platform->workspace = std::make_unique<DesktopWorkspace>(*platform->processes, [poster] { return poster->xtestAvailable(); });
+    platform->workspace =
+        std::make_unique<DesktopWorkspace>(*platform->processes, [poster] { return poster->xtestAvailable(); });
     // Three-finger swipes and the overview as the desktop's own shortcuts.
     DesktopShortcuts shortcuts = DesktopShortcuts::forDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     QStringList problems;

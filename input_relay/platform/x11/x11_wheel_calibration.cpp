@@ -21,7 +21,7 @@ int clampToInt(double v)
 }
 }  // namespace
 
-X11WheelCalibration::X11WheelCalibration(ClockMs nowMs) : m_nowMs(nowMs ? std::move(nowMs) : ClockMs(&steadyMs)) {}
+X11WheelCalibration::X11WheelCalibration(ClockMs nowMs) : m_nowMs(nowMs ? std::move(nowMs) : ClockMs(&steadyMs)) { }
 
 int X11WheelCalibration::scrollClicks(Axis axis, double lines)
 {

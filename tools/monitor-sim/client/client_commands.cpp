@@ -62,9 +62,12 @@ std::string ask(Connection& conn, const Bytes& request, std::string* text = null
 
 class ConnectionPlayer : public ScriptPlayer {
 public:
-    explicit ConnectionPlayer(Connection& conn) : conn_(conn), start_(std::chrono::steady_clock::now()) {}
+    explicit ConnectionPlayer(Connection& conn) : conn_(conn), start_(std::chrono::steady_clock::now()) { }
     std::string perform(const ScriptStep& step) override { return ask(conn_, stepFrame(step)); }
-    void waitUntil(std::chrono::milliseconds sinceStart) override { std::this_thread::sleep_until(start_ + sinceStart); }
+    void waitUntil(std::chrono::milliseconds sinceStart) override
+    {
+        std::this_thread::sleep_until(start_ + sinceStart);
+    }
 
 private:
     Connection& conn_;
@@ -97,7 +100,7 @@ int play(Connection& conn, const std::string& file)
     return kExitOk;
 }
 
-} // namespace
+}  // namespace
 
 int runClientCommand(const std::string& socketPath, const std::vector<std::string>& words)
 {
@@ -132,4 +135,4 @@ int runClientCommand(const std::string& socketPath, const std::vector<std::strin
     return kExitOk;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

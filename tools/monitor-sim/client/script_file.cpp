@@ -13,7 +13,7 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd) : fd_(fd) { }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -34,7 +34,7 @@ std::string sizeText(std::size_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
-} // namespace
+}  // namespace
 
 std::string readScriptFile(const std::string& path, std::string& text, std::chrono::milliseconds idleTimeout,
                            std::size_t maxSize)
@@ -44,7 +44,7 @@ std::string readScriptFile(const std::string& path, std::string& text, std::chro
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return "cannot read " + path + ": " + std::strerror(errno);
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd.get(), &info) != 0)
         return "cannot read " + path + ": " + std::strerror(errno);
     if (S_ISDIR(info.st_mode))
@@ -76,4 +76,4 @@ std::string readScriptFile(const std::string& path, std::string& text, std::chro
     }
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

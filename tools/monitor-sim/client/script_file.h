@@ -19,4 +19,4 @@ std::string readScriptFile(const std::string& path, std::string& text,
                            std::chrono::milliseconds idleTimeout = kScriptIdleTimeout,
                            std::size_t maxSize = kMaxScriptSize);
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -15,8 +15,8 @@ std::string checkSocketPath(const std::string& path)
     if (path.empty())
         return "the socket path is empty";
     if (path.size() >= sizeof(sockaddr_un{}.sun_path))
-        return "the socket path is longer than " + std::to_string(sizeof(sockaddr_un{}.sun_path) - 1) +
-               " bytes: " + path;
+        return "the socket path is longer than " + std::to_string(sizeof(sockaddr_un{}.sun_path) - 1)
+            + " bytes: " + path;
     return {};
 }
 
@@ -27,8 +27,8 @@ std::string checkPeerOwner(int fd, uid_t expectedUid)
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return std::string("cannot tell who serves the simulator socket: ") + std::strerror(errno);
     if (peer.uid != expectedUid)
-        return "the simulator socket is served by user " + std::to_string(peer.uid) + ", not by user " +
-               std::to_string(expectedUid) + ": refused";
+        return "the simulator socket is served by user " + std::to_string(peer.uid) + ", not by user "
+            + std::to_string(expectedUid) + ": refused";
     return {};
 }
 
@@ -165,4 +165,4 @@ std::optional<Bytes> Connection::request(const Bytes& frame, int timeoutMs,
     }
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -51,4 +51,4 @@ private:
     std::string error_;
 };
 
-} // namespace monitorsim
+}  // namespace monitorsim

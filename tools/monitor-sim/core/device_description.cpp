@@ -21,7 +21,7 @@ DeviceDescription makeDescription(std::string path, std::uint16_t usagePage, std
     return d;
 }
 
-} // namespace
+}  // namespace
 
 const DeviceDescription& describe(Interface which)
 {
@@ -78,4 +78,4 @@ std::optional<DeviceDescription> readDescription(FrameReader& r)
     return d;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -36,4 +36,4 @@ const std::array<Interface, 2>& enumerationOrder();
 void writeDescription(FrameWriter& w, const DeviceDescription& d);
 std::optional<DeviceDescription> readDescription(FrameReader& r);
 
-} // namespace monitorsim
+}  // namespace monitorsim

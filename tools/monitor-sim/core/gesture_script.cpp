@@ -28,7 +28,7 @@ std::vector<std::string> splitWords(std::string_view line)
     return words;
 }
 
-} // namespace
+}  // namespace
 
 bool parseContacts(std::span<const std::string> words, std::vector<Contact>& out, std::string& error)
 {
@@ -37,10 +37,10 @@ bool parseContacts(std::span<const std::string> words, std::vector<Contact>& out
         const auto comma = word.find(',');
         unsigned x = 0;
         unsigned y = 0;
-        const Number parsedX = comma == std::string::npos ? Number::NotANumber
-                                                          : parseNumber(std::string_view(word).substr(0, comma), x);
-        const Number parsedY = comma == std::string::npos ? Number::NotANumber
-                                                          : parseNumber(std::string_view(word).substr(comma + 1), y);
+        const Number parsedX =
+            comma == std::string::npos ? Number::NotANumber : parseNumber(std::string_view(word).substr(0, comma), x);
+        const Number parsedY =
+            comma == std::string::npos ? Number::NotANumber : parseNumber(std::string_view(word).substr(comma + 1), y);
         if (parsedX == Number::NotANumber || parsedY == Number::NotANumber) {
             error = "\"" + word + "\" is not a contact X,Y";
             return false;
@@ -147,4 +147,4 @@ std::string playScript(std::span<const ScriptStep> steps, ScriptPlayer& player)
     return {};
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

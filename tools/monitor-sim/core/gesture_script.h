@@ -15,8 +15,8 @@ namespace monitorsim {
 struct ScriptStep {
     enum class Kind { Plug, Unplug, Touch, Wait };
     Kind kind = Kind::Touch;
-    std::vector<Contact> contacts; // Touch; empty = release
-    unsigned waitMs = 0;           // Wait
+    std::vector<Contact> contacts;  // Touch; empty = release
+    unsigned waitMs = 0;            // Wait
     int line = 0;
 };
 
@@ -28,7 +28,7 @@ bool parseStep(std::span<const std::string> words, ScriptStep& out, std::string&
 
 struct ScriptParse {
     std::vector<ScriptStep> steps;
-    std::string error; // "line N: ..." for the first bad line
+    std::string error;  // "line N: ..." for the first bad line
 };
 ScriptParse parseScript(std::string_view text);
 
@@ -37,11 +37,11 @@ ScriptParse parseScript(std::string_view text);
 class ScriptPlayer {
 public:
     virtual ~ScriptPlayer() = default;
-    virtual std::string perform(const ScriptStep& step) = 0; // error text, empty on success
+    virtual std::string perform(const ScriptStep& step) = 0;  // error text, empty on success
     virtual void waitUntil(std::chrono::milliseconds sinceStart) = 0;
 };
 
 // Empty on success, else "line N: <error>" of the step that failed.
 std::string playScript(std::span<const ScriptStep> steps, ScriptPlayer& player);
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -26,7 +26,7 @@ namespace {
 // values are whole numbers.
 class FlatObjectReader {
 public:
-    explicit FlatObjectReader(std::string_view text) : text_(text) {}
+    explicit FlatObjectReader(std::string_view text) : text_(text) { }
 
     template <typename OnMember>
     std::string read(OnMember onMember)
@@ -55,10 +55,7 @@ public:
     }
 
 private:
-    std::string fail(const std::string& what) const
-    {
-        return what + " at offset " + std::to_string(pos_);
-    }
+    std::string fail(const std::string& what) const { return what + " at offset " + std::to_string(pos_); }
     void skipSpace()
     {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
@@ -79,7 +76,7 @@ private:
             return false;
         while (pos_ < text_.size() && text_[pos_] != '"') {
             if (text_[pos_] == '\\' || static_cast<unsigned char>(text_[pos_]) < 0x20)
-                return false; // setting names never need escapes
+                return false;  // setting names never need escapes
             out += text_[pos_++];
         }
         return consume('"');
@@ -113,7 +110,7 @@ const OsdSetting* findByKey(const std::string& key)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 OsdJsonResult osdFromJson(std::string_view text)
 {
@@ -129,9 +126,8 @@ OsdJsonResult osdFromJson(std::string_view text)
         if (!seen.insert(key).second)
             result.warnings.push_back("setting \"" + key + "\" given twice, the last one counts");
         if (value < 0 || value > 255 || !acceptsValue(*setting, static_cast<unsigned>(value))) {
-            result.warnings.push_back("\"" + key + "\" = " + std::to_string(value) +
-                                      " is out of range, factory value " +
-                                      std::to_string(setting->factory) + " used");
+            result.warnings.push_back("\"" + key + "\" = " + std::to_string(value) + " is out of range, factory value "
+                                      + std::to_string(setting->factory) + " used");
             state.set(setting->code, setting->factory);
             return;
         }
@@ -146,4 +142,4 @@ OsdJsonResult osdFromJson(std::string_view text)
     return result;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

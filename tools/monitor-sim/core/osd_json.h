@@ -14,7 +14,7 @@ namespace monitorsim {
 std::string osdToJson(const OsdState& state);
 
 struct OsdJsonResult {
-    std::optional<OsdState> state; // empty when the text is not a usable object
+    std::optional<OsdState> state;  // empty when the text is not a usable object
     std::string error;
     // Keys that were ignored or replaced by their factory value.
     std::vector<std::string> warnings;
@@ -23,4 +23,4 @@ struct OsdJsonResult {
 // Settings missing from the text keep their factory value.
 OsdJsonResult osdFromJson(std::string_view text);
 
-} // namespace monitorsim
+}  // namespace monitorsim

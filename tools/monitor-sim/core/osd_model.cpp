@@ -68,7 +68,7 @@ OsdOutcome applySet(OsdState& state, std::uint8_t code, unsigned value)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::span<const OsdSetting> osdSettings()
 {
@@ -87,8 +87,7 @@ bool acceptsValue(const OsdSetting& setting, unsigned value)
 {
     if (value < setting.min || value > setting.max)
         return false;
-    return setting.only.empty() ||
-           std::find(setting.only.begin(), setting.only.end(), value) != setting.only.end();
+    return setting.only.empty() || std::find(setting.only.begin(), setting.only.end(), value) != setting.only.end();
 }
 
 OsdState OsdState::factory()
@@ -133,4 +132,4 @@ Bytes encodeOsdReply(std::uint8_t code, std::uint8_t value)
     return reply;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -20,12 +20,12 @@ inline constexpr std::size_t kOsdReplySize = 64;
 
 struct OsdSetting {
     std::uint8_t code;
-    const char* key;           // name in the state file and in `osd` output
-    std::uint8_t factory;      // value after a factory reset
+    const char* key;       // name in the state file and in `osd` output
+    std::uint8_t factory;  // value after a factory reset
     std::uint8_t min;
     std::uint8_t max;
-    std::span<const std::uint8_t> only; // when not empty: the only accepted values
-    bool settable;             // false: the host can read it but not change it
+    std::span<const std::uint8_t> only;  // when not empty: the only accepted values
+    bool settable;                       // false: the host can read it but not change it
 };
 
 // Every setting, in code order.
@@ -46,8 +46,8 @@ private:
 
 struct OsdOutcome {
     bool stateChanged = false;
-    std::optional<Bytes> reply; // input report to send back, if any
-    std::string note;           // why the report had no effect, for the daemon log
+    std::optional<Bytes> reply;  // input report to send back, if any
+    std::string note;            // why the report had no effect, for the daemon log
 };
 
 OsdOutcome applyOsdReport(OsdState& state, std::span<const std::uint8_t> report);
@@ -55,4 +55,4 @@ OsdOutcome applyOsdReport(OsdState& state, std::span<const std::uint8_t> report)
 // The input report the monitor sends for one setting: 6A 2C code value, then zeros.
 Bytes encodeOsdReply(std::uint8_t code, std::uint8_t value);
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -7,17 +7,17 @@ constexpr std::uint8_t kReportId = 0x01;
 constexpr std::uint8_t kContactMarker = 0x30;
 constexpr std::size_t kSlotSize = 8;
 constexpr std::size_t kCountOffset = 80;
-} // namespace
+}  // namespace
 
 std::string validateContacts(std::span<const Contact> contacts)
 {
     if (contacts.size() > kMaxContacts)
-        return "at most " + std::to_string(kMaxContacts) + " contacts fit in one report, got " +
-               std::to_string(contacts.size());
+        return "at most " + std::to_string(kMaxContacts) + " contacts fit in one report, got "
+            + std::to_string(contacts.size());
     for (const auto& c : contacts) {
         if (c.x > kMaxTouchUnit || c.y > kMaxTouchUnit)
-            return "contact " + std::to_string(c.x) + "," + std::to_string(c.y) +
-                   " is outside the panel (0.." + std::to_string(kMaxTouchUnit) + ")";
+            return "contact " + std::to_string(c.x) + "," + std::to_string(c.y) + " is outside the panel (0.."
+                + std::to_string(kMaxTouchUnit) + ")";
     }
     return {};
 }
@@ -42,4 +42,4 @@ TouchReport encodeTouchReport(std::span<const Contact> contacts)
     return report;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

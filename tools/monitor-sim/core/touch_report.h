@@ -33,4 +33,4 @@ std::string validateContacts(std::span<const Contact> contacts);
 // a programming error and yields a report without contacts.
 TouchReport encodeTouchReport(std::span<const Contact> contacts);
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -25,7 +25,7 @@ void appendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-} // namespace
+}  // namespace
 
 std::wstring wideFromUtf8(std::string_view text)
 {
@@ -33,7 +33,11 @@ std::wstring wideFromUtf8(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t len = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6      ? 2
+            : (lead >> 4) == 0xE      ? 3
+            : (lead >> 3) == 0x1E     ? 4
+                                      : 0;
         char32_t cp = len == 1 ? lead : len == 2 ? (lead & 0x1F) : len == 3 ? (lead & 0x0F) : (lead & 0x07);
         bool valid = len != 0 && i + len <= text.size();
         for (std::size_t k = 1; valid && k < len; ++k) {
@@ -58,4 +62,4 @@ std::string utf8FromWide(std::wstring_view text)
     return out;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -11,4 +11,4 @@ std::wstring wideFromUtf8(std::string_view text);
 // Code points outside Unicode become U+FFFD.
 std::string utf8FromWide(std::wstring_view text);
 
-} // namespace monitorsim
+}  // namespace monitorsim

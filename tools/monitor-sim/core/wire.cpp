@@ -146,7 +146,7 @@ FrameBuffer::Status FrameBuffer::next(Bytes& payload)
     for (int i = 3; i >= 0; --i)
         n = (n << 8) | buf_[start_ + static_cast<std::size_t>(i)];
     if (n == 0) {
-        start_ += 4; // a frame without a kind: skip it, the stream stays in step
+        start_ += 4;  // a frame without a kind: skip it, the stream stays in step
         return Status::Empty;
     }
     if (n > maxFrame_)
@@ -159,4 +159,4 @@ FrameBuffer::Status FrameBuffer::next(Bytes& payload)
     return Status::Frame;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -52,8 +52,8 @@ public:
     FrameWriter& u8(std::uint8_t v);
     FrameWriter& u16(std::uint16_t v);
     FrameWriter& u32(std::uint32_t v);
-    FrameWriter& str(std::string_view s);           // u32 length + bytes
-    FrameWriter& bytes(std::span<const std::uint8_t> b); // u32 length + bytes
+    FrameWriter& str(std::string_view s);                 // u32 length + bytes
+    FrameWriter& bytes(std::span<const std::uint8_t> b);  // u32 length + bytes
     // The complete frame, length prefix included.
     Bytes finish() const;
 
@@ -87,7 +87,7 @@ private:
 // Accumulates stream bytes and cuts them into payloads.
 class FrameBuffer {
 public:
-    explicit FrameBuffer(std::size_t maxFrame) : maxFrame_(maxFrame) {}
+    explicit FrameBuffer(std::size_t maxFrame) : maxFrame_(maxFrame) { }
     void append(std::span<const std::uint8_t> data);
     enum class Status { Frame, NeedMore, TooLarge, Empty };
     // On Frame, `payload` holds the next payload (at least one byte).
@@ -99,4 +99,4 @@ private:
     std::size_t maxFrame_;
 };
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -35,7 +35,7 @@ const char* interfaceName(Interface iface)
     return iface == Interface::Touch ? "touch" : "OSD";
 }
 
-} // namespace
+}  // namespace
 
 Bytes errorFrame(const std::string& text)
 {
@@ -56,12 +56,11 @@ std::vector<MonitorService::Outgoing> MonitorService::handle(ClientId from, std:
         out.push_back({from, errorFrame("malformed message: empty"), false});
         return out;
     }
-    const bool takesNoFields = r.kind() == Msg::Enumerate || r.kind() == Msg::Plug || r.kind() == Msg::Unplug ||
-                               r.kind() == Msg::OsdState || r.kind() == Msg::Writes || r.kind() == Msg::Status;
+    const bool takesNoFields = r.kind() == Msg::Enumerate || r.kind() == Msg::Plug || r.kind() == Msg::Unplug
+        || r.kind() == Msg::OsdState || r.kind() == Msg::Writes || r.kind() == Msg::Status;
     if (takesNoFields && !r.done()) {
-        out.push_back({from, errorFrame("malformed message: unexpected fields for kind " +
-                                        std::to_string(payload[0])),
-                       false});
+        out.push_back(
+            {from, errorFrame("malformed message: unexpected fields for kind " + std::to_string(payload[0])), false});
         return out;
     }
     switch (r.kind()) {
@@ -229,10 +228,9 @@ Bytes MonitorService::statusJson() const
     for (const auto& [client, handle] : handles_)
         if (handle.state == HandleState::Live)
             ++(handle.iface == Interface::Touch ? touchHandles : osdHandles);
-    return textFrame(std::string("{\n  \"plugged\": ") + (plugged_ ? "true" : "false") +
-                     ",\n  \"touchHandles\": " + std::to_string(touchHandles) +
-                     ",\n  \"osdHandles\": " + std::to_string(osdHandles) +
-                     ",\n  \"writes\": " + std::to_string(writes_.size()) + "\n}\n");
+    return textFrame(std::string("{\n  \"plugged\": ") + (plugged_ ? "true" : "false") + ",\n  \"touchHandles\": "
+                     + std::to_string(touchHandles) + ",\n  \"osdHandles\": " + std::to_string(osdHandles)
+                     + ",\n  \"writes\": " + std::to_string(writes_.size()) + "\n}\n");
 }
 
 Bytes MonitorService::writesText() const
@@ -251,4 +249,4 @@ void MonitorService::pushToInterface(Interface iface, const Bytes& report, std::
             out.push_back({client, frame, true});
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -22,7 +22,7 @@ public:
     struct Outgoing {
         ClientId to;
         Bytes frame;
-        bool droppable; // an input report: dropped for a client that does not keep up
+        bool droppable;  // an input report: dropped for a client that does not keep up
     };
     using Persist = std::function<void(const OsdState&)>;
     using Log = std::function<void(const std::string&)>;
@@ -64,4 +64,4 @@ private:
 
 Bytes errorFrame(const std::string& text);
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -53,8 +53,10 @@ struct Client {
 class Server {
 public:
     Server(std::string socketPath, std::string statePath)
-        : socketPath_(std::move(socketPath)), statePath_(std::move(statePath)),
-          service_(loadStateFile(statePath_, log), [this](const OsdState& s) { persist(s); }, log)
+        : socketPath_(std::move(socketPath)),
+          statePath_(std::move(statePath)),
+          service_(
+              loadStateFile(statePath_, log), [this](const OsdState& s) { persist(s); }, log)
     {
     }
 
@@ -97,8 +99,7 @@ public:
 
     void run()
     {
-        std::cout << "monitor-sim: serving on " << socketPath_ << " (OSD state in " << statePath_ << ")"
-                  << std::endl;
+        std::cout << "monitor-sim: serving on " << socketPath_ << " (OSD state in " << statePath_ << ")" << std::endl;
         while (true) {
             std::vector<pollfd> fds{{g_signalPipe[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
             std::vector<int> ids;
@@ -132,7 +133,7 @@ public:
 private:
     bool clearStaleSocket()
     {
-        struct stat st{};
+        struct stat st { };
         if (::lstat(socketPath_.c_str(), &st) != 0)
             return true;
         if (!S_ISSOCK(st.st_mode)) {
@@ -175,8 +176,8 @@ private:
             return drop(id);
         if (it->second.fd >= 0)
             flush(it->second);
-        if (it->second.fd < 0 || (revents & POLLHUP && !(revents & POLLIN)) ||
-            (it->second.closeWhenFlushed && it->second.pending() == 0))
+        if (it->second.fd < 0 || (revents & POLLHUP && !(revents & POLLIN))
+            || (it->second.closeWhenFlushed && it->second.pending() == 0))
             drop(id);
     }
 
@@ -203,8 +204,9 @@ private:
             }
             if (status == FrameBuffer::Status::TooLarge) {
                 // The stream cannot be followed past an oversized frame.
-                queue(client, errorFrame("malformed message: longer than " + std::to_string(kMaxRequestSize) +
-                                             " bytes; closing the connection"),
+                queue(client,
+                      errorFrame("malformed message: longer than " + std::to_string(kMaxRequestSize)
+                                 + " bytes; closing the connection"),
                       false);
                 client.closeWhenFlushed = true;
                 break;
@@ -264,7 +266,7 @@ private:
     int nextId_ = 1;
 };
 
-} // namespace
+}  // namespace
 
 int serve(const std::string& socketPath, const std::string& statePath)
 {
@@ -276,7 +278,7 @@ int serve(const std::string& socketPath, const std::string& statePath)
         log(std::string("pipe: ") + std::strerror(errno));
         return 1;
     }
-    struct sigaction action{};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     ::sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
@@ -290,4 +292,4 @@ int serve(const std::string& socketPath, const std::string& statePath)
     return 0;
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

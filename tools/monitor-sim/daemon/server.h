@@ -8,4 +8,4 @@ namespace monitorsim {
 // once it accepts connections. Returns the process exit code.
 int serve(const std::string& socketPath, const std::string& statePath);
 
-} // namespace monitorsim
+}  // namespace monitorsim

@@ -34,11 +34,11 @@ std::string moveAside(const std::string& path, std::string& reason)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::string statePathProblem(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? std::string() : "state file " + path + ": " + std::strerror(errno);
     if (S_ISDIR(info.st_mode))
@@ -69,11 +69,11 @@ OsdState loadStateFile(const std::string& path, const std::function<void(const s
         return *parsed.state;
     std::string reason;
     if (const std::string aside = moveAside(path, reason); !aside.empty())
-        log("state file " + path + " is not usable (" + parsed.error + "); kept as " + aside +
-            ", using factory settings");
+        log("state file " + path + " is not usable (" + parsed.error + "); kept as " + aside
+            + ", using factory settings");
     else
-        log("state file " + path + " is not usable (" + parsed.error + ") and could not be moved aside: " +
-            reason + "; using factory settings");
+        log("state file " + path + " is not usable (" + parsed.error + ") and could not be moved aside: " + reason
+            + "; using factory settings");
     return OsdState::factory();
 }
 
@@ -100,12 +100,12 @@ std::string defaultStatePath(const std::string& socketPath)
     const std::string suffix = ".sock";
     std::string base = socketPath;
     const auto slash = base.rfind('/');
-    const bool hasSuffix = base.size() > suffix.size() &&
-                           base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                           (slash == std::string::npos || slash + 1 < base.size() - suffix.size());
+    const bool hasSuffix = base.size() > suffix.size()
+        && base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0
+        && (slash == std::string::npos || slash + 1 < base.size() - suffix.size());
     if (hasSuffix)
         base.resize(base.size() - suffix.size());
     return base + ".osd.json";
 }
 
-} // namespace monitorsim
+}  // namespace monitorsim

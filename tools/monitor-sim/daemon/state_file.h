@@ -26,4 +26,4 @@ std::string saveStateFile(const std::string& path, const OsdState& state);
 // "<dir>/<name>.osd.json" beside the socket "<dir>/<name>[.sock]".
 std::string defaultStatePath(const std::string& socketPath);
 
-} // namespace monitorsim
+}  // namespace monitorsim

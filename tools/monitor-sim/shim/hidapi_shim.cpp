@@ -98,13 +98,13 @@ std::string answerError(const Bytes& answer)
     return "unexpected answer from the simulator";
 }
 
-} // namespace
+}  // namespace
 
 struct hid_device_ {
     Connection conn;
     hid_device_info* info = nullptr;
     bool nonBlocking = false;
-    bool gone = false; // unplugged, or the daemon went away
+    bool gone = false;  // unplugged, or the daemon went away
     std::deque<Bytes> reports;
     std::wstring error;
 
@@ -190,7 +190,7 @@ int unsupported(hid_device* dev)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -385,4 +385,4 @@ const char* hid_version_str(void)
     return HID_API_VERSION_STR;
 }
 
-} // extern "C"
+}  // extern "C"

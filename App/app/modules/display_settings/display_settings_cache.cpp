@@ -6,7 +6,6 @@
 #include "App/utils/sp.h"
 #include "App/utils/text_format.h"
 
-
 #include <cmath>
 #include <limits>
 
@@ -28,7 +27,8 @@ QString valueText(const QVariant& value)
 QCoro::Task<void> loadInt(Self* self, LifeToken::Watch alive, QString key, int Self::*field)
 {
     const auto stored = co_await Sp::getInt(key);
-    if (!alive.expired() && stored && *stored >= std::numeric_limits<int>::min() && *stored <= std::numeric_limits<int>::max())
+    if (!alive.expired() && stored && *stored >= std::numeric_limits<int>::min()
+        && *stored <= std::numeric_limits<int>::max())
         self->*field = static_cast<int>(*stored);
 }
 

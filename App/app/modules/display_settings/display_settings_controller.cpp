@@ -17,9 +17,9 @@ namespace {
 
 // The order in which a full query asks the monitor.
 constexpr Code kQueryOrder[] = {
-    Code::volume,   Code::isMuted,   Code::brightness, Code::contrast,  Code::sharpness,
-    Code::blueLightFilter, Code::colorMode, Code::redLevel, Code::greenLevel, Code::blueLevel,
-    Code::sceneMode, Code::dcrMode, Code::hdrMode, Code::aspectRatio, Code::languageCode,
+    Code::volume,          Code::isMuted,   Code::brightness, Code::contrast,    Code::sharpness,
+    Code::blueLightFilter, Code::colorMode, Code::redLevel,   Code::greenLevel,  Code::blueLevel,
+    Code::sceneMode,       Code::dcrMode,   Code::hdrMode,    Code::aspectRatio, Code::languageCode,
 };
 constexpr int64_t kSyncLeadInMs = 100;
 constexpr int64_t kQueryLeadInMs = 1000;
@@ -187,7 +187,8 @@ void DisplaySettingsController::storeChange(T& field, T value, void (Self::*send
         stored = indexOf(value);
     else
         stored = QVariant::fromValue(value);
-    startDetached(this, [this, key = QString::fromLatin1(cacheKey), stored] { return saveSettingToCache(key, stored); });
+    startDetached(this,
+                  [this, key = QString::fromLatin1(cacheKey), stored] { return saveSettingToCache(key, stored); });
 }
 
 template <typename T>
@@ -263,7 +264,8 @@ QCoro::Task<void> DisplaySettingsController::updateSceneMode(SceneMode mode)
     const auto coupled = coupledColorMode(mode);
     if (coupled && *coupled != m_colorMode) {
         storeChange(m_colorMode, *coupled, &Self::setDeviceRGBMode, Keys::displayColorMode);
-        Log::i(QStringLiteral("✅ 情景模式 ") + enumText(mode) + QStringLiteral(" 自动设置色彩模式为: ") + enumText(*coupled));
+        Log::i(QStringLiteral("✅ 情景模式 ") + enumText(mode) + QStringLiteral(" 自动设置色彩模式为: ")
+               + enumText(*coupled));
     }
     emit notify();
     startDetached(this, [this] { return refreshAllSettings(); });

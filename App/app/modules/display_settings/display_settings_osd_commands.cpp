@@ -112,22 +112,53 @@ void DisplaySettingsController::setDeviceMute(bool muted)
 bool DisplaySettingsController::setDeviceSetting(Code code, const QVariant& uiValue)
 {
     switch (code) {
-    case Code::brightness: setDeviceBrightness(uiValue.toInt()); return true;
-    case Code::contrast: setDeviceContrast(uiValue.toInt()); return true;
-    case Code::sharpness: setDeviceSharpness(uiValue.toInt()); return true;
-    case Code::blueLightFilter: setDeviceBlueLightFilter(uiValue.toInt()); return true;
-    case Code::colorMode: setDeviceRGBMode(static_cast<ColorMode>(uiValue.toInt())); return true;
-    case Code::redLevel: setDeviceRedLevel(uiValue.toDouble()); return true;
-    case Code::greenLevel: setDeviceGreenLevel(uiValue.toDouble()); return true;
-    case Code::blueLevel: setDeviceBlueLevel(uiValue.toDouble()); return true;
-    case Code::sceneMode: setDeviceSceneMode(static_cast<SceneMode>(uiValue.toInt())); return true;
-    case Code::dcrMode: setDeviceDCR(static_cast<DCRMode>(uiValue.toInt())); return true;
-    case Code::hdrMode: setDeviceHDRMode(static_cast<HDRMode>(uiValue.toInt())); return true;
-    case Code::aspectRatio: setDeviceAspectRatio(static_cast<AspectRatioType>(uiValue.toInt())); return true;
-    case Code::reset: resetOSDMenu(); return true;
-    case Code::volume: setDeviceVolume(uiValue.toInt()); return true;
-    case Code::isMuted: setDeviceMute(uiValue.toBool()); return true;
-    case Code::languageCode: break;
+    case Code::brightness:
+        setDeviceBrightness(uiValue.toInt());
+        return true;
+    case Code::contrast:
+        setDeviceContrast(uiValue.toInt());
+        return true;
+    case Code::sharpness:
+        setDeviceSharpness(uiValue.toInt());
+        return true;
+    case Code::blueLightFilter:
+        setDeviceBlueLightFilter(uiValue.toInt());
+        return true;
+    case Code::colorMode:
+        setDeviceRGBMode(static_cast<ColorMode>(uiValue.toInt()));
+        return true;
+    case Code::redLevel:
+        setDeviceRedLevel(uiValue.toDouble());
+        return true;
+    case Code::greenLevel:
+        setDeviceGreenLevel(uiValue.toDouble());
+        return true;
+    case Code::blueLevel:
+        setDeviceBlueLevel(uiValue.toDouble());
+        return true;
+    case Code::sceneMode:
+        setDeviceSceneMode(static_cast<SceneMode>(uiValue.toInt()));
+        return true;
+    case Code::dcrMode:
+        setDeviceDCR(static_cast<DCRMode>(uiValue.toInt()));
+        return true;
+    case Code::hdrMode:
+        setDeviceHDRMode(static_cast<HDRMode>(uiValue.toInt()));
+        return true;
+    case Code::aspectRatio:
+        setDeviceAspectRatio(static_cast<AspectRatioType>(uiValue.toInt()));
+        return true;
+    case Code::reset:
+        resetOSDMenu();
+        return true;
+    case Code::volume:
+        setDeviceVolume(uiValue.toInt());
+        return true;
+    case Code::isMuted:
+        setDeviceMute(uiValue.toBool());
+        return true;
+    case Code::languageCode:
+        break;
     }
     return false;
 }
@@ -142,7 +173,8 @@ void DisplaySettingsController::parseOSDResponse(std::span<const uint8_t> report
         Log::w(QStringLiteral("⚠️ 响应数据为空或长度不足"));
         return;
     }
-    Log::i(QStringLiteral("命令码: 0x") + hexByte(response->code) + QStringLiteral(", 值: ") + QString::number(response->value));
+    Log::i(QStringLiteral("命令码: 0x") + hexByte(response->code) + QStringLiteral(", 值: ")
+           + QString::number(response->value));
     if (osd::isReportedSetting(response->code)) {
         applyResponse(static_cast<Code>(response->code), response->value);
     } else {
@@ -159,8 +191,8 @@ E DisplaySettingsController::mapDeviceToEnum(int value, const char* operation)
     if (const auto member = osd::fromWire<E>(value))
         return *member;
     const E fallback = osd::wireFallback<E>();
-    Log::w(QLatin1String(operation) + QStringLiteral(": 未知设备值 ") + QString::number(value) + QStringLiteral(", 使用默认 ")
-           + enumText(fallback));
+    Log::w(QLatin1String(operation) + QStringLiteral(": 未知设备值 ") + QString::number(value)
+           + QStringLiteral(", 使用默认 ") + enumText(fallback));
     return fallback;
 }
 
@@ -168,9 +200,18 @@ void DisplaySettingsController::applyResponse(Code code, int value)
 {
     QString ui;
     switch (code) {
-    case Code::brightness: m_brightness = osd::percentFromDevice(value); ui = QString::number(m_brightness); break;
-    case Code::contrast: m_contrast = osd::percentFromDevice(value); ui = QString::number(m_contrast); break;
-    case Code::sharpness: m_sharpness = osd::sharpnessFromDevice(value); ui = QString::number(m_sharpness); break;
+    case Code::brightness:
+        m_brightness = osd::percentFromDevice(value);
+        ui = QString::number(m_brightness);
+        break;
+    case Code::contrast:
+        m_contrast = osd::percentFromDevice(value);
+        ui = QString::number(m_contrast);
+        break;
+    case Code::sharpness:
+        m_sharpness = osd::sharpnessFromDevice(value);
+        ui = QString::number(m_sharpness);
+        break;
     case Code::blueLightFilter:
         m_blueLightFilter = osd::blueLightFromDevice(value);
         ui = QString::number(m_blueLightFilter);
@@ -179,14 +220,26 @@ void DisplaySettingsController::applyResponse(Code code, int value)
         m_colorMode = mapDeviceToEnum<ColorMode>(value, "_mapDeviceToColorMode");
         ui = enumText(m_colorMode);
         break;
-    case Code::redLevel: m_redLevel = osd::gainFromDevice(value); ui = text::real(m_redLevel); break;
-    case Code::greenLevel: m_greenLevel = osd::gainFromDevice(value); ui = text::real(m_greenLevel); break;
-    case Code::blueLevel: m_blueLevel = osd::gainFromDevice(value); ui = text::real(m_blueLevel); break;
+    case Code::redLevel:
+        m_redLevel = osd::gainFromDevice(value);
+        ui = text::real(m_redLevel);
+        break;
+    case Code::greenLevel:
+        m_greenLevel = osd::gainFromDevice(value);
+        ui = text::real(m_greenLevel);
+        break;
+    case Code::blueLevel:
+        m_blueLevel = osd::gainFromDevice(value);
+        ui = text::real(m_blueLevel);
+        break;
     case Code::sceneMode:
         m_sceneMode = mapDeviceToEnum<SceneMode>(value, "_mapDeviceToSceneMode");
         ui = enumText(m_sceneMode);
         break;
-    case Code::dcrMode: m_dcrMode = mapDeviceToEnum<DCRMode>(value, "DCR"); ui = enumText(m_dcrMode); break;
+    case Code::dcrMode:
+        m_dcrMode = mapDeviceToEnum<DCRMode>(value, "DCR");
+        ui = enumText(m_dcrMode);
+        break;
     case Code::hdrMode:
         m_hdrMode = mapDeviceToEnum<HDRMode>(value, "_mapDeviceToHDRMode");
         ui = enumText(m_hdrMode);
@@ -195,10 +248,20 @@ void DisplaySettingsController::applyResponse(Code code, int value)
         m_aspectRatio = mapDeviceToEnum<AspectRatioType>(value, "_mapDeviceToAspectRatio");
         ui = enumText(m_aspectRatio);
         break;
-    case Code::volume: m_volume = osd::volumeFromDevice(value); ui = QString::number(m_volume); break;
-    case Code::isMuted: m_isMuted = osd::muteFromWire(value); ui = boolText(m_isMuted); break;
-    case Code::languageCode: m_languageCode = value; ui = QString::number(value); break;
-    case Code::reset: return;  // never reported: filtered by the caller
+    case Code::volume:
+        m_volume = osd::volumeFromDevice(value);
+        ui = QString::number(m_volume);
+        break;
+    case Code::isMuted:
+        m_isMuted = osd::muteFromWire(value);
+        ui = boolText(m_isMuted);
+        break;
+    case Code::languageCode:
+        m_languageCode = value;
+        ui = QString::number(value);
+        break;
+    case Code::reset:
+        return;  // never reported: filtered by the caller
     }
     Log::i(QLatin1String(osd::settingFor(code)->field) + QStringLiteral(": 设备值 ") + QString::number(value)
            + QStringLiteral(" → UI值 ") + ui);

@@ -50,7 +50,8 @@ DisplaySettingsViewModel::DisplaySettingsViewModel(QObject* parent)
 }
 
 DisplaySettingsViewModel::DisplaySettingsViewModel(DisplaySettingsController& controller, QObject* parent)
-    : QObject(parent), m_controller(&controller),
+    : QObject(parent),
+      m_controller(&controller),
       m_brightness(100, 100, reader(&controller, &Self::brightness), intWriter(&controller, &Self::updateBrightness),
                    [this] { return adjustmentEnabled(); }),
       m_contrast(100, 100, reader(&controller, &Self::contrast), intWriter(&controller, &Self::updateContrast),
@@ -94,7 +95,7 @@ bool DisplaySettingsViewModel::gainsEnabled() const
 bool DisplaySettingsViewModel::colorTilesEnabled() const
 {
     return m_controller
-           && (m_controller->sceneMode() == SceneMode::standard || m_controller->sceneMode() == SceneMode::text);
+        && (m_controller->sceneMode() == SceneMode::standard || m_controller->sceneMode() == SceneMode::text);
 }
 
 int DisplaySettingsViewModel::sceneMode() const

@@ -18,7 +18,7 @@ public:
     // The interface's stream ended (monitor unplugged or switched off).
     using LostHandler = std::function<void()>;
 
-    explicit OsdChannel(Scheduler& scheduler) : m_scheduler(scheduler) {}
+    explicit OsdChannel(Scheduler& scheduler) : m_scheduler(scheduler) { }
     ~OsdChannel();
     OsdChannel(const OsdChannel&) = delete;
     OsdChannel& operator=(const OsdChannel&) = delete;

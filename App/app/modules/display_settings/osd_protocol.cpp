@@ -50,9 +50,9 @@ struct WireTable<ColorMode> {
 };
 template <>
 struct WireTable<SceneMode> {
-    static constexpr std::pair<SceneMode, int> pairs[] = {
-        {SceneMode::standard, 0}, {SceneMode::text, 1},       {SceneMode::game, 2},
-        {SceneMode::movie, 3},    {SceneMode::lowLatency, 4}, {SceneMode::pcm, 5}};
+    static constexpr std::pair<SceneMode, int> pairs[] = {{SceneMode::standard, 0},   {SceneMode::text, 1},
+                                                          {SceneMode::game, 2},       {SceneMode::movie, 3},
+                                                          {SceneMode::lowLatency, 4}, {SceneMode::pcm, 5}};
     static constexpr SceneMode fallback = SceneMode::standard;
 };
 template <>
@@ -121,7 +121,12 @@ std::array<uint8_t, 5> buildQueryReport(uint8_t code)
 
 std::array<uint8_t, 7> buildSetReport(uint8_t code, int value)
 {
-    return {kReportNumber,   kLeadByte, kSetOperation, code, kValueByteCount, static_cast<uint8_t>(value & 0xFF),
+    return {kReportNumber,
+            kLeadByte,
+            kSetOperation,
+            code,
+            kValueByteCount,
+            static_cast<uint8_t>(value & 0xFF),
             static_cast<uint8_t>((value >> 8) & 0xFF)};
 }
 
@@ -189,11 +194,26 @@ double gainFromDevice(int device)
     return static_cast<double>(std::lround(std::clamp(device, 0, 255) / 255.0 * 100.0));
 }
 
-int toWire(ColorMode mode) { return wireValueOf(mode); }
-int toWire(SceneMode mode) { return wireValueOf(mode); }
-int toWire(DCRMode mode) { return wireValueOf(mode); }
-int toWire(HDRMode mode) { return wireValueOf(mode); }
-int toWire(AspectRatioType ratio) { return wireValueOf(ratio); }
+int toWire(ColorMode mode)
+{
+    return wireValueOf(mode);
+}
+int toWire(SceneMode mode)
+{
+    return wireValueOf(mode);
+}
+int toWire(DCRMode mode)
+{
+    return wireValueOf(mode);
+}
+int toWire(HDRMode mode)
+{
+    return wireValueOf(mode);
+}
+int toWire(AspectRatioType ratio)
+{
+    return wireValueOf(ratio);
+}
 
 int muteToWire(bool muted)
 {

@@ -77,14 +77,14 @@ QString formatHex(std::span<const uint8_t> bytes);
 
 // ---- value conversions (UI → device, device → UI) ----
 
-int percentToDevice(int ui);      // brightness, contrast, volume: clamp 0..100
+int percentToDevice(int ui);        // brightness, contrast, volume: clamp 0..100
 int percentFromDevice(int device);  // brightness, contrast: clamp 0..100
-int sharpnessToDevice(int ui);    // clamp 0..4
+int sharpnessToDevice(int ui);      // clamp 0..4
 int sharpnessFromDevice(int device);
 int volumeFromDevice(int device);  // above 100 reads as 50
-int blueLightToDevice(int ui);    // 0..100 onto the monitor's 0..4 steps
+int blueLightToDevice(int ui);     // 0..100 onto the monitor's 0..4 steps
 int blueLightFromDevice(int device);
-int gainToDevice(double ui);      // 0.0..100.0 onto 0..255
+int gainToDevice(double ui);        // 0.0..100.0 onto 0..255
 double gainFromDevice(int device);  // whole numbers only
 
 int toWire(display::ColorMode mode);

@@ -7,8 +7,12 @@ namespace tavrix {
 
 SliderSettingModel::SliderSettingModel(double max, int divisions, Reader read, Writer write, Rule enabled,
                                        QObject* parent)
-    : QObject(parent), m_max(max), m_divisions(std::max(1, divisions)), m_read(std::move(read)),
-      m_write(std::move(write)), m_enabled(std::move(enabled))
+    : QObject(parent),
+      m_max(max),
+      m_divisions(std::max(1, divisions)),
+      m_read(std::move(read)),
+      m_write(std::move(write)),
+      m_enabled(std::move(enabled))
 {
 }
 

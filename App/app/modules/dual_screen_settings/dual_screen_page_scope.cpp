@@ -9,7 +9,8 @@ DualScreenPageScope::DualScreenPageScope(QObject* parent) : DualScreenPageScope(
 }
 
 DualScreenPageScope::DualScreenPageScope(ControllerRegistry& registry, QObject* parent)
-    : QObject(parent), m_registry(registry),
+    : QObject(parent),
+      m_registry(registry),
       m_controller(&registry.put(std::make_unique<DualScreenController>(), /*permanent=*/false))
 {
 }

@@ -13,8 +13,7 @@ namespace tavrix {
 
 using namespace feedback;
 
-FeedBackController::FeedBackController(Sender sender, QObject* parent)
-    : Controller(parent), m_sender(std::move(sender))
+FeedBackController::FeedBackController(Sender sender, QObject* parent) : Controller(parent), m_sender(std::move(sender))
 {
     if (!m_sender)
         m_sender = [](api::FeedBackReq request) { return api::HttpApi::feedback(std::move(request)); };

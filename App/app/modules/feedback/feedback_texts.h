@@ -5,7 +5,8 @@
 
 namespace tavrix::feedback::texts {
 
-inline constexpr TextKey contentRequired{"feedback_content_required_message", "Please describe your issue or suggestion"};
+inline constexpr TextKey contentRequired{"feedback_content_required_message",
+                                         "Please describe your issue or suggestion"};
 inline constexpr TextKey contentInvalid{
     "feedback_content_invalid_message",
     "Feedback content cannot contain only spaces or special characters, please enter valid content"};

@@ -26,7 +26,10 @@ OtherSettingsViewModel::OtherSettingsViewModel(QObject* parent)
 
 OtherSettingsViewModel::OtherSettingsViewModel(DisplaySettingsController& osd, OtherSettingsController& controller,
                                                HidTouchController* touch, QObject* parent)
-    : QObject(parent), m_osd(&osd), m_controller(&controller), m_touch(touch),
+    : QObject(parent),
+      m_osd(&osd),
+      m_controller(&controller),
+      m_touch(touch),
       m_volume(
           100, 100, [this] { return m_osd ? double(m_osd->volume()) : 0.0; },
           [this](double value) {

@@ -16,9 +16,12 @@ inline constexpr std::array<ExitAction, 3> kExitActions{ExitAction::askUser, Exi
 inline TextKey exitActionLabel(ExitAction action)
 {
     switch (action) {
-    case ExitAction::minimizeToTray: return {"exit_action_minimize_to_tray", "Minimize to System Tray"};
-    case ExitAction::exitApp: return {"exit_action_exit_app", "Exit Application"};
-    case ExitAction::askUser: break;
+    case ExitAction::minimizeToTray:
+        return {"exit_action_minimize_to_tray", "Minimize to System Tray"};
+    case ExitAction::exitApp:
+        return {"exit_action_exit_app", "Exit Application"};
+    case ExitAction::askUser:
+        break;
     }
     return {"exit_action_ask_user", "Ask User"};
 }

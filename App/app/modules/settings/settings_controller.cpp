@@ -58,11 +58,15 @@ QStringList SettingsController::exitActionLabels() const
 TextKey SettingsController::updateButtonKey() const
 {
     switch (m_updateStatus) {
-    case UpdateStatus::initial: return texts::checkForUpdates;
-    case UpdateStatus::checking: return texts::checkingForUpdates;
-    case UpdateStatus::available: return texts::installUpdate;
+    case UpdateStatus::initial:
+        return texts::checkForUpdates;
+    case UpdateStatus::checking:
+        return texts::checkingForUpdates;
+    case UpdateStatus::available:
+        return texts::installUpdate;
     case UpdateStatus::latest:
-    case UpdateStatus::error: break;
+    case UpdateStatus::error:
+        break;
     }
     return texts::alreadyLatestVersion;
 }
@@ -163,8 +167,9 @@ QCoro::Task<void> SettingsController::checkForDailyUpdate()
     QPointer<SettingsController> self(this);
     try {
         const QDateTime now = m_scheduler.wallClock();
-        const int64_t elapsedHours =
-            m_lastUpdateCheckTime ? (now.toMSecsSinceEpoch() - m_lastUpdateCheckTime->toMSecsSinceEpoch()) / kHourMs : 0;
+        const int64_t elapsedHours = m_lastUpdateCheckTime
+            ? (now.toMSecsSinceEpoch() - m_lastUpdateCheckTime->toMSecsSinceEpoch()) / kHourMs
+            : 0;
         if (!m_lastUpdateCheckTime || elapsedHours > 23) {
             Log::i(QStringLiteral("📅 触发每日自动检测更新"));
             const bool online = co_await DeviceUtils::hasNetwork();
@@ -215,10 +220,8 @@ void SettingsController::setupAutoUpdaterListener()
         Log::w(QStringLiteral("注册更新监听失败: no update framework"));
         return;
     }
-    connect(m_updater, &AutoUpdater::checkingForUpdate, this,
-            [this] { setUpdateState(UpdateStatus::checking, true); });
-    connect(m_updater, &AutoUpdater::updateAvailable, this,
-            [this] { setUpdateState(UpdateStatus::available, false); });
+    connect(m_updater, &AutoUpdater::checkingForUpdate, this, [this] { setUpdateState(UpdateStatus::checking, true); });
+    connect(m_updater, &AutoUpdater::updateAvailable, this, [this] { setUpdateState(UpdateStatus::available, false); });
     // After "not available" and errors the button stays disabled until
     // resetUpdateStatus (the settings screen's back arrow).
     connect(m_updater, &AutoUpdater::updateNotAvailable, this, [this] { setUpdateState(UpdateStatus::latest, true); });

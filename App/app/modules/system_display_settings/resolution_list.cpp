@@ -15,16 +15,21 @@ constexpr int64_t kMaxSide = 16384;
 double number(const engine::EncodableMap& map, const char* key)
 {
     const engine::EncodableValue* value = map.find(key);
-    if (!value) throw ConversionError(std::string("display mode without \"") + key + "\"");
-    if (const auto real = value->toDouble()) return *real;
-    if (const auto whole = value->toInt()) return double(*whole);
+    if (!value)
+        throw ConversionError(std::string("display mode without \"") + key + "\"");
+    if (const auto real = value->toDouble())
+        return *real;
+    if (const auto whole = value->toInt())
+        return double(*whole);
     throw ConversionError(std::string("display mode \"") + key + "\" is not a number");
 }
 
 bool usable(int64_t width, int64_t height, double refreshRate)
 {
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
-    if (width < 800 || height < 600) return false;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return false;
+    if (width < 800 || height < 600)
+        return false;
     return refreshRate > 20 && refreshRate <= 500;
 }
 
@@ -41,7 +46,8 @@ QVariantMap ResolutionEntry::toVariantMap() const
                     {QStringLiteral("width"), qlonglong(width)},
                     {QStringLiteral("height"), qlonglong(height)},
                     {QStringLiteral("refreshRate"), refreshRate}};
-    if (resolutionKey) map.insert(QStringLiteral("resolutionKey"), *resolutionKey);
+    if (resolutionKey)
+        map.insert(QStringLiteral("resolutionKey"), *resolutionKey);
     return map;
 }
 
@@ -68,13 +74,15 @@ std::vector<ResolutionEntry> processResolutions(const std::vector<DisplayModeVal
     for (const DisplayModeValue& mode : modes) {
         const auto width = static_cast<int64_t>(mode.width);
         const auto height = static_cast<int64_t>(mode.height);
-        if (!usable(width, height, mode.refreshRate)) continue;
+        if (!usable(width, height, mode.refreshRate))
+            continue;
         const QString key = sizeKey(width, height);
-        if (!seen.insert(key + QLatin1Char('@') + QString::number(std::lround(mode.refreshRate))).second) continue;
+        if (!seen.insert(key + QLatin1Char('@') + QString::number(std::lround(mode.refreshRate))).second)
+            continue;
         ResolutionEntry entry{formatResolutionName(width, height, selected, locale), width, height, mode.refreshRate,
                               key};
-        const auto group = std::find_if(groups.begin(), groups.end(),
-                                        [&](const auto& g) { return g.front().resolutionKey == key; });
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.front().resolutionKey == key; });
         if (group == groups.end())
             groups.push_back({std::move(entry)});
         else
@@ -88,7 +96,8 @@ std::vector<ResolutionEntry> processResolutions(const std::vector<DisplayModeVal
     }
     std::stable_sort(result.begin(), result.end(), [](const ResolutionEntry& a, const ResolutionEntry& b) {
         const int64_t pixelsA = a.width * a.height, pixelsB = b.width * b.height;
-        if (pixelsA != pixelsB) return pixelsA > pixelsB;
+        if (pixelsA != pixelsB)
+            return pixelsA > pixelsB;
         return a.width > b.width;
     });
     return result;
@@ -97,11 +106,13 @@ std::vector<ResolutionEntry> processResolutions(const std::vector<DisplayModeVal
 std::optional<int> currentResolutionIndex(std::vector<ResolutionEntry>& resolutions,
                                           const std::optional<DisplayInfo>& selected, const QLocale& locale)
 {
-    if (!selected || resolutions.empty()) return std::nullopt;
+    if (!selected || resolutions.empty())
+        return std::nullopt;
     const auto width = static_cast<int64_t>(selected->width);
     const auto height = static_cast<int64_t>(selected->height);
     for (size_t i = 0; i < resolutions.size(); ++i)
-        if (resolutions[i].width == width && resolutions[i].height == height) return int(i);
+        if (resolutions[i].width == width && resolutions[i].height == height)
+            return int(i);
     resolutions.insert(resolutions.begin(),
                        ResolutionEntry{formatResolutionName(width, height, selected, locale), width, height, 60.0, {}});
     return 0;
@@ -113,17 +124,20 @@ std::vector<double> processRefreshRates(const std::vector<DisplayModeValue>& mod
     for (const DisplayModeValue& mode : modes)
         if (static_cast<int64_t>(mode.width) == width && static_cast<int64_t>(mode.height) == height)
             rates.insert(mode.refreshRate);
-    if (rates.empty()) return {60.0};
+    if (rates.empty())
+        return {60.0};
     return {rates.begin(), rates.end()};
 }
 
 double shownRefreshRate(const std::vector<double>& offered, std::optional<double> actual)
 {
-    if (actual && std::find(offered.begin(), offered.end(), *actual) != offered.end()) return *actual;
+    if (actual && std::find(offered.begin(), offered.end(), *actual) != offered.end())
+        return *actual;
     if (actual && !offered.empty()) {
         double best = offered.front();
         for (double rate : offered)
-            if (std::abs(rate - *actual) < std::abs(best - *actual)) best = rate;
+            if (std::abs(rate - *actual) < std::abs(best - *actual))
+                best = rate;
         return best;
     }
     return offered.empty() ? 60.0 : offered.front();

@@ -34,9 +34,12 @@ QString errorText(const std::exception& e)
 std::optional<double> realValue(const engine::EncodableMap& map, const char* key)
 {
     const engine::EncodableValue* value = map.find(key);
-    if (!value) return std::nullopt;
-    if (const auto real = value->toDouble()) return real;
-    if (const auto whole = value->toInt()) return double(*whole);
+    if (!value)
+        return std::nullopt;
+    if (const auto real = value->toDouble())
+        return real;
+    if (const auto whole = value->toInt())
+        return double(*whole);
     return std::nullopt;
 }
 
@@ -44,7 +47,8 @@ std::vector<DisplayModeValue> modesFromPlugin(const std::vector<engine::Encodabl
 {
     std::vector<DisplayModeValue> modes;
     modes.reserve(maps.size());
-    for (const auto& map : maps) modes.push_back(system_display::modeFromPluginData(map));
+    for (const auto& map : maps)
+        modes.push_back(system_display::modeFromPluginData(map));
     return modes;
 }
 
@@ -76,23 +80,23 @@ QVariantMap displayForScreens(const DisplayInfo& d)
             {QStringLiteral("rotation"), qlonglong(d.rotation)}};
 }
 
-const QString kArrangementScript = QStringLiteral(
-    "tell application \"System Preferences\"\n"
-    "    activate\n"
-    "    set current pane to pane \"Displays\"\n"
-    "    delay 0.5\n"
-    "    tell application \"System Events\"\n"
-    "        tell process \"System Preferences\"\n"
-    "            try\n"
-    "                click button \"排列\" of tab group 1 of window 1\n"
-    "            on error\n"
-    "                try\n"
-    "                    click button \"Arrangement\" of tab group 1 of window 1\n"
-    "                end try\n"
-    "            end try\n"
-    "        end tell\n"
-    "    end tell\n"
-    "end tell");
+const QString kArrangementScript =
+    QStringLiteral("tell application \"System Preferences\"\n"
+                   "    activate\n"
+                   "    set current pane to pane \"Displays\"\n"
+                   "    delay 0.5\n"
+                   "    tell application \"System Events\"\n"
+                   "        tell process \"System Preferences\"\n"
+                   "            try\n"
+                   "                click button \"排列\" of tab group 1 of window 1\n"
+                   "            on error\n"
+                   "                try\n"
+                   "                    click button \"Arrangement\" of tab group 1 of window 1\n"
+                   "                end try\n"
+                   "            end try\n"
+                   "        end tell\n"
+                   "    end tell\n"
+                   "end tell");
 
 // The desktops' own display arrangement settings, in the order tried.
 const std::vector<std::pair<QString, QStringList>> kDesktopDisplaySettings = {
@@ -139,14 +143,23 @@ void SystemDisplayController::setPrograms(ProgramRunner runner, ProgramLookup ex
 void SystemDisplayController::onInit()
 {
     Controller::onInit();
-    if (!m_home) m_home = m_registry.find<HomeController>();
+    if (!m_home)
+        m_home = m_registry.find<HomeController>();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             switch (state) {
-            case Qt::ApplicationActive: didChangeAppLifecycleState(AppLifecycleState::resumed); break;
-            case Qt::ApplicationInactive: didChangeAppLifecycleState(AppLifecycleState::inactive); break;
-            case Qt::ApplicationHidden: didChangeAppLifecycleState(AppLifecycleState::hidden); break;
-            case Qt::ApplicationSuspended: didChangeAppLifecycleState(AppLifecycleState::paused); break;
+            case Qt::ApplicationActive:
+                didChangeAppLifecycleState(AppLifecycleState::resumed);
+                break;
+            case Qt::ApplicationInactive:
+                didChangeAppLifecycleState(AppLifecycleState::inactive);
+                break;
+            case Qt::ApplicationHidden:
+                didChangeAppLifecycleState(AppLifecycleState::hidden);
+                break;
+            case Qt::ApplicationSuspended:
+                didChangeAppLifecycleState(AppLifecycleState::paused);
+                break;
             }
         });
     }
@@ -166,14 +179,22 @@ void SystemDisplayController::onClose()
 void SystemDisplayController::didChangeAppLifecycleState(AppLifecycleState state)
 {
     switch (state) {
-    case AppLifecycleState::detached: print(QStringLiteral("应用分离")); break;
+    case AppLifecycleState::detached:
+        print(QStringLiteral("应用分离"));
+        break;
     case AppLifecycleState::resumed:
         print(QStringLiteral("应用从后台恢复，检查显示器配置是否有变化"));
         startDetached(checkAndRefreshDisplayConfig(), QStringLiteral("检查显示器配置变化时发生错误: "));
         break;
-    case AppLifecycleState::inactive: print(QStringLiteral("应用变为非活跃状态")); break;
-    case AppLifecycleState::hidden: print(QStringLiteral("应用隐藏")); break;
-    case AppLifecycleState::paused: print(QStringLiteral("应用进入后台")); break;
+    case AppLifecycleState::inactive:
+        print(QStringLiteral("应用变为非活跃状态"));
+        break;
+    case AppLifecycleState::hidden:
+        print(QStringLiteral("应用隐藏"));
+        break;
+    case AppLifecycleState::paused:
+        print(QStringLiteral("应用进入后台"));
+        break;
     }
 }
 
@@ -182,7 +203,8 @@ void SystemDisplayController::didChangeAppLifecycleState(AppLifecycleState state
 QVariantList SystemDisplayController::displaysForScreens() const
 {
     QVariantList list;
-    for (const DisplayInfo& d : m_displays) list << displayForScreens(d);
+    for (const DisplayInfo& d : m_displays)
+        list << displayForScreens(d);
     return list;
 }
 
@@ -194,14 +216,16 @@ QVariantMap SystemDisplayController::selectedDisplayForScreens() const
 QVariantList SystemDisplayController::resolutionsForScreens() const
 {
     QVariantList list;
-    for (const auto& entry : m_resolutions) list << entry.toVariantMap();
+    for (const auto& entry : m_resolutions)
+        list << entry.toVariantMap();
     return list;
 }
 
 QVariantList SystemDisplayController::refreshRatesForScreens() const
 {
     QVariantList list;
-    for (double rate : m_refreshRates) list << rate;
+    for (double rate : m_refreshRates)
+        list << rate;
     return list;
 }
 
@@ -209,21 +233,21 @@ QVariantList SystemDisplayController::refreshRatesForScreens() const
 
 QCoro::Task<std::vector<DisplayInfo>> SystemDisplayController::readDisplays()
 {
-    if (!m_home) throw std::runtime_error("HomeController is not registered");
+    if (!m_home)
+        throw std::runtime_error("HomeController is not registered");
     co_return co_await m_home->getDisplayInfo();
 }
 
 bool SystemDisplayController::chooseSelection(std::optional<int64_t> cachedId)
 {
-    const std::optional<int64_t> id = cachedId ? cachedId
-                                               : (m_selectedDisplay ? std::optional(m_selectedDisplay->displayId)
-                                                                    : std::nullopt);
+    const std::optional<int64_t> id =
+        cachedId ? cachedId : (m_selectedDisplay ? std::optional(m_selectedDisplay->displayId) : std::nullopt);
     if (!id || m_displays.empty()) {
         m_selectedDisplay = m_displays.empty() ? std::nullopt : std::optional(m_displays.front());
         return false;
     }
-    const auto found = std::find_if(m_displays.begin(), m_displays.end(),
-                                    [&](const DisplayInfo& d) { return d.displayId == *id; });
+    const auto found =
+        std::find_if(m_displays.begin(), m_displays.end(), [&](const DisplayInfo& d) { return d.displayId == *id; });
     m_selectedDisplay = found != m_displays.end() ? *found : m_displays.front();
     return cachedId.has_value() && found != m_displays.end();
 }
@@ -244,13 +268,15 @@ QCoro::Task<void> SystemDisplayController::loadDisplayInfo()
     try {
         std::vector<DisplayInfo> displays = co_await readDisplays();
         const std::optional<int64_t> cachedId = co_await Sp::getInt(PrefKeys::cachedSelectedDisplayId);
-        if (!self) co_return;
+        if (!self)
+            co_return;
         m_displays = std::move(displays);
         const bool hadId = cachedId || m_selectedDisplay;
         const bool restored = chooseSelection(cachedId);
         if (!hadId && m_selectedDisplay)
             print(QStringLiteral("使用默认显示器选择: ID %1").arg(m_selectedDisplay->displayId));
-        if (restored) print(QStringLiteral("成功恢复缓存的显示器选择: ID %1").arg(*cachedId));
+        if (restored)
+            print(QStringLiteral("成功恢复缓存的显示器选择: ID %1").arg(*cachedId));
         m_currentRotation = m_selectedDisplay ? m_selectedDisplay->rotation : 0;
         startPartialLoads();
         emit notify();
@@ -258,10 +284,12 @@ QCoro::Task<void> SystemDisplayController::loadDisplayInfo()
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
-    if (!self) co_return;
+    if (!self)
+        co_return;
     if (!failure.isNull()) {
         print(QStringLiteral("加载显示器信息失败: ") + failure);
-        NotificationService::instance().error(QStringLiteral("加载失败"), QStringLiteral("无法获取显示器信息: ") + failure);
+        NotificationService::instance().error(QStringLiteral("加载失败"),
+                                              QStringLiteral("无法获取显示器信息: ") + failure);
     }
     m_isLoading = false;
     emit notify();
@@ -289,7 +317,8 @@ QCoro::Task<void> SystemDisplayController::checkAndRefreshDisplayConfig()
     QPointer self(this);
     try {
         const QString hash = co_await getDisplayConfigHash();
-        if (!self || hash == m_lastDisplayConfigHash) co_return;
+        if (!self || hash == m_lastDisplayConfigHash)
+            co_return;
         print(QStringLiteral("检测到显示器配置变化，自动刷新界面"));
         m_lastDisplayConfigHash = hash;
         co_await silentRefreshDisplayInfo();
@@ -304,7 +333,8 @@ QCoro::Task<void> SystemDisplayController::silentRefreshDisplayInfo()
     try {
         std::vector<DisplayInfo> displays = co_await readDisplays();
         const std::optional<int64_t> cachedId = co_await Sp::getInt(PrefKeys::cachedSelectedDisplayId);
-        if (!self) co_return;
+        if (!self)
+            co_return;
         m_displays = std::move(displays);
         chooseSelection(cachedId);
         m_currentRotation = m_selectedDisplay ? m_selectedDisplay->rotation : 0;
@@ -316,7 +346,8 @@ QCoro::Task<void> SystemDisplayController::silentRefreshDisplayInfo()
             co_await profile;
             co_await resolutions;
             co_await rates;
-            if (!self) co_return;
+            if (!self)
+                co_return;
         } else {
             m_currentColorProfile.reset();
             m_availableColorSpaces.clear();
@@ -335,7 +366,8 @@ QCoro::Task<void> SystemDisplayController::silentRefreshDisplayInfo()
 
 void SystemDisplayController::selectDisplay(const DisplayInfo& display)
 {
-    if (m_selectedDisplay && m_selectedDisplay->displayId == display.displayId) return;
+    if (m_selectedDisplay && m_selectedDisplay->displayId == display.displayId)
+        return;
     m_selectedDisplay = display;
     m_currentRotation = display.rotation;
     startDetached(cacheSelectedId(display.displayId), QStringLiteral("缓存显示器ID失败: "));
@@ -349,7 +381,8 @@ void SystemDisplayController::selectDisplayById(qint64 displayId)
 {
     const auto found = std::find_if(m_displays.begin(), m_displays.end(),
                                     [&](const DisplayInfo& d) { return d.displayId == displayId; });
-    if (found != m_displays.end()) selectDisplay(*found);
+    if (found != m_displays.end())
+        selectDisplay(*found);
 }
 
 QCoro::Task<void> SystemDisplayController::cacheSelectedId(int64_t displayId)
@@ -364,7 +397,8 @@ QCoro::Task<void> SystemDisplayController::cacheSelectedId(int64_t displayId)
 
 QCoro::Task<void> SystemDisplayController::loadResolutions()
 {
-    if (!m_selectedDisplay) co_return;
+    if (!m_selectedDisplay)
+        co_return;
     QPointer self(this);
     const DisplayInfo display = *m_selectedDisplay;
     m_isLoadingResolutions = true;
@@ -382,7 +416,8 @@ QCoro::Task<void> SystemDisplayController::loadResolutions()
         resolutions.clear();
         index.reset();
     }
-    if (!self) co_return;
+    if (!self)
+        co_return;
     m_resolutions = std::move(resolutions);
     m_currentResolutionIndex = index;
     m_isLoadingResolutions = false;
@@ -396,22 +431,26 @@ QCoro::Task<void> SystemDisplayController::refreshResolutions()
 
 QCoro::Task<void> SystemDisplayController::loadRefreshRates()
 {
-    if (!m_selectedDisplay) co_return;
+    if (!m_selectedDisplay)
+        co_return;
     QPointer self(this);
     const DisplayInfo display = *m_selectedDisplay;
     m_isLoadingRefreshRates = true;
     emit notify();
     try {
         const auto maps = co_await InputRelay::getAvailableResolutions(display.displayId);
-        if (!self) co_return;
-        m_refreshRates = system_display::processRefreshRates(modesFromPlugin(maps), int64_t(display.width),
-                                                             int64_t(display.height));
+        if (!self)
+            co_return;
+        m_refreshRates =
+            system_display::processRefreshRates(modesFromPlugin(maps), int64_t(display.width), int64_t(display.height));
         const double current = co_await getCurrentRefreshRate();
-        if (!self) co_return;
+        if (!self)
+            co_return;
         m_currentRefreshRate = current;
     } catch (const std::exception& e) {
         print(QStringLiteral("加载刷新率信息失败: ") + errorText(e));
-        if (!self) co_return;
+        if (!self)
+            co_return;
         m_refreshRates.clear();
         m_currentRefreshRate.reset();
     }
@@ -428,7 +467,8 @@ QCoro::Task<double> SystemDisplayController::getCurrentRefreshRate()
 {
     const std::vector<double> offered = m_refreshRates;
     try {
-        if (!m_selectedDisplay) throw std::runtime_error("no display selected");
+        if (!m_selectedDisplay)
+            throw std::runtime_error("no display selected");
         const engine::EncodableMap mode = co_await InputRelay::getDisplayResolution(m_selectedDisplay->displayId);
         co_return system_display::shownRefreshRate(offered, realValue(mode, "refreshRate"));
     } catch (const std::exception& e) {
@@ -441,12 +481,14 @@ QCoro::Task<double> SystemDisplayController::getCurrentRefreshRate()
 
 QCoro::Task<void> SystemDisplayController::refreshColorProfileInfo()
 {
-    if (m_selectedDisplay) co_await loadColorProfileInfo(m_selectedDisplay->displayId);
+    if (m_selectedDisplay)
+        co_await loadColorProfileInfo(m_selectedDisplay->displayId);
 }
 
 QCoro::Task<void> SystemDisplayController::loadColorProfileInfo(int64_t displayId)
 {
-    if (!m_selectedDisplay || m_selectedDisplay->displayId != displayId) co_return;
+    if (!m_selectedDisplay || m_selectedDisplay->displayId != displayId)
+        co_return;
     QCoro::Task<void> profile = loadCurrentColorProfile(displayId);
     QCoro::Task<void> spaces = loadAvailableColorSpaces(displayId);
     co_await profile;
@@ -464,7 +506,8 @@ QCoro::Task<void> SystemDisplayController::loadCurrentColorProfile(int64_t displ
     } catch (const std::exception& e) {
         print(QStringLiteral("加载当前颜色描述文件失败: ") + errorText(e));
     }
-    if (!self) co_return;
+    if (!self)
+        co_return;
     m_currentColorProfile = std::move(profile);
     m_isLoadingColorProfile = false;
     emit notify();
@@ -481,7 +524,8 @@ QCoro::Task<void> SystemDisplayController::loadAvailableColorSpaces(int64_t disp
     } catch (const std::exception& e) {
         print(QStringLiteral("加载可用色彩空间失败: ") + errorText(e));
     }
-    if (!self) co_return;
+    if (!self)
+        co_return;
     m_availableColorSpaces = std::move(spaces);
     m_isLoadingColorSpaces = false;
     emit notify();
@@ -493,16 +537,19 @@ QCoro::Task<void> SystemDisplayController::refreshAfterSettings()
 {
     QPointer self(this);
     co_await m_scheduler.delay(kSettleDelayMs);
-    if (!self) co_return;
+    if (!self)
+        co_return;
     co_await loadDisplayInfo();
-    if (self) emit notify();
+    if (self)
+        emit notify();
 }
 
 QCoro::Task<void> SystemDisplayController::refreshAfterResolutionChange(QString method, int64_t width, int64_t height)
 {
     QPointer self(this);
     co_await refreshAfterSettings();
-    if (!self) co_return;
+    if (!self)
+        co_return;
     co_await refreshResolutions();
     print(QStringLiteral("✅ 分辨率设置成功 (%1): %2x%3").arg(method).arg(width).arg(height));
 }
@@ -543,19 +590,23 @@ QCoro::Task<void> SystemDisplayController::setDisplayResolution(int64_t displayI
             print(QStringLiteral("🔄 系统级方法失败，尝试优化方法..."));
             ok = co_await InputRelay::setDisplayResolutionOptimized(displayId, width, height, refreshRate);
             if (ok) {
-                const bool isNative = nativeWidth && nativeHeight && int64_t(*nativeWidth) == width &&
-                                      int64_t(*nativeHeight) == height;
-                print(isNative ? QStringLiteral("🎯 使用原生分辨率，显示效果最佳")
-                               : QStringLiteral("⚠️ 非原生分辨率可能导致显示模糊，建议使用系统偏好设置"));
+                const bool isNative =
+                    nativeWidth && nativeHeight && int64_t(*nativeWidth) == width && int64_t(*nativeHeight) == height;
+                print(isNative
+                          ? QStringLiteral("🎯 使用原生分辨率，显示效果最佳")
+                          : QStringLiteral(
+                              "⚠️ 非原生分辨率可能导致显示模糊，建议使用系统偏好设置"));
             }
         }
         if (!ok) {
             method = QStringLiteral("Standard");
             print(QStringLiteral("🔄 优化方法失败，尝试标准方法..."));
             ok = co_await InputRelay::setDisplayResolution(displayId, width, height, refreshRate);
-            if (!ok) print(QStringLiteral("❌ 所有方法都失败，可能需要手动设置"));
+            if (!ok)
+                print(QStringLiteral("❌ 所有方法都失败，可能需要手动设置"));
         }
-        if (ok && self) co_await refreshAfterResolutionChange(method, width, height);
+        if (ok && self)
+            co_await refreshAfterResolutionChange(method, width, height);
         co_return;
     } catch (const std::exception& e) {
         failure = errorText(e);
@@ -565,7 +616,8 @@ QCoro::Task<void> SystemDisplayController::setDisplayResolution(int64_t displayI
         const engine::EncodableMap current = co_await InputRelay::getDisplayResolution(displayId);
         const bool ok =
             co_await InputRelay::setDisplayResolution(displayId, width, height, realValue(current, "refreshRate"));
-        if (ok && self) co_await refreshAfterResolutionChange(QStringLiteral("Standard"), width, height);
+        if (ok && self)
+            co_await refreshAfterResolutionChange(QStringLiteral("Standard"), width, height);
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 降级方法也异常: ") + errorText(e));
     }
@@ -577,16 +629,19 @@ QCoro::Task<void> SystemDisplayController::setDisplayRefreshRate(int64_t display
     try {
         const engine::EncodableMap current = co_await InputRelay::getDisplayResolution(displayId);
         const auto width = realValue(current, "width"), height = realValue(current, "height");
-        if (!width || !height) throw std::runtime_error("当前显示模式没有宽高");
-        const bool ok = co_await InputRelay::setDisplayResolution(displayId, int64_t(*width), int64_t(*height),
-                                                                  refreshRate);
+        if (!width || !height)
+            throw std::runtime_error("当前显示模式没有宽高");
+        const bool ok =
+            co_await InputRelay::setDisplayResolution(displayId, int64_t(*width), int64_t(*height), refreshRate);
         if (!ok) {
             NotificationService::instance().error(QStringLiteral("设置失败"), QStringLiteral("无法设置显示器刷新率"));
             co_return;
         }
-        if (!self) co_return;
+        if (!self)
+            co_return;
         co_await refreshAfterSettings();
-        if (self) co_await refreshRefreshRates();
+        if (self)
+            co_await refreshRefreshRates();
     } catch (const std::exception& e) {
         NotificationService::instance().error(QStringLiteral("设置失败"),
                                               QStringLiteral("设置显示器刷新率时发生异常: ") + errorText(e));
@@ -604,7 +659,8 @@ QCoro::Task<void> SystemDisplayController::setDisplayRotation(int64_t displayId,
             co_return;
         }
         const bool ok = co_await m_ffi.ffiSetDisplayRotation(displayId, rotation);
-        if (!self) co_return;
+        if (!self)
+            co_return;
         if (!ok) {
             print(QStringLiteral("❌ 显示器 %1 旋转到 %2° 失败").arg(displayId).arg(rotation));
             co_return;
@@ -623,9 +679,11 @@ QCoro::Task<void> SystemDisplayController::setDisplayColorSpace(int64_t displayI
     QPointer self(this);
     try {
         const bool ok = co_await InputRelay::setDisplayColorSpace(colorSpaceName.toStdString(), displayId);
-        if (!ok || !self) co_return;
+        if (!ok || !self)
+            co_return;
         co_await refreshAfterSettings();
-        if (self) co_await refreshColorProfileInfo();
+        if (self)
+            co_await refreshColorProfileInfo();
     } catch (const std::exception& e) {
         print(QStringLiteral("设置显示器色彩空间失败: ") + errorText(e));
     }
@@ -636,8 +694,10 @@ QCoro::Task<void> SystemDisplayController::setDisplayColorSpace(int64_t displayI
 QCoro::Task<bool> SystemDisplayController::openDesktopDisplaySettings()
 {
     for (const auto& [program, arguments] : kDesktopDisplaySettings) {
-        if (!m_programExists(program)) continue;
-        if (m_startProgram(program, arguments)) co_return true;
+        if (!m_programExists(program))
+            continue;
+        if (m_startProgram(program, arguments))
+            co_return true;
     }
     co_return false;
 }
@@ -650,18 +710,20 @@ QCoro::Task<void> SystemDisplayController::openSystemDisplaySettings()
         const QStringList openArguments{
             QStringLiteral("x-apple.systempreferences:com.apple.preference.displays?Arrangement")};
         const display_tool::ToolRun open = co_await m_runProgram(QStringLiteral("/usr/bin/open"), openArguments);
-        if (open.started && open.exitCode == 0) co_return;
+        if (open.started && open.exitCode == 0)
+            co_return;
 #endif
         if (co_await openDesktopDisplaySettings()) {
-            NotificationService::instance().info(QStringLiteral("系统设置"), QStringLiteral("正在打开显示器排列设置..."),
-                                                 2000);
+            NotificationService::instance().info(QStringLiteral("系统设置"),
+                                                 QStringLiteral("正在打开显示器排列设置..."), 2000);
             co_return;
         }
         const QStringList scriptArguments{QStringLiteral("-e"), kArrangementScript};
-        const display_tool::ToolRun script = co_await m_runProgram(QStringLiteral("/usr/bin/osascript"), scriptArguments);
+        const display_tool::ToolRun script =
+            co_await m_runProgram(QStringLiteral("/usr/bin/osascript"), scriptArguments);
         if (script.started && script.exitCode == 0) {
-            NotificationService::instance().info(QStringLiteral("系统设置"), QStringLiteral("正在打开显示器排列设置..."),
-                                                 2000);
+            NotificationService::instance().info(QStringLiteral("系统设置"),
+                                                 QStringLiteral("正在打开显示器排列设置..."), 2000);
             co_return;
         }
         failure = script.started ? script.standardError : script.failure;
@@ -669,9 +731,9 @@ QCoro::Task<void> SystemDisplayController::openSystemDisplaySettings()
         failure = errorText(e);
     }
     print(QStringLiteral("打开系统设置失败: ") + failure);
-    NotificationService::instance().error(QStringLiteral("打开失败"),
-                                          QStringLiteral("无法打开系统设置，请手动打开：\n系统偏好设置 → 显示器 → 排列"),
-                                          5000);
+    NotificationService::instance().error(
+        QStringLiteral("打开失败"), QStringLiteral("无法打开系统设置，请手动打开：\n系统偏好设置 → 显示器 → 排列"),
+        5000);
 }
 
 }  // namespace tavrix

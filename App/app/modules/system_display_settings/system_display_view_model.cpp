@@ -31,9 +31,9 @@ SystemDisplayViewModel::SystemDisplayViewModel(QObject* parent) : QObject(parent
 void SystemDisplayViewModel::setState(SystemDisplayState state)
 {
     m_state = std::move(state);
-    m_layout.setDisplays(m_state.displays, m_state.selectedDisplay
-                                               ? std::optional<int64_t>(m_state.selectedDisplay->displayId)
-                                               : std::nullopt);
+    m_layout.setDisplays(m_state.displays,
+                         m_state.selectedDisplay ? std::optional<int64_t>(m_state.selectedDisplay->displayId)
+                                                 : std::nullopt);
     emit changed();
 }
 

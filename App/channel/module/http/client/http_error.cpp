@@ -5,14 +5,22 @@ namespace tavrix::http {
 const char* kindName(HttpErrorKind kind)
 {
     switch (kind) {
-    case HttpErrorKind::connectionTimeout: return "connectionTimeout";
-    case HttpErrorKind::sendTimeout: return "sendTimeout";
-    case HttpErrorKind::receiveTimeout: return "receiveTimeout";
-    case HttpErrorKind::badCertificate: return "badCertificate";
-    case HttpErrorKind::badResponse: return "badResponse";
-    case HttpErrorKind::cancel: return "cancel";
-    case HttpErrorKind::connectionError: return "connectionError";
-    case HttpErrorKind::unknown: return "unknown";
+    case HttpErrorKind::connectionTimeout:
+        return "connectionTimeout";
+    case HttpErrorKind::sendTimeout:
+        return "sendTimeout";
+    case HttpErrorKind::receiveTimeout:
+        return "receiveTimeout";
+    case HttpErrorKind::badCertificate:
+        return "badCertificate";
+    case HttpErrorKind::badResponse:
+        return "badResponse";
+    case HttpErrorKind::cancel:
+        return "cancel";
+    case HttpErrorKind::connectionError:
+        return "connectionError";
+    case HttpErrorKind::unknown:
+        return "unknown";
     }
     return "unknown";
 }

@@ -7,7 +7,7 @@ namespace tavrix::http {
 
 class RequestInterceptor : public HttpInterceptor {
 public:
-    explicit RequestInterceptor(QString appVersion) : m_appVersion(std::move(appVersion)) {}
+    explicit RequestInterceptor(QString appVersion) : m_appVersion(std::move(appVersion)) { }
     QCoro::Task<HttpRequest> onRequest(HttpRequest request) override;
 
 private:

@@ -18,8 +18,8 @@ std::optional<int64_t> ResponseInterceptor::requestedServerTime(const HttpRespon
         return std::nullopt;
     const QJsonValue msg = body.value("msg");
     bool ok = false;
-    const int64_t time = msg.isString() ? msg.toString().trimmed().toLongLong(&ok)
-                                        : QString::number(msg.toInteger()).toLongLong(&ok);
+    const int64_t time =
+        msg.isString() ? msg.toString().trimmed().toLongLong(&ok) : QString::number(msg.toInteger()).toLongLong(&ok);
     if (!ok || time <= 0)
         return std::nullopt;
     return time;

@@ -19,7 +19,7 @@ public:
     static constexpr int kResignCode = 6005;
     static constexpr int kMaxConsecutiveResigns = 3;
 
-    explicit ResponseInterceptor(HttpApiClient& client) : m_client(client) {}
+    explicit ResponseInterceptor(HttpApiClient& client) : m_client(client) { }
     QCoro::Task<HttpResponse> onResponse(HttpResponse response) override;
 
     // The server time an answer asks to sign with; nullopt when it asks for

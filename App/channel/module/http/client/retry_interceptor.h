@@ -11,7 +11,7 @@ class HttpApiClient;
 
 class RetryInterceptor : public HttpInterceptor {
 public:
-    RetryInterceptor(HttpApiClient& client, RetryPolicy policy) : m_client(client), m_policy(std::move(policy)) {}
+    RetryInterceptor(HttpApiClient& client, RetryPolicy policy) : m_client(client), m_policy(std::move(policy)) { }
     QCoro::Task<std::optional<HttpResponse>> onError(HttpError error) override;
 
 private:
