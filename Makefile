@@ -74,7 +74,7 @@ format-check:
 	@bash scripts/format-check.sh
 
 # The tree's own rules: one format, every source named in the build.
-lint: format-check
+lint: deps format-check
 	@bash scripts/unlisted-sources.sh
 
 # Offscreen screenshots of the interface into docs/screenshots/ (shown in the README).
