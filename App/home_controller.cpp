@@ -89,12 +89,7 @@ void HomeController::onInit()
 
 QCoro::Task<std::vector<DisplayInfo>> HomeController::getDisplayInfo()
 {
-    const std::vector<engine::EncodableMap> maps = co_await InputRelay::getDisplayInfo();
-    std::vector<DisplayInfo> displays;
-    displays.reserve(maps.size());
-    for (const auto& map : maps)
-        displays.push_back(DisplayInfo::fromPluginData(map));
-    co_return displays;
+    co_return DisplayInfo::fromPluginData(co_await InputRelay::getDisplayInfo());
 }
 
 QCoro::Task<void> HomeController::openAccessibilitySettings()

@@ -73,6 +73,15 @@ std::optional<int64_t> DisplayInfo::parseNullableInt(const EncodableValue* value
     return *value->toInt();
 }
 
+std::vector<DisplayInfo> DisplayInfo::fromPluginData(const std::vector<EncodableMap>& maps)
+{
+    std::vector<DisplayInfo> displays;
+    displays.reserve(maps.size());
+    for (const auto& map : maps)
+        displays.push_back(fromPluginData(map));
+    return displays;
+}
+
 DisplayInfo DisplayInfo::fromPluginData(const EncodableMap& map)
 {
     DisplayInfo info;

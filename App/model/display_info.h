@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace tavrix {
@@ -37,6 +38,8 @@ struct DisplayInfo {
     // never defaulted: throws ConversionError naming the offending key.
     // Keys other than the record's fields are ignored.
     static DisplayInfo fromPluginData(const engine::EncodableMap& map);
+    // The plugin's display list; the first map that is not a display throws ConversionError.
+    static std::vector<DisplayInfo> fromPluginData(const std::vector<engine::EncodableMap>& maps);
 
     // Absent for a null or missing value and for the string "<null>";
     // any other value must be an integer.

@@ -77,12 +77,7 @@ TouchDelta DisplayTracker::convertDelta(double dx, double dy) const
 
 QCoro::Task<std::vector<DisplayInfo>> DisplayTracker::fetchDisplays()
 {
-    const std::vector<engine::EncodableMap> maps = co_await InputRelay::getDisplayInfo();
-    std::vector<DisplayInfo> displays;
-    displays.reserve(maps.size());
-    for (const auto& map : maps)
-        displays.push_back(DisplayInfo::fromPluginData(map));
-    co_return displays;
+    co_return DisplayInfo::fromPluginData(co_await InputRelay::getDisplayInfo());
 }
 
 void DisplayTracker::setTarget(const DisplayInfo& display)
