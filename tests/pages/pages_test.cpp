@@ -3,6 +3,9 @@
 
 #include "App/app/modules/feedback/feed_back_controller.h"
 #include "App/app/modules/settings/settings_controller.h"
+#include "App/app/routes/app_router.h"
+#include "App/core/controller_registry.h"
+#include "App/ui_engine.h"
 #include "App/update/auto_updater.h"
 #include "App/utils/launch_at_startup.h"
 #include "tests/support/virtual_scheduler.h"
@@ -76,4 +79,27 @@ TEST(Pages, FeedBackPageShowsTheCounter)
     EXPECT_TRUE(showsText(page.get(), "0/300"));
     controller.setFeedbackText("hello");
     EXPECT_TRUE(showsText(page.get(), "5/300"));
+}
+
+// Every screen of the home page's content area is routed and loads cleanly.
+TEST(Pages, EveryHomeScreenIsRoutedAndLoadsWithoutErrorsOrWarnings)
+{
+    QQmlEngine engine;
+    UiEngine::prepare(engine);
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const auto& w : list)
+            warnings << w.toString();
+    });
+    for (int index : {0, 1, 2, 3}) {
+        SCOPED_TRACE(index);
+        const QString file = AppRouter::instance().settingsPage(index);
+        ASSERT_FALSE(file.isEmpty()) << "no route for this screen";
+        QQmlComponent component(&engine, QUrl(file));
+        std::unique_ptr<QObject> page(component.create());
+        ASSERT_TRUE(page) << component.errorString().toStdString();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        warnings.clear();
+    }
+    ControllerRegistry::instance().clear();
 }

@@ -36,6 +36,9 @@ Item {
             const all = items()
             mouseClick(all[data.index])
             compare(Controllers.home.currentPage, data.page)
+            const content = findChild(home, "content")
+            compare(content.status, Loader.Ready, "the page's screen loads into the content area")
+            verify(content.item !== null)
             for (let i = 0; i < all.length; ++i) {
                 const selected = i === data.index
                 compare(all[i].selected, selected, all[i].objectName)

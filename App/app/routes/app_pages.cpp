@@ -14,10 +14,10 @@ const QList<AppRoute>& allRoutes()
 {
     static const QList<AppRoute> table{
         {QStringLiteral("/home"), QStringLiteral("home/HomePage.qml"), &SocketMiddleware::redirect},
-        {QStringLiteral("/systemDisplaySettings"), QStringLiteral("SystemDisplayPage.qml")},
-        {QStringLiteral("/displaySettings"), QStringLiteral("DisplaySettingsPage.qml")},
-        {QStringLiteral("/dualScreenSettings"), QStringLiteral("DualScreenPage.qml")},
-        {QStringLiteral("/otherSettings"), QStringLiteral("OtherSettingsPage.qml")},
+        {QStringLiteral("/systemDisplaySettings"), QStringLiteral("system_display/SystemDisplayPage.qml")},
+        {QStringLiteral("/displaySettings"), QStringLiteral("display_settings/DisplaySettingsPage.qml")},
+        {QStringLiteral("/dualScreenSettings"), QStringLiteral("dual_screen/DualScreenPage.qml")},
+        {QStringLiteral("/otherSettings"), QStringLiteral("other_settings/OtherSettingsPage.qml")},
         {QStringLiteral("/settings"), QStringLiteral("settings/SettingsPage.qml")},
         {QStringLiteral("/feedback"), QStringLiteral("feedback/FeedBackPage.qml")},
         {QStringLiteral("/language"), QStringLiteral("LanguagePage.qml")},

@@ -1,5 +1,6 @@
 #include "App/app/modules/display_settings/display_settings_view_model.h"
 
+#include "App/app/modules/system_display_settings/system_display_binding.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 
@@ -47,6 +48,7 @@ DisplaySettingsController& registeredDisplaySettingsController()
 DisplaySettingsViewModel::DisplaySettingsViewModel(QObject* parent)
     : DisplaySettingsViewModel(registeredDisplaySettingsController(), parent)
 {
+    bindMonitorPicker(m_picker, registeredSystemDisplayController());
 }
 
 DisplaySettingsViewModel::DisplaySettingsViewModel(DisplaySettingsController& controller, QObject* parent)

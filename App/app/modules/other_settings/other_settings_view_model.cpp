@@ -1,6 +1,7 @@
 #include "App/app/modules/other_settings/other_settings_view_model.h"
 
 #include "App/app/modules/display_settings/display_settings_view_model.h"
+#include "App/app/modules/system_display_settings/system_display_binding.h"
 #include "App/core/controller_registry.h"
 #include "App/hid_touch_controller.h"
 
@@ -22,6 +23,7 @@ OtherSettingsViewModel::OtherSettingsViewModel(QObject* parent)
     : OtherSettingsViewModel(registeredDisplaySettingsController(), registeredOtherSettingsController(),
                              ControllerRegistry::instance().find<HidTouchController>(), parent)
 {
+    bindMonitorPicker(m_picker, registeredSystemDisplayController());
 }
 
 OtherSettingsViewModel::OtherSettingsViewModel(DisplaySettingsController& osd, OtherSettingsController& controller,

@@ -1,5 +1,7 @@
 #include "App/app/modules/system_display_settings/system_display_view_model.h"
 
+#include "App/app/modules/system_display_settings/system_display_binding.h"
+
 #include <QVariantMap>
 
 #include <cmath>
@@ -26,6 +28,9 @@ QString textEntry(const engine::EncodableMap& map, const char* key)
 SystemDisplayViewModel::SystemDisplayViewModel(QObject* parent) : QObject(parent)
 {
     connect(&m_layout, &DisplayLayoutModel::displaySelected, this, &SystemDisplayViewModel::displaySelected);
+    // A page follows the system display side once the home screen has it.
+    if (auto* controller = registeredSystemDisplayController())
+        bindSystemDisplayPage(*this, *controller);
 }
 
 void SystemDisplayViewModel::setState(SystemDisplayState state)
