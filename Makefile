@@ -79,8 +79,8 @@ lint: deps format-check
 
 # Offscreen screenshots of the interface into docs/screenshots/ (shown in the README).
 screenshots: configure
-	@cmake --build $(BUILD) --target tavrix-screenshots -j $(JOBS)
-	@TAVRIX_PLATFORM=sim $(BUILD)/TAVRIX.app/Contents/MacOS/tavrix-screenshots docs/screenshots --lang en
+	@cmake --build $(BUILD) --target tavrix-screenshots monitor-sim hidapi_sim -j $(JOBS)
+	@bash scripts/screenshots.sh $(BUILD) docs/screenshots
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -12,18 +12,14 @@
 
 namespace tavrix::HomeBootstrap {
 
-namespace {
-
 // The controllers hold timers on the application's scheduler and handles of
 // the monitor: they must go while the event loop and the host's messenger
 // still exist, not with the process-wide registry after main has returned.
-void stopOnQuit()
+void stop()
 {
     ControllerRegistry::instance().clear();
     InputRelay::attach(nullptr);
 }
-
-}  // namespace
 
 void start(engine::BinaryMessenger* messenger)
 {
@@ -51,7 +47,7 @@ void start(engine::BinaryMessenger* messenger)
             ToastHub::instance().show(note.title + QStringLiteral(": ") + note.message, type, note.durationMs);
         });
     if (QCoreApplication* app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, stopOnQuit);
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stop);
 }
 
 }  // namespace tavrix::HomeBootstrap

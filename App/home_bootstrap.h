@@ -18,4 +18,9 @@ inline constexpr const char* kHomeRoute = "/home";
 // its failures).
 void start(engine::BinaryMessenger* messenger);
 
+// Closes every controller and detaches the plugin channel client. Runs when
+// the application quits, and must run before the host's messenger goes away;
+// running it twice does nothing more.
+void stop();
+
 }  // namespace tavrix::HomeBootstrap

@@ -1,10 +1,6 @@
-#include "App/main.h"
-#include "App/plugin_registrant.h"
 #include "App/utils/log.h"
+#include "TAVRIX/app_session.h"
 #include "TAVRIX/command_line.h"
-#include "TAVRIX/host_channels.h"
-#include "TAVRIX/host_runtime.h"
-#include "TAVRIX/main_window.h"
 #include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/single_instance.h"
 #include "input_relay/platform/platform.h"
@@ -54,30 +50,20 @@ int main(int argc, char** argv)
     if (offscreen)
         QTextStream(stdout) << "No display server found: running on Qt's offscreen platform (nothing is shown).\n";
 
-    tavrix::host::HostRuntime runtime;
-    tavrix::host::HostChannels channels(runtime.platformMessenger(), runtime.platformThread(),
-                                        tavrix::host::AutostartEntry::forCurrentUser());
-    channels.install();
-    runtime.registerPlugins();
-
-    tavrix::registerUiPlugins();
-
-    tavrix::host::MainWindow window;
+    tavrix::host::AppSession session(tavrix::host::AutostartEntry::forCurrentUser());
+    tavrix::host::MainWindow& window = session.window();
     // Activated again while the window is hidden or minimised: the
     // application logic shows it; while it is on screen, it only comes forward.
     QObject::connect(&instance, &tavrix::host::SingleInstance::activationRequested, &window, [&] {
         tavrix::Log::i(QStringLiteral("另一个副本请求显示窗口"));
         if (!window.isVisible() || window.windowState() == Qt::WindowMinimized) {
-            channels.notifyShowWindow();
+            session.channels().notifyShowWindow();
         } else {
             window.raise();
             window.requestActivate();
         }
     });
-    window.show();
-
-    // The entry runs on the UI loop; its task finishes on its own.
-    auto entry = tavrix::AppEntry::main({&window, &runtime.uiMessenger()});
+    session.start();
 
     const int code = app.exec();
     tavrix::Log::shutdown();

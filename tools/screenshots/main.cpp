@@ -1,32 +1,35 @@
-// Renders the interface offscreen and saves screenshots of its states:
-// the home screen with each navigation item selected, dropdowns opening
-// above and below, a toast, the about dialog and the close dialog.
+// Renders the whole program offscreen and saves screenshots of its states:
+// the home screen with each page (against the monitor simulator named by
+// $TAVRIX_MONITOR_SIM, through the hidapi stand-in, and the simulated
+// displays), dropdowns opening above and below, a toast, the about dialog
+// and the close dialog.
 //
-//   tavrix-screenshots OUT_DIR [--lang NAME] [--translations FILE.qm]
+//   tavrix-screenshots OUT_DIR [--lang NAME]
 //
-// NAME goes into the file names; FILE.qm, when given, is installed as the
-// application's translator before the screens are drawn.
+// The interface's language is the one the program picks at start-up (the
+// environment's locale, when no language was saved); NAME goes into the file
+// names. scripts/screenshots.sh runs it once per language with the simulator.
 #include "App/app/controllers.h"
-#include "App/app/routes/app_router.h"
+#include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
-#include "App/ui_engine.h"
 #include "App/widgets/dialog_hub.h"
 #include "App/widgets/toast_hub.h"
+#include "TAVRIX/app_session.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
-#include <QFont>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
+#include <functional>
 
 using namespace tavrix;
 
@@ -40,14 +43,50 @@ void settle(int ms = 600)
     loop.exec();
 }
 
-bool save(QQuickView& view, const QString& dir, const QString& name)
+// Processes events until `done` holds; false when the time ran out.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000)
 {
-    settle();
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const bool saved = view.grabWindow().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-    return saved;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
+
+class Shooter {
+public:
+    Shooter(QQuickView& view, QString dir) : m_view(view), m_dir(std::move(dir)) { }
+
+    bool save(const QString& name)
+    {
+        settle();
+        const QString path = m_dir + QLatin1Char('/') + name + QStringLiteral(".png");
+        const bool saved = m_view.grabWindow().save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+        return saved;
+    }
+
+    QQuickItem* item(const char* name) const
+    {
+        QQuickItem* root = m_view.rootObject();
+        return root ? root->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+    }
+
+    // Waits for a state a screenshot should show; says so when it never came.
+    bool expect(const char* what, const std::function<bool()>& done)
+    {
+        if (waitFor(done))
+            return true;
+        std::fprintf(stderr, "screenshots: %s did not happen in time\n", what);
+        return false;
+    }
+
+private:
+    QQuickView& m_view;
+    QString m_dir;
+};
 
 }  // namespace
 
@@ -55,12 +94,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("folder for the PNG files"));
     parser.addOption({QStringLiteral("lang"), QStringLiteral("name used in the file names"), QStringLiteral("name"),
                       QStringLiteral("en")});
-    parser.addOption({QStringLiteral("translations"), QStringLiteral("a .qm file to install"), QStringLiteral("file")});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -68,40 +107,48 @@ int main(int argc, char** argv)
     const QString lang = parser.value(QStringLiteral("lang"));
     QDir().mkpath(out);
 
-    QTranslator translator;
-    if (parser.isSet(QStringLiteral("translations"))) {
-        if (!translator.load(parser.value(QStringLiteral("translations")))) {
-            std::fprintf(stderr, "cannot load %s\n", qPrintable(parser.value(QStringLiteral("translations"))));
-            return 1;
-        }
-        QCoreApplication::installTranslator(&translator);
-    }
-
-    QQuickView view;
-    UiEngine::prepare(*view.engine());
-    UiEngine::setEngine(view.engine());
-    QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-    AppRouter::instance().setBringUp(QStringLiteral("/home"),
-                                     [] { ControllerRegistry::instance().put(std::make_unique<HomeController>()); });
-    AppRouter::instance().start();
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml")));
-    if (view.status() != QQuickView::Ready) {
-        for (const auto& error : view.errors())
-            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
-        return 1;
-    }
+    // Launch at login is switched on at a first start: never in the user's own autostart folder.
+    QTemporaryDir scratch;
+    const QString autostart = scratch.filePath(QStringLiteral("com.tavrix.desktop.desktop"));
+    host::AppSession session(host::AutostartEntry(autostart, QCoreApplication::applicationFilePath()));
+    QQuickView& view = session.window();
     view.resize(1200, 800);
-    view.show();
-
-    bool ok = true;
+    session.start();
+    Shooter shots(view, out);
+    bool ok = shots.expect("the home screen", [&] { return Controllers::instance().home() != nullptr; });
+    if (!ok)
+        return 1;
     HomeController* home = Controllers::instance().home();
-    const std::pair<int, const char*> pages[] = {{0, "system_display"}, {1, "monitor"}, {3, "other"}};
-    for (const auto& [page, name] : pages) {
-        home->switchPage(page);
-        ok &= save(view, out, QStringLiteral("home_%1_%2").arg(lang, QLatin1String(name)));
-    }
+
     home->switchPage(0);
+    ok &= shots.expect("the display list", [] {
+        auto* displays = ControllerRegistry::instance().find<SystemDisplayController>();
+        return displays && !displays->isLoading() && !displays->isLoadingResolutions();
+    });
+    ok &= shots.save(QStringLiteral("home_%1_system_display").arg(lang));
+
+    home->switchPage(1);
+    ok &= shots.expect("the monitor's settings", [&] {
+        QQuickItem* slider = shots.item("slider_brightness");
+        return slider && slider->isVisible() && slider->property("active").toBool();
+    });
+    ok &= shots.save(QStringLiteral("home_%1_monitor").arg(lang));
+
+    home->switchPage(3);
+    ok &= shots.save(QStringLiteral("home_%1_other").arg(lang));
+    home->switchPage(0);
+
+    ToastHub::instance().show(qtTrId("display_detected"), ToastHub::ToastType::success);
+    ok &= shots.save(QStringLiteral("toast_%1").arg(lang));
+    ToastHub::instance().dismiss();
+
+    DialogHub::instance().showAbout();
+    ok &= shots.save(QStringLiteral("about_dialog_%1").arg(lang));
+    DialogHub::instance().closeAbout();
+
+    auto question = DialogHub::instance().showCloseDialog();
+    ok &= shots.save(QStringLiteral("close_dialog_%1").arg(lang));
+    DialogHub::instance().abandonCloseDialog();
 
     // Two dropdowns on the canvas, one near the bottom edge (opens above)
     // and one near the top (opens below).
@@ -124,7 +171,7 @@ int main(int argc, char** argv)
             }
         })",
                     QUrl(QStringLiteral("qrc:/screenshots/Gallery.qml")));
-    auto* canvas = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("designCanvas"));
+    auto* canvas = shots.item("designCanvas");
     auto* demo = qobject_cast<QQuickItem*>(gallery.create());
     if (!demo || !canvas) {
         std::fprintf(stderr, "%s\n", qPrintable(gallery.errorString()));
@@ -133,26 +180,13 @@ int main(int argc, char** argv)
     demo->setParentItem(canvas);
     demo->setZ(5);
     QMetaObject::invokeMethod(demo->property("upper").value<QObject*>(), "openMenu");
-    ok &= save(view, out, QStringLiteral("dropdown_below"));
+    ok &= shots.save(QStringLiteral("dropdown_below"));
     QMetaObject::invokeMethod(demo->property("upper").value<QObject*>(), "closeMenu");
     QMetaObject::invokeMethod(demo->property("lower").value<QObject*>(), "openMenu");
-    ok &= save(view, out, QStringLiteral("dropdown_above"));
+    ok &= shots.save(QStringLiteral("dropdown_above"));
     QMetaObject::invokeMethod(demo->property("lower").value<QObject*>(), "closeMenu");
     delete demo;
 
-    ToastHub::instance().show(qtTrId("display_detected"), ToastHub::ToastType::success);
-    ok &= save(view, out, QStringLiteral("toast_%1").arg(lang));
-    ToastHub::instance().dismiss();
-
-    DialogHub::instance().showAbout();
-    ok &= save(view, out, QStringLiteral("about_dialog"));
-    DialogHub::instance().closeAbout();
-
-    auto question = DialogHub::instance().showCloseDialog();
-    ok &= save(view, out, QStringLiteral("close_dialog"));
-    DialogHub::instance().abandonCloseDialog();
-
     settle(100);
-    ControllerRegistry::instance().clear();
     return ok ? 0 : 1;
 }

@@ -35,7 +35,7 @@ Item {
                 title: qsTrId("volume_settings")
                 SettingRow {
                     label: qsTrId("mute")
-                    Switch {
+                    ToggleSwitch {
                         objectName: "muteSwitch"
                         checkable: false
                         checked: page.vm.isMuted
@@ -56,7 +56,7 @@ Item {
                 title: qsTrId("touch_settings")
                 SettingRow {
                     label: qsTrId("touch_function")
-                    Switch {
+                    ToggleSwitch {
                         objectName: "touchSwitch"
                         enabled: page.vm.touchAvailable
                         checkable: false
@@ -68,10 +68,9 @@ Item {
 
             SettingsCard {
                 width: parent.width
-                Button {
+                DialogButton {
                     objectName: "factoryResetButton"
                     text: qsTrId("factory_reset")
-                    font.family: AppTheme.fontFamily
                     onClicked: page.vm.controller.showFactoryResetDialog()
                 }
             }
