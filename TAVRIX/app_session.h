@@ -31,7 +31,7 @@ public:
 private:
     HostRuntime m_runtime;
     HostChannels m_channels;
-    std::unique_ptr<MainWindow> m_window;  // made once the plugins are registered
+    std::unique_ptr<MainWindow> m_window;      // made once the plugins are registered
     std::optional<QCoro::Task<void>> m_entry;  // finishes on its own
 };
 

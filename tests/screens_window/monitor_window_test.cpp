@@ -46,8 +46,8 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         // Preferences, logs and the autostart entry of this run stay in the
         // temporary home.
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                 "XDG_RUNTIME_DIR"})
+        for (const char* name :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
             qputenv(name, m_home.path().toUtf8());
         m_socket = m_home.filePath(QStringLiteral("monitor.sock"));
         qputenv("TAVRIX_MONITOR_SIM", m_socket.toUtf8());
@@ -114,7 +114,8 @@ protected:
     static QString setReport(osd::Code code, int value)
     {
         const auto report = osd::buildSetReport(uint8_t(code), value);
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(report.data()), int(report.size())).toHex(' '));
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(report.data()), int(report.size())).toHex(' '));
     }
 
     QTemporaryDir m_home;
@@ -158,7 +159,8 @@ TEST_F(MonitorWindow, DraggingBrightnessThenPickingMovieReachesTheMonitorAsItsSe
     ASSERT_TRUE(waitFor([&] {
         return osd().value(QStringLiteral("sceneMode")).toInt() == osd::toWire(display::SceneMode::movie);
     })) << "the scene tile did not reach the monitor";
-    EXPECT_TRUE(setReports().mid(before).contains(setReport(osd::Code::sceneMode, osd::toWire(display::SceneMode::movie))));
+    EXPECT_TRUE(
+        setReports().mid(before).contains(setReport(osd::Code::sceneMode, osd::toWire(display::SceneMode::movie))));
     EXPECT_TRUE(waitFor([&] { return !brightness->property("active").toBool(); }))
         << "outside the standard scene the brightness slider is disabled";
 }

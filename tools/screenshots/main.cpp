@@ -134,6 +134,10 @@ int main(int argc, char** argv)
     });
     ok &= shots.save(QStringLiteral("home_%1_monitor").arg(lang));
 
+    // Not in the navigation column; reached only through its page index.
+    home->switchPage(2);
+    ok &= shots.save(QStringLiteral("home_%1_dual_screen").arg(lang));
+
     home->switchPage(3);
     ok &= shots.save(QStringLiteral("home_%1_other").arg(lang));
     home->switchPage(0);
