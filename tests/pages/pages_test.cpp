@@ -6,6 +6,7 @@
 #include "App/app/routes/app_router.h"
 #include "App/core/controller_registry.h"
 #include "App/ui_engine.h"
+#include "engine/desktop_session.h"
 #include "App/update/auto_updater.h"
 #include "App/utils/launch_at_startup.h"
 #include "tests/support/virtual_scheduler.h"
@@ -102,4 +103,31 @@ TEST(Pages, EveryHomeScreenIsRoutedAndLoadsWithoutErrorsOrWarnings)
         warnings.clear();
     }
     ControllerRegistry::instance().clear();
+}
+
+// Under Wayland the home screen says above every page what does not work
+// there; in an X11 session it says nothing.
+TEST(Pages, HomeScreenShowsTheWaylandNoticeOnlyInAWaylandSession)
+{
+    struct Case {
+        const char* sessionType;
+        const char* waylandDisplay;
+        bool shown;
+    };
+    for (const Case& c : {Case{"x11", "", false}, Case{"wayland", "", true}, Case{"x11", "wayland-0", true}}) {
+        SCOPED_TRACE(std::string(c.sessionType) + " " + c.waylandDisplay);
+        qputenv("XDG_SESSION_TYPE", c.sessionType);
+        qputenv("WAYLAND_DISPLAY", c.waylandDisplay);
+        QQmlEngine engine;
+        UiEngine::prepare(engine);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/home/HomePage.qml")));
+        std::unique_ptr<QObject> home(component.create());
+        ASSERT_TRUE(home) << component.errorString().toStdString();
+        auto* notice = home->findChild<QQuickItem*>(QStringLiteral("sessionNotice"));
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->isVisible(), c.shown);
+        EXPECT_EQ(showsText(home.get(), engine::waylandSessionNotice()), c.shown);
+    }
+    qputenv("XDG_SESSION_TYPE", "x11");
+    qputenv("WAYLAND_DISPLAY", "");
 }

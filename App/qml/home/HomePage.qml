@@ -84,11 +84,34 @@ Item {
         }
     }
 
+    // Under Wayland, what does not work here and why, above every page.
+    Rectangle {
+        id: sessionNotice
+        objectName: "sessionNotice"
+        visible: SessionNotice.text !== ""
+        anchors.left: navigation.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: visible ? noticeText.implicitHeight + 20 : 0
+        color: "#FFF7E6"
+        Text {
+            id: noticeText
+            x: 32
+            width: parent.width - 64
+            anchors.verticalCenter: parent.verticalCenter
+            text: SessionNotice.text
+            wrapMode: Text.WordWrap
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 13
+            color: "#8A5300"
+        }
+    }
+
     Loader {
         objectName: "content"
         anchors.left: navigation.right
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.top: sessionNotice.bottom
         anchors.bottom: parent.bottom
         source: AppRouter.settingsPage(page.currentPage)
     }
