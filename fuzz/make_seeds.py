@@ -230,3 +230,32 @@ write("display_placer_text", "garbled", "Contextual screen id: 2\r\nUnable to fi
       "Rotation: ninety - rotate\r\nOrigin: (1440,0\r\nEnabled: yes\r\nResolution:\r\nResolutions for rotation 0:\r\n"
       "  mode 0: res:1920x1080 hz:60 scaled\r\n  mode 1: res:19")
 write("display_placer_text", "empty", "")
+
+# ---- the update feed ------------------------------------------------------
+
+APPCAST_HEAD = ('<?xml version="1.0" encoding="utf-8"?>\n'
+                '<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">\n'
+                '<channel>\n<title>TAVRIX</title>\n')
+write("appcast", "two_items", APPCAST_HEAD + """<item>
+<title>Version 1.9</title>
+<sparkle:version>19</sparkle:version>
+<sparkle:shortVersionString>1.9</sparkle:shortVersionString>
+<enclosure url="files/tavrix_1.9.deb" length="1200" type="application/vnd.debian.binary-package"
+           sparkle:edSignature="c2lnbmF0dXJl"/>
+</item>
+<item>
+<title>Version 1.10</title>
+<enclosure url="https://cdn.example/tavrix_1.10.deb" length="2048" type="application/vnd.debian.binary-package"
+           sparkle:version="110" sparkle:shortVersionString="1.10" sparkle:edSignature="AAAA"/>
+</item>
+</channel>
+</rss>
+""")
+write("appcast", "malformed", APPCAST_HEAD + '<item><title>1.2<enclosure url="a.deb" length="1"/></item></channel>')
+write("appcast", "missing_attributes", APPCAST_HEAD + """<item><title>no url</title>
+<enclosure sparkle:version="3" length="-5"/></item>
+<item><sparkle:shortVersionString>2.0b</sparkle:shortVersionString><enclosure length="12x" type=""/></item>
+<item><title>no version</title><enclosure url="x.deb" length="9"/></item>
+<item><title>no enclosure</title><sparkle:version>4</sparkle:version></item>
+</channel></rss>
+""")
