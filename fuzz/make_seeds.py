@@ -259,3 +259,10 @@ write("appcast", "missing_attributes", APPCAST_HEAD + """<item><title>no url</ti
 <item><title>no enclosure</title><sparkle:version>4</sparkle:version></item>
 </channel></rss>
 """)
+
+# ---- the feedback service's answers ---------------------------------------
+
+write("feedback_result", "success", '{"code": 200, "msg": "ok", "data": {"id": 42}}')
+write("feedback_result", "error_code", '{"code": 500.9, "msg": "server busy %1", "data": null}')
+write("feedback_result", "malformed", '{"code": 200, "msg": "ok"')
+write("feedback_result", "wrong_types", '{"code": "200", "msg": 7, "data": [1, "x", true]}')
