@@ -198,3 +198,71 @@ write("sim_wire", "malformed", frame(0x01, b"extra") + struct.pack("<I", 0) + fr
 write("sim_wire", "too_large", struct.pack("<I", 0x7FFFFFFF) + b"\x01")
 write("sim_wire", "device_list", frame(0x82, b"\x01" + wstr(b"p") + b"\x86\x1a\xe3\xe5" + wstr(b"s") + b"\x00\x01"
                                         + wstr(b"m") + wstr(b"t") + b"\x00\xff\x01\x00" + struct.pack("<i", 0)))
+
+# ---- the display tool's listing -------------------------------------------
+
+def placer_block(persistent, contextual, serial, kind, res, origin, rotation, modes):
+    lines = ["Persistent screen id: " + persistent, "Contextual screen id: %d" % contextual,
+             "Serial screen id: " + serial, "Type: " + kind, "Resolution: " + res, "Hertz: 60", "Color Depth: 8",
+             "Scaling: on", "Origin: " + origin, "Rotation: %d" % rotation, "Enabled: true",
+             "Resolutions for rotation %d:" % rotation]
+    lines += ["  mode %d: %s" % (i, mode) for i, mode in enumerate(modes)]
+    return "\n".join(lines) + "\n"
+
+
+PLACER_MAIN = placer_block("37D8832A-2D66-02CA-B9F7-8F30A301B230", 1, "s4251086178", "MacBook built in screen",
+                           "1440x900", "(0,0) - main display", 0,
+                           ["res:1440x900 hz:60 color_depth:4", "res:1440x900 hz:60 color_depth:8 scaling:on"
+                            " <-- current mode", "res:1920x1080 hz:60 color_depth:8 scaling:on"])
+PLACER_TOUCH = placer_block("5C6A1F02-8E21-4B7A-A0C3-2E5D61F0A9B4", 2, "s2306", "15 inch external screen",
+                            "1920x1080", "(1440,0)", 90,
+                            ["res:1920x1080 hz:60 color_depth:8 <-- current mode", "res:1280x720 hz:60 color_depth:8",
+                             "res:1920x1080 hz:60 color_depth:8 scaling:on"])
+PLACER_TAIL = ("\nExecute the command below to set your screens to the current arrangement:\n\n"
+               'displayplacer "id:37D8832A-2D66-02CA-B9F7-8F30A301B230 res:1440x900 hz:60 color_depth:8 enabled:true'
+               ' scaling:on origin:(0,0) degree:0" "id:5C6A1F02-8E21-4B7A-A0C3-2E5D61F0A9B4 res:1920x1080 hz:60'
+               ' color_depth:8 enabled:true scaling:on origin:(1440,0) degree:90"\n')
+write("display_placer_text", "two_displays", PLACER_MAIN + "\n" + PLACER_TOUCH + PLACER_TAIL)
+# A warning before any block, a commented id, values that are not numbers,
+# CRLF line ends and a block cut off in its mode list.
+write("display_placer_text", "garbled", "Contextual screen id: 2\r\nUnable to find screen 9\r\n\r\n"
+      "  Persistent screen id: 5C6A1F02 - external  \r\nContextual screen id:2:extra\r\nHertz: N/A\r\n"
+      "Rotation: ninety - rotate\r\nOrigin: (1440,0\r\nEnabled: yes\r\nResolution:\r\nResolutions for rotation 0:\r\n"
+      "  mode 0: res:1920x1080 hz:60 scaled\r\n  mode 1: res:19")
+write("display_placer_text", "empty", "")
+
+# ---- the update feed ------------------------------------------------------
+
+APPCAST_HEAD = ('<?xml version="1.0" encoding="utf-8"?>\n'
+                '<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">\n'
+                '<channel>\n<title>TAVRIX</title>\n')
+write("appcast", "two_items", APPCAST_HEAD + """<item>
+<title>Version 1.9</title>
+<sparkle:version>19</sparkle:version>
+<sparkle:shortVersionString>1.9</sparkle:shortVersionString>
+<enclosure url="files/tavrix_1.9.deb" length="1200" type="application/vnd.debian.binary-package"
+           sparkle:edSignature="c2lnbmF0dXJl"/>
+</item>
+<item>
+<title>Version 1.10</title>
+<enclosure url="https://cdn.example/tavrix_1.10.deb" length="2048" type="application/vnd.debian.binary-package"
+           sparkle:version="110" sparkle:shortVersionString="1.10" sparkle:edSignature="AAAA"/>
+</item>
+</channel>
+</rss>
+""")
+write("appcast", "malformed", APPCAST_HEAD + '<item><title>1.2<enclosure url="a.deb" length="1"/></item></channel>')
+write("appcast", "missing_attributes", APPCAST_HEAD + """<item><title>no url</title>
+<enclosure sparkle:version="3" length="-5"/></item>
+<item><sparkle:shortVersionString>2.0b</sparkle:shortVersionString><enclosure length="12x" type=""/></item>
+<item><title>no version</title><enclosure url="x.deb" length="9"/></item>
+<item><title>no enclosure</title><sparkle:version>4</sparkle:version></item>
+</channel></rss>
+""")
+
+# ---- the feedback service's answers ---------------------------------------
+
+write("feedback_result", "success", '{"code": 200, "msg": "ok", "data": {"id": 42}}')
+write("feedback_result", "error_code", '{"code": 500.9, "msg": "server busy %1", "data": null}')
+write("feedback_result", "malformed", '{"code": 200, "msg": "ok"')
+write("feedback_result", "wrong_types", '{"code": "200", "msg": 7, "data": [1, "x", true]}')

@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 using namespace tavrix::api;
 
 TEST(FeedBackReq, FourKeysInOrderWithNullsForMissingValues)
@@ -26,4 +29,23 @@ TEST(BaseResult, ReadsCodeFromAnyNumberAndToleratesMissingFields)
     EXPECT_EQ(empty.code, std::nullopt);
     EXPECT_EQ(empty.toString(), "BaseResult{code: null, msg: null, data: null}");
     EXPECT_THROW(BaseResult::fromJson(QJsonValue(3)), std::runtime_error);
+}
+
+TEST(BaseResult, CodePastTheSixtyFourBitRangeIsNoCode)
+{
+    struct Case {
+        const char* json;
+        std::optional<int64_t> code;
+    };
+    const Case cases[] = {
+        {R"({"code":-0.9})", 0},
+        {R"({"code":-9223372036854775808})", std::numeric_limits<int64_t>::min()},
+        {R"({"code":1e19})", std::nullopt},
+        {R"({"code":-1e19})", std::nullopt},
+        {R"({"code":1e102,"msg":"k"})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const BaseResult result = BaseResult::fromJson(QJsonDocument::fromJson(c.json).object());
+        EXPECT_EQ(result.code, c.code) << c.json;
+    }
 }

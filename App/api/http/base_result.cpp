@@ -15,8 +15,11 @@ BaseResult BaseResult::fromJson(const QJsonValue& json)
         throw std::runtime_error("The service's answer is not a JSON object");
     const QJsonObject object = json.toObject();
     BaseResult result;
-    if (const QJsonValue code = object.value("code"); code.isDouble())
-        result.code = int64_t(std::trunc(code.toDouble()));
+    if (const QJsonValue code = object.value("code"); code.isDouble()) {
+        // A number past the 64-bit range is no code: converting it would be undefined.
+        if (const double whole = std::trunc(code.toDouble()); whole >= -0x1p63 && whole < 0x1p63)
+            result.code = int64_t(whole);
+    }
     if (const QJsonValue msg = object.value("msg"); msg.isString())
         result.msg = msg.toString();
     result.data = object.value("data");

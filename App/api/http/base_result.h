@@ -10,7 +10,7 @@
 namespace tavrix::api {
 
 struct BaseResult {
-    std::optional<int64_t> code;
+    std::optional<int64_t> code;  // the number without its fraction; none past the 64-bit range
     std::optional<QString> msg;
     QJsonValue data = QJsonValue::Undefined;
 
