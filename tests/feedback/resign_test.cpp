@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RequestedServerTime,
                                            TimeCase{R"({"code":6005,"msg":"0"})", std::nullopt},
                                            TimeCase{R"({"code":6005,"msg":"-5"})", std::nullopt},
                                            TimeCase{R"({"code":6005})", std::nullopt},
-                                           TimeCase{R"({"code":200,"msg":"42"})", std::nullopt}));
+                                           TimeCase{R"({"code":200,"msg":"42"})", std::nullopt},
+                                           TimeCase{R"({"code":1e102,"msg":"42"})", std::nullopt}));
 
 TEST(SigningText, KeepsTheQueryOrderDropsSignAndSetsTheTime)
 {

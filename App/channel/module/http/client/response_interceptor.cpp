@@ -8,13 +8,16 @@
 
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace tavrix::http {
 
 std::optional<int64_t> ResponseInterceptor::requestedServerTime(const HttpResponse& response)
 {
     const QJsonObject body = response.data.toObject();
     const QJsonValue code = body.value("code");
-    if (!code.isDouble() || int64_t(code.toDouble()) != kResignCode)
+    // Compared as a number: converting a code past the 64-bit range would be undefined.
+    if (!code.isDouble() || std::trunc(code.toDouble()) != double(kResignCode))
         return std::nullopt;
     const QJsonValue msg = body.value("msg");
     bool ok = false;
