@@ -196,28 +196,80 @@ TEST_F(X11EndToEnd, WheelAndZoomArriveAsWheelButtonsWherePointed)
 // What a two-finger scroll and a pinch send, counted on the server: four
 // scroll reports of 40 panel units (deltaY 200 each, 80 lines) and a pinch
 // whose fingers spread from 400 to 790 units apart, as the touch service
-// sends them.
-TEST_F(X11EndToEnd, ScrollAndPinchAreCalibratedToToolkitSteps)
+// sends them. Run on Xvfb and, where it can start, on Xorg with the dummy
+// driver (the server a desktop runs).
+class X11WheelCalibrationOnServer : public ::testing::TestWithParam<XTestServer::Kind> {
+protected:
+    void SetUp() override
+    {
+        m_previousDisplay = qgetenv("DISPLAY");
+        if (!m_server.start({GetParam()}))
+            GTEST_SKIP() << "this X server cannot start here";
+        if (GetParam() == XTestServer::Kind::DummyOrXvfb && !m_server.multiOutput())
+            GTEST_SKIP() << "Xorg with the dummy driver cannot run here";
+        qputenv("DISPLAY", m_server.display());
+        observer = XOpenDisplay(m_server.display().constData());
+        ASSERT_NE(observer, nullptr);
+        auto platform = platform::createX11Platform();
+        ASSERT_TRUE(platform);
+        platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
+        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+    }
+
+    void TearDown() override
+    {
+        plugin.reset();
+        if (observer)
+            XCloseDisplay(observer);
+        qputenv("DISPLAY", m_previousDisplay);
+    }
+
+    Display* observer = nullptr;
+    std::unique_ptr<tavrix::testing::PluginHarness> plugin;
+
+private:
+    XTestServer m_server;
+    QByteArray m_previousDisplay;
+};
+
+TEST_P(X11WheelCalibrationOnServer, ScrollAndPinchAreCalibratedToToolkitSteps)
 {
-    const Window w = openWindow(ButtonPressMask | ButtonReleaseMask);
-    pendingEvents();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+    const Window w = XCreateWindow(observer, DefaultRootWindow(observer), 0, 0, 600, 400, 0, CopyFromParent,
+                                   InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+    XMapRaised(observer, w);
+    XSync(observer, False);
     auto wheelPresses = [&](unsigned button, bool control) {
+        XSync(observer, False);
         int n = 0;
-        for (const XEvent& e : pendingEvents())
+        while (XPending(observer) > 0) {
+            XEvent e;
+            XNextEvent(observer, &e);
             n += e.type == ButtonPress && e.xbutton.button == button && bool(e.xbutton.state & ControlMask) == control;
+        }
         return n;
     };
+    wheelPresses(0, false);  // drops the map events
     for (int report = 0; report < 4; ++report)
-        call("scrollWheel",
-             EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"deltaX", 0.0}, {"deltaY", 200.0}}));
+        plugin->call("scrollWheel",
+                     EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"deltaX", 0.0}, {"deltaY", 200.0}}));
     EXPECT_EQ(wheelPresses(4, false), 26) << "80 lines, three per click";
 
     for (int spread = 460; spread <= 790; spread += 30)
-        call("simulateZoom",
-             EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"magnification", 0.002 * (spread - 400)}}));
+        plugin->call(
+            "simulateZoom",
+            EncodableValue(EncodableMap{{"x", 100.0}, {"y", 100.0}, {"magnification", 0.002 * (spread - 400)}}));
     EXPECT_EQ(wheelPresses(4, true), 6) << "magnification 0.78 reached: about one step per 0.1";
     XDestroyWindow(observer, w);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, X11WheelCalibrationOnServer,
+                         ::testing::Values(XTestServer::Kind::XvfbOnly, XTestServer::Kind::DummyOrXvfb),
+                         [](const auto& info) {
+                             return info.param == XTestServer::Kind::XvfbOnly ? "Xvfb" : "XorgDummy";
+                         });
 
 TEST_F(X11EndToEnd, RightClickUsesButtonThree)
 {
