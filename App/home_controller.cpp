@@ -248,6 +248,11 @@ void HomeController::switchPage(SettingsPageType page)
             Log::e(QStringLiteral("❌ 刷新显示设置失败: ") + QString::fromUtf8(e.what()));
         }
     }
+    // Access can be granted or withdrawn while the program runs: every page
+    // switch asks again.
+    startDetached(
+        lifetime().watch(), [this] { return checkAccessibilityPermission(); },
+        QStringLiteral("❌ 检查辅助功能权限失败: "));
     emit notify();
 }
 

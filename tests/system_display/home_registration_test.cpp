@@ -53,4 +53,30 @@ TEST(HomeRegistration, TheSystemDisplayControllerIsPermanentAndFoundByTheTouchSe
     rig.settle();
 }
 
+TEST(HomeRegistration, EveryPageSwitchAsksForTheInputPermissionAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Sp::setStoreFile(dir.filePath("preferences.json"));
+    TouchRig rig;
+    ControllerRegistry registry;
+    registry.setCurrentRoute(QStringLiteral("/home"));
+    display_tool::DisplayServices services(QStringLiteral("/nonexistent/lib.so"),
+                                           QStringLiteral("/nonexistent/lib.so"));
+    FfiApi ffi(rig.clock, services, QStringLiteral("/nonexistent/TAVRIX"));
+    auto& home = registry.put(std::make_unique<HomeController>(registry, rig.clock, ffi), false);
+    rig.settle();
+    const size_t asked = rig.plugin.named("checkAccessibilityPermission").size();
+    ASSERT_GE(asked, 1u) << "asked at start";
+
+    rig.plugin.answerValue("checkAccessibilityPermission", false);
+    home.switchPage(SettingsPageType::other);
+    rig.settle();
+    EXPECT_GT(rig.plugin.named("checkAccessibilityPermission").size(), asked);
+    EXPECT_FALSE(home.hasAccessibilityPermission()) << "the latest answer is kept";
+
+    registry.clear();
+    rig.settle();
+}
+
 }  // namespace
