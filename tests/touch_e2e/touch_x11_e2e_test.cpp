@@ -1,12 +1,18 @@
-// End to end on a real X server: the unmodified TAVRIX (X11 backend) reads
-// the simulated monitor through the hidapi stand-in; a tap, a drag and a
-// two-finger scroll played by the simulator must show up as pointer position,
-// button and wheel events on that server. Real time is unavoidable here:
-// every wait is a bounded poll for the expected outcome.
+// End to end on a real X server, driven like a user: the unmodified TAVRIX
+// (X11 backend, its real window on the server) reads the simulated monitor
+// through the hidapi stand-in. Gestures played by the simulator must show up
+// as pointer, button and wheel events on the server; clicks and drags made
+// with XTest on the window must reach the monitor as its settings; an unplug
+// and replug reconnects; a second launch hands over to the first. Real time
+// is unavoidable here: every wait is a bounded poll for the expected outcome.
 
 #include "tests/support/x_test_server.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
@@ -18,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -160,19 +169,35 @@ protected:
         ASSERT_EQ(simulatorCommand({"plug"}), 0);
     }
 
-    void startTavrix()
+    QProcessEnvironment tavrixEnvironment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromLatin1(server.display()));
         env.insert("TAVRIX_PLATFORM", "x11");
-        env.insert("QT_QPA_PLATFORM", "offscreen");  // the window stays off the X server under test
+        // The real window on the server under test, drawn without a GPU.
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_QUICK_BACKEND", "software");
         env.insert("LD_LIBRARY_PATH", MONITOR_SIM_LIB_DIR);
         env.insert("TAVRIX_MONITOR_SIM", socketPath());
         env.insert("HOME", dir.filePath("home"));
         env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+        env.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
+        env.insert("XDG_STATE_HOME", dir.filePath("home/.local/state"));
+        env.insert("XDG_CACHE_HOME", dir.filePath("home/.cache"));
+        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+        env.insert("LANG", "en_US.UTF-8");
+        env.insert("LANGUAGE", "en_US");
         // stdbuf preloads a library; a sanitizer build must accept that.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-        tavrix.setProcessEnvironment(env);
+        return env;
+    }
+
+    void startTavrix()
+    {
+        QDir().mkpath(dir.filePath("run"));
+        QFile::setPermissions(dir.filePath("run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        tavrix.setProcessEnvironment(tavrixEnvironment());
         tavrix.setProcessChannelMode(QProcess::MergedChannels);
         tavrix.start("stdbuf", {"-oL", "-eL", TAVRIX_BINARY});
         ASSERT_TRUE(tavrix.waitForStarted(10000));
@@ -182,6 +207,120 @@ protected:
         // The display list is read before connecting; give the change
         // monitoring a moment to settle before the gestures start.
         waitForOutput("显示器轮询策略已启动", 10000);
+    }
+
+    // TAVRIX's top-level window on the server; 0 when it did not show.
+    Window tavrixWindow()
+    {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            XQueryTree(observer, DefaultRootWindow(observer), &root, &parent, &children, &count);
+            Window found = 0;
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(observer, children[i], &name) && name && QByteArray(name).toUpper().contains("TAVRIX")
+                    && XGetWindowAttributes(observer, children[i], &attributes) && attributes.map_state == IsViewable)
+                    found = children[i];
+                if (name)
+                    XFree(name);
+            }
+            if (children)
+                XFree(children);
+            if (found)
+                return found;
+            QThread::msleep(50);
+        }
+        return 0;
+    }
+
+    // A point of the 1200 x 800 design canvas, on the screen, through the
+    // window's place and the canvas's scale.
+    QPoint onWindow(Window window, double designX, double designY)
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(observer, window, &attributes);
+        int rootX = 0, rootY = 0;
+        Window child;
+        XTranslateCoordinates(observer, window, DefaultRootWindow(observer), 0, 0, &rootX, &rootY, &child);
+        const double scale = std::min(attributes.width / 1200.0, attributes.height / 800.0);
+        return QPoint(rootX + int(std::lround(designX * scale)), rootY + int(std::lround(designY * scale)));
+    }
+
+    // The user's mouse: XTest moves the real pointer and presses its button.
+    void mouseTo(const QPoint& p)
+    {
+        XTestFakeMotionEvent(observer, -1, p.x(), p.y(), CurrentTime);
+        XSync(observer, False);
+    }
+    void mouseButton(bool press)
+    {
+        XTestFakeButtonEvent(observer, 1, press ? True : False, CurrentTime);
+        XSync(observer, False);
+    }
+    void mouseClick(const QPoint& p)
+    {
+        mouseTo(p);
+        mouseButton(true);
+        mouseButton(false);
+    }
+
+    // One value of the monitor's OSD settings, as the simulator holds it.
+    int osdValue(const char* key)
+    {
+        QProcess client;
+        client.start(MONITOR_SIM_BINARY, {"--socket", socketPath(), "osd"});
+        client.waitForFinished(10000);
+        return QJsonDocument::fromJson(client.readAllStandardOutput()).object().value(key).toInt(-1);
+    }
+
+    // Whether the pixel at a design point of the window shows the accent blue
+    // (tiles and controls in their enabled, selected state), polled.
+    bool waitForAccent(Window window, double designX, double designY)
+    {
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            const QPoint p = onWindow(window, designX, designY);
+            XImage* image = XGetImage(observer, DefaultRootWindow(observer), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+            if (image) {
+                const unsigned long pixel = XGetPixel(image, 0, 0);
+                XDestroyImage(image);
+                const int red = int((pixel >> 16) & 0xff), blue = int(pixel & 0xff);
+                if (blue > 200 && red < 120)
+                    return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    // Whether a line reached TAVRIX's file log (written by a worker: polled).
+    bool waitForLogLine(const QByteArray& line)
+    {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            QDirIterator logs(dir.filePath("home"), {"log_*.log"}, QDir::Files, QDirIterator::Subdirectories);
+            while (logs.hasNext()) {
+                QFile file(logs.next());
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(line))
+                    return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    bool waitForOsd(const char* key, int value)
+    {
+        QDeadlineTimer deadline(10000);
+        while (osdValue(key) != value) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
     }
 
     bool waitForOutput(const QByteArray& needle, int timeoutMs)
@@ -277,6 +416,67 @@ TEST_F(TouchEndToEnd, TapDragAndTwoFingerScrollReachTheXServer)
     EXPECT_EQ(count(watcher.buttons, true, 1), 0) << "no left button";
     for (const auto& e : watcher.buttons)
         EXPECT_NEAR(e.x, screenOf(2048, 0).x(), 1);
+}
+
+// The scene tiles and the brightness slider, clicked and dragged on the real
+// window, reach the monitor.
+TEST_F(TouchEndToEnd, ClicksOnTheWindowChangeTheMonitorsSettings)
+{
+    const Window window = tavrixWindow();
+    ASSERT_NE(window, 0u) << "TAVRIX's window did not show:\n" << recentOutput();
+    mouseClick(onWindow(window, 120, 173));  // "Monitor settings" in the navigation
+    ASSERT_TRUE(waitForOsd("brightness", 50));
+    // The page shows the monitor's own state once it has read it: the
+    // selected scene tile turns from grey to the accent, as the user sees.
+    ASSERT_TRUE(waitForAccent(window, 310, 152)) << "the monitor page did not show the monitor's state";
+
+    // Drag the brightness thumb from 50 % to the right end of its track.
+    mouseTo(onWindow(window, 528, 296));
+    mouseButton(true);
+    for (int x = 540; x <= 660; x += 10)
+        mouseTo(onWindow(window, x, 296));
+    mouseButton(false);
+    EXPECT_TRUE(waitForOsd("brightness", 100)) << "brightness " << osdValue("brightness") << "\n" << recentOutput();
+
+    mouseClick(onWindow(window, 749, 201));  // the "Movie" scene tile
+    EXPECT_TRUE(waitForOsd("sceneMode", 3)) << "scene " << osdValue("sceneMode") << "\n" << recentOutput();
+}
+
+// Unplugging the monitor and plugging it back reconnects touch and the OSD.
+TEST_F(TouchEndToEnd, UnplugAndReplugReconnectsTouchAndTheOsd)
+{
+    if (!server.multiOutput())
+        GTEST_SKIP() << "one screen only (Xvfb): the monitor's display cannot be identified";
+    const int connections = tavrixOutput.count("HID设备连接成功");
+    ASSERT_EQ(simulatorCommand({"unplug"}), 0);
+    ASSERT_TRUE(waitForOutput("HID设备已断开连接", 10000)) << recentOutput();
+    ASSERT_EQ(simulatorCommand({"plug"}), 0);
+    QDeadlineTimer deadline(30000);
+    while (tavrixOutput.count("HID设备连接成功") <= connections && !deadline.hasExpired())
+        waitForOutput("HID设备连接成功\n\n", 200);
+    ASSERT_GT(tavrixOutput.count("HID设备连接成功"), connections) << recentOutput();
+
+    EventWatcher watcher(observer);
+    play("tap.txt");
+    EXPECT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, false, 1) >= 1; }, 10000))
+        << "a tap after the replug clicks again\n"
+        << recentOutput();
+    ASSERT_EQ(simulatorCommand({"unplug"}), 0);  // the OSD side closed its handle too
+    ASSERT_TRUE(waitForOutput("HID设备已断开连接", 10000));
+}
+
+// Starting TAVRIX a second time brings the running copy forward and ends at once.
+TEST_F(TouchEndToEnd, ASecondLaunchEndsAtOnceAndAsksTheFirstToShow)
+{
+    QProcess second;
+    second.setProcessEnvironment(tavrixEnvironment());
+    second.start(TAVRIX_BINARY, {});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QByteArray said = second.readAllStandardOutput() + second.readAllStandardError();
+    EXPECT_TRUE(said.contains("already running")) << said.toStdString();
+    EXPECT_TRUE(waitForLogLine("另一个副本请求显示窗口"));
+    EXPECT_EQ(tavrix.state(), QProcess::Running);
 }
 
 }  // namespace
