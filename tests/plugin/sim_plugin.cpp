@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 struct SimPlugin::Capture {
     input_relay::ScopedPluginLogCapture scope;
@@ -53,4 +53,4 @@ void SimPlugin::runDelayed()
     harness_->deliver();
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 class SimPlugin {
 public:
@@ -61,4 +61,4 @@ inline engine::EncodableValue map(std::initializer_list<engine::EncodableMap::En
     return engine::EncodableValue(engine::EncodableMap(entries));
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

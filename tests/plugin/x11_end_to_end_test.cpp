@@ -45,7 +45,7 @@ protected:
         auto platform = platform::createX11Platform();
         ASSERT_TRUE(platform);
         platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
-        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+        plugin = std::make_unique<tavrix::test::PluginHarness>(std::move(platform));
     }
 
     void TearDown() override
@@ -106,7 +106,7 @@ protected:
     }
 
     Display* observer = nullptr;
-    std::unique_ptr<tavrix::testing::PluginHarness> plugin;
+    std::unique_ptr<tavrix::test::PluginHarness> plugin;
 };
 
 EncodableValue point(double x, double y)
@@ -295,7 +295,7 @@ protected:
         auto sleeper = std::make_unique<platform::sim::SimSleeper>();
         sleeper_ = sleeper.get();
         platform->sleeper = std::move(sleeper);
-        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+        plugin = std::make_unique<tavrix::test::PluginHarness>(std::move(platform));
     }
 
     // The keys that reached the focused window as (press?, keysym) pairs.
