@@ -10,7 +10,7 @@
 
 #include <vector>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 using tavrix::fuzz::require;
 
 namespace {

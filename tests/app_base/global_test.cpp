@@ -7,7 +7,7 @@
 namespace tavrix {
 namespace {
 
-class GlobalApiTest : public testing::TempStoreTest {
+class GlobalApiTest : public test::TempStoreTest {
 protected:
     void TearDown() override
     {

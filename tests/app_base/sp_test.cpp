@@ -15,7 +15,7 @@
 namespace tavrix {
 namespace {
 
-using testing::TempStoreTest;
+using test::TempStoreTest;
 
 QByteArray readAll(const QString& path)
 {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 class TempStoreTest : public ::testing::Test {
 protected:
@@ -26,4 +26,4 @@ protected:
     VirtualScheduler clock;
 };
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-namespace tavrix::engine::test {
+namespace tavrix::test {
 
-inline std::string hex(const ByteBuffer& bytes)
+inline std::string hex(const engine::ByteBuffer& bytes)
 {
     std::string out;
     char part[4];
@@ -21,9 +21,9 @@ inline std::string hex(const ByteBuffer& bytes)
     return out;
 }
 
-inline ByteBuffer bytesFromHex(const std::string& text)
+inline engine::ByteBuffer bytesFromHex(const std::string& text)
 {
-    ByteBuffer out;
+    engine::ByteBuffer out;
     std::istringstream in(text);
     std::string part;
     while (in >> part)
@@ -31,4 +31,4 @@ inline ByteBuffer bytesFromHex(const std::string& text)
     return out;
 }
 
-}  // namespace tavrix::engine::test
+}  // namespace tavrix::test

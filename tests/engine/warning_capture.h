@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tavrix::engine::test {
+namespace tavrix::test {
 
 class WarningCapture {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<std::string> m_warnings;
 };
 
-}  // namespace tavrix::engine::test
+}  // namespace tavrix::test

@@ -232,7 +232,7 @@ TEST_F(FeedBackControllerTest, ExceptionsBecomeToastsByTheirText)
 }
 
 namespace {
-using FeedBackEndToEnd = tavrix::testing::HttpRig;
+using FeedBackEndToEnd = tavrix::test::HttpRig;
 }
 
 TEST_F(FeedBackEndToEnd, EmptyContactIsSentAsJsonNull)

@@ -28,7 +28,7 @@ FeedBackReq sampleRequest()
     return FeedBackReq{"The touch stops after sleep", "1.0.0", std::nullopt, "6.1.0-18-amd64"};
 }
 
-using FeedbackHttp = tavrix::testing::HttpRig;
+using FeedbackHttp = tavrix::test::HttpRig;
 
 }  // namespace
 

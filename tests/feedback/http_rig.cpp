@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 TestKeyPair& HttpRig::serviceKeys()
 {
@@ -75,4 +75,4 @@ void HttpRig::expectWaitThenAdvance(qsizetype requests, int64_t ms)
     clock.advance(1);
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 class HttpRig : public ::testing::Test {
 protected:
@@ -52,4 +52,4 @@ protected:
     static TestKeyPair& serviceKeys();
 };
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

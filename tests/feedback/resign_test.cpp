@@ -19,7 +19,7 @@ using tavrix::feedbackservice::Answer;
 
 namespace {
 
-using Resign = tavrix::testing::HttpRig;
+using Resign = tavrix::test::HttpRig;
 
 FeedBackReq sampleRequest()
 {
@@ -87,7 +87,7 @@ TEST(CodeEncrypt, UnusableKeysAreClearErrors)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("-----BEGIN PUBLIC KEY-----\nnot base64\n-----END PUBLIC KEY-----\n");
     file.close();
-    const QString ed25519 = tavrix::testing::TestKeyPair::ed25519().writePublicPem(dir.filePath("ed.pem"));
+    const QString ed25519 = tavrix::test::TestKeyPair::ed25519().writePublicPem(dir.filePath("ed.pem"));
     for (const QString& path : {dir.filePath("missing"), notPem, ed25519}) {
         CodeEncrypt::setPublicKeyPath(path);
         try {

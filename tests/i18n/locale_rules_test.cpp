@@ -107,7 +107,7 @@ TEST(SupportedLocalesTest, CatalogChainEndsInEnglish)
     EXPECT_EQ(SupportedLocales::catalogChain("en"), (Chain{"en"}));
 }
 
-class CurrentLangTest : public testing::TempStoreTest {
+class CurrentLangTest : public test::TempStoreTest {
 protected:
     LocaleTag currentLang(const LocaleTag& platform) { return QCoro::waitFor(CommonUtils::getCurrentLang(platform)); }
 };

@@ -50,7 +50,7 @@ struct FakeHost {
     std::vector<std::string> languages;
 };
 
-class ThemeControllerTest : public testing::TempStoreTest {
+class ThemeControllerTest : public test::TempStoreTest {
 protected:
     void SetUp() override
     {

@@ -54,7 +54,7 @@ protected:
         auto platform = platform::createX11Platform();
         ASSERT_TRUE(platform);
         platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
-        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+        plugin = std::make_unique<tavrix::test::PluginHarness>(std::move(platform));
     }
 
     EncodableValue call(const std::string& method, const EncodableValue& arguments = {})
@@ -122,7 +122,7 @@ protected:
 
     Display* observer = nullptr;
     int device = 0;
-    std::unique_ptr<tavrix::testing::PluginHarness> plugin;
+    std::unique_ptr<tavrix::test::PluginHarness> plugin;
 };
 
 EncodableValue displayArgument(const EncodableValue& id)

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <dlfcn.h>
 #include <sstream>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 
 namespace {
 
@@ -137,37 +137,37 @@ Bytes hexBytes(const char* text)
 
 class Daemon {
 public:
-    Daemon(QString socket, QString state) : socket_(std::move(socket)), state_(std::move(state)) { }
+    Daemon(QString socket, QString state) : m_socket(std::move(socket)), m_state(std::move(state)) { }
     ~Daemon() { stop(); }
 
     // Starts the daemon and waits for its "serving" line.
     bool start()
     {
-        proc_.start(MONITOR_SIM_BINARY, {"serve", "--socket", socket_, "--state", state_});
-        while (proc_.waitForReadyRead(kWaitMs))
-            if (proc_.canReadLine() && proc_.readLine().contains("serving on"))
+        m_proc.start(MONITOR_SIM_BINARY, {"serve", "--socket", m_socket, "--state", m_state});
+        while (m_proc.waitForReadyRead(kWaitMs))
+            if (m_proc.canReadLine() && m_proc.readLine().contains("serving on"))
                 return true;
         return false;
     }
     // Stops it with SIGTERM; true when it exited by itself with code 0.
     bool stop()
     {
-        if (proc_.state() == QProcess::NotRunning)
+        if (m_proc.state() == QProcess::NotRunning)
             return true;
-        proc_.terminate();
-        if (proc_.waitForFinished(kWaitMs))
-            return proc_.exitStatus() == QProcess::NormalExit && proc_.exitCode() == 0;
-        proc_.kill();
-        proc_.waitForFinished();
+        m_proc.terminate();
+        if (m_proc.waitForFinished(kWaitMs))
+            return m_proc.exitStatus() == QProcess::NormalExit && m_proc.exitCode() == 0;
+        m_proc.kill();
+        m_proc.waitForFinished();
         return false;
     }
-    bool running() const { return proc_.state() == QProcess::Running; }
-    QString log() { return QString::fromUtf8(proc_.readAllStandardError()); }
+    bool running() const { return m_proc.state() == QProcess::Running; }
+    QString log() { return QString::fromUtf8(m_proc.readAllStandardError()); }
 
 private:
-    QString socket_;
-    QString state_;
-    QProcess proc_;
+    QString m_socket;
+    QString m_state;
+    QProcess m_proc;
 };
 
 class MonitorSimEndToEnd : public ::testing::Test {

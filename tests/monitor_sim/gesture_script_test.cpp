@@ -11,7 +11,7 @@
 #include <functional>
 #include <map>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 using namespace std::chrono_literals;
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 
 namespace {
 

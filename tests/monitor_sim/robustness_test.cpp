@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 
 namespace {
 
@@ -114,10 +114,10 @@ TEST(Robustness, ASocketServedByAnotherUserIsRefused)
 {
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    EXPECT_EQ(monitorsim::checkPeerOwner(fds[0], ::geteuid()), "");
-    const std::string refused = monitorsim::checkPeerOwner(fds[0], ::geteuid() + 1);
+    EXPECT_EQ(tavrix::monitorsim::checkPeerOwner(fds[0], ::geteuid()), "");
+    const std::string refused = tavrix::monitorsim::checkPeerOwner(fds[0], ::geteuid() + 1);
     EXPECT_NE(refused.find("refused"), std::string::npos) << refused;
     ::close(fds[0]);
     ::close(fds[1]);
-    EXPECT_NE(monitorsim::checkPeerOwner(-1, ::geteuid()), "") << "an unusable socket is refused too";
+    EXPECT_NE(tavrix::monitorsim::checkPeerOwner(-1, ::geteuid()), "") << "an unusable socket is refused too";
 }

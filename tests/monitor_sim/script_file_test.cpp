@@ -14,7 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 using namespace std::chrono_literals;
 
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavrix;
-using namespace tavrix::testing;
+using namespace tavrix::test;
 using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;

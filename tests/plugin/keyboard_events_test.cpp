@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavrix;
-using namespace tavrix::testing;
+using namespace tavrix::test;
 using engine::EncodableList;
 using engine::EncodableValue;
 using platform::EventField;

@@ -9,7 +9,7 @@
 #include <limits>
 
 using namespace tavrix;
-using namespace tavrix::testing;
+using namespace tavrix::test;
 using engine::EncodableMap;
 using engine::EncodableValue;
 using platform::EventField;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 PluginHarness::PluginHarness(std::unique_ptr<platform::Platform> platform,
                              input_relay::DisplayOperations::DelayedRun delayedRun)
@@ -36,4 +36,4 @@ engine::MethodResult PluginHarness::call(const std::string& method, const engine
     return result.value_or(engine::MethodResult::error("NO_REPLY"));
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 class PluginHarness {
 public:
@@ -35,4 +35,4 @@ private:
     std::vector<engine::MethodCall> m_callbacks;
 };
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

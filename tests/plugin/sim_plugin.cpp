@@ -5,52 +5,52 @@
 
 #include <gtest/gtest.h>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 struct SimPlugin::Capture {
     input_relay::ScopedPluginLogCapture scope;
     explicit Capture(QStringList& logs) : scope([&logs](const QString& line) { logs.append(line); }) { }
 };
 
-SimPlugin::SimPlugin() : capture_(std::make_unique<Capture>(logs_))
+SimPlugin::SimPlugin() : m_capture(std::make_unique<Capture>(m_logs))
 {
     auto platform = platform::createSimPlatform();
-    platform_ = platform.get();
-    events_ = dynamic_cast<platform::sim::SimEventPoster*>(platform->events.get());
-    sleeper_ = dynamic_cast<platform::sim::SimSleeper*>(platform->sleeper.get());
-    processes_ = dynamic_cast<platform::sim::SimProcessRunner*>(platform->processes.get());
-    workspace_ = dynamic_cast<platform::sim::SimWorkspace*>(platform->workspace.get());
-    EXPECT_TRUE(events_ && sleeper_ && processes_ && workspace_);
-    harness_ = std::make_unique<PluginHarness>(
-        std::move(platform), [this](int, std::function<void()> fn) { delayed_.push_back(std::move(fn)); });
+    m_platform = platform.get();
+    m_events = dynamic_cast<platform::sim::SimEventPoster*>(platform->events.get());
+    m_sleeper = dynamic_cast<platform::sim::SimSleeper*>(platform->sleeper.get());
+    m_processes = dynamic_cast<platform::sim::SimProcessRunner*>(platform->processes.get());
+    m_workspace = dynamic_cast<platform::sim::SimWorkspace*>(platform->workspace.get());
+    EXPECT_TRUE(m_events && m_sleeper && m_processes && m_workspace);
+    m_harness = std::make_unique<PluginHarness>(
+        std::move(platform), [this](int, std::function<void()> fn) { m_delayed.push_back(std::move(fn)); });
 }
 
 SimPlugin::~SimPlugin()
 {
-    harness_.reset();  // the plugin goes before the log capture
+    m_harness.reset();  // the plugin goes before the log capture
 }
 
 engine::MethodResult SimPlugin::call(const std::string& method, const engine::EncodableValue& arguments)
 {
-    return harness_->call(method, arguments);
+    return m_harness->call(method, arguments);
 }
 
 void SimPlugin::clear()
 {
-    events_->clear();
-    sleeper_->clearPauses();
-    logs_.clear();
+    m_events->clear();
+    m_sleeper->clearPauses();
+    m_logs.clear();
 }
 
 void SimPlugin::runDelayed()
 {
     // Delayed work may schedule more (a notification is built, then sent).
-    while (!delayed_.empty()) {
-        auto work = std::exchange(delayed_, {});
+    while (!m_delayed.empty()) {
+        auto work = std::exchange(m_delayed, {});
         for (auto& fn : work)
             fn();
     }
-    harness_->deliver();
+    m_harness->deliver();
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

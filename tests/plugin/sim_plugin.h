@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 class SimPlugin {
 public:
@@ -25,34 +25,34 @@ public:
     engine::MethodResult call(const std::string& method, const engine::EncodableValue& arguments = {});
 
     // The recorded events, pauses and log lines (since the last clear()).
-    const std::vector<platform::sim::RecordedEvent>& events() const { return events_->events(); }
-    const std::vector<double>& pauses() const { return sleeper_->pauses(); }
-    const QStringList& logs() const { return logs_; }
-    bool logged(const QString& line) const { return logs_.contains(line); }
+    const std::vector<platform::sim::RecordedEvent>& events() const { return m_events->events(); }
+    const std::vector<double>& pauses() const { return m_sleeper->pauses(); }
+    const QStringList& logs() const { return m_logs; }
+    bool logged(const QString& line) const { return m_logs.contains(line); }
     void clear();
 
-    platform::sim::SimEventPoster& poster() { return *events_; }
-    platform::sim::SimSleeper& sleeper() { return *sleeper_; }
-    platform::sim::SimProcessRunner& processes() { return *processes_; }
-    platform::sim::SimWorkspace& workspace() { return *workspace_; }
-    platform::Platform& platform() { return *platform_; }
+    platform::sim::SimEventPoster& poster() { return *m_events; }
+    platform::sim::SimSleeper& sleeper() { return *m_sleeper; }
+    platform::sim::SimProcessRunner& processes() { return *m_processes; }
+    platform::sim::SimWorkspace& workspace() { return *m_workspace; }
+    platform::Platform& platform() { return *m_platform; }
 
     // Calls made to the application side ("onDisplayConfigurationChanged").
-    const std::vector<engine::MethodCall>& callbacks() const { return harness_->callbacks(); }
+    const std::vector<engine::MethodCall>& callbacks() const { return m_harness->callbacks(); }
     // Runs the delayed work the plugin scheduled (notifications), until none is left.
     void runDelayed();
 
 private:
     struct Capture;
-    QStringList logs_;
-    std::unique_ptr<Capture> capture_;
-    std::unique_ptr<PluginHarness> harness_;
-    platform::Platform* platform_ = nullptr;
-    platform::sim::SimEventPoster* events_ = nullptr;
-    platform::sim::SimSleeper* sleeper_ = nullptr;
-    platform::sim::SimProcessRunner* processes_ = nullptr;
-    platform::sim::SimWorkspace* workspace_ = nullptr;
-    std::vector<std::function<void()>> delayed_;
+    QStringList m_logs;
+    std::unique_ptr<Capture> m_capture;
+    std::unique_ptr<PluginHarness> m_harness;
+    platform::Platform* m_platform = nullptr;
+    platform::sim::SimEventPoster* m_events = nullptr;
+    platform::sim::SimSleeper* m_sleeper = nullptr;
+    platform::sim::SimProcessRunner* m_processes = nullptr;
+    platform::sim::SimWorkspace* m_workspace = nullptr;
+    std::vector<std::function<void()>> m_delayed;
 };
 
 // Short map literal helper: map({{"x", 1.0}, {"y", 2.0}}).
@@ -61,4 +61,4 @@ inline engine::EncodableValue map(std::initializer_list<engine::EncodableMap::En
     return engine::EncodableValue(engine::EncodableMap(entries));
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

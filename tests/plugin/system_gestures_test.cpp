@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavrix;
-using namespace tavrix::testing;
+using namespace tavrix::test;
 using platform::ProcessResult;
 
 namespace {

@@ -45,7 +45,7 @@ protected:
         auto platform = platform::createX11Platform();
         ASSERT_TRUE(platform);
         platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
-        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+        plugin = std::make_unique<tavrix::test::PluginHarness>(std::move(platform));
     }
 
     void TearDown() override
@@ -106,7 +106,7 @@ protected:
     }
 
     Display* observer = nullptr;
-    std::unique_ptr<tavrix::testing::PluginHarness> plugin;
+    std::unique_ptr<tavrix::test::PluginHarness> plugin;
 };
 
 EncodableValue point(double x, double y)
@@ -344,10 +344,10 @@ protected:
         qunsetenv("XDG_CURRENT_DESKTOP");
         ASSERT_TRUE(platform);
         ASSERT_TRUE(platform->desktop);
-        auto sleeper = std::make_unique<platform::sim::SimSleeper>();
-        sleeper_ = sleeper.get();
-        platform->sleeper = std::move(sleeper);
-        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+        auto ownSleeper = std::make_unique<platform::sim::SimSleeper>();
+        sleeper = ownSleeper.get();
+        platform->sleeper = std::move(ownSleeper);
+        plugin = std::make_unique<tavrix::test::PluginHarness>(std::move(platform));
     }
 
     // The keys that reached the focused window as (press?, keysym) pairs.
@@ -380,7 +380,7 @@ protected:
             EncodableMap{{"startX", fromX}, {"startY", fromY}, {"endX", toX}, {"endY", toY}, {"duration", seconds}});
     }
 
-    platform::sim::SimSleeper* sleeper_ = nullptr;
+    platform::sim::SimSleeper* sleeper = nullptr;
 };
 
 TEST_P(X11DesktopGestures, ThreeFingerSwipesPressTheDesktopsChordsWithoutPausing)
@@ -389,7 +389,7 @@ TEST_P(X11DesktopGestures, ThreeFingerSwipesPressTheDesktopsChordsWithoutPausing
     EXPECT_EQ(keysAfter("simulateThreeFingerPan", segment(500, 300, 200, 300, 0.8)), chord(c.left));
     EXPECT_EQ(keysAfter("simulateThreeFingerPan", segment(200, 300, 500, 300, 0.8)), chord(c.right));
     EXPECT_EQ(keysAfter("simulateMissionControlAdvanced", EncodableValue()), chord(c.up));
-    EXPECT_TRUE(sleeper_->pauses().empty());
+    EXPECT_TRUE(sleeper->pauses().empty());
     // Escape still closes the overview.
     EXPECT_EQ(
         keysAfter("simulateKeyPress", EncodableValue(EncodableMap{{"keyCode", 53}, {"modifiers", EncodableList{}}})),
@@ -400,7 +400,7 @@ TEST_P(X11DesktopGestures, FourAndFiveFingerPansPostNothingAndReturnWithoutSleep
 {
     EXPECT_TRUE(keysAfter("simulateFourFingerPan", segment(500, 300, 650, 300, 0.5)).empty());
     EXPECT_TRUE(keysAfter("simulateFiveFingerPan", segment(500, 300, 500, 400, 0.5)).empty());
-    EXPECT_TRUE(sleeper_->pauses().empty()) << "the plugin's thread must not sleep through a pan it cannot make";
+    EXPECT_TRUE(sleeper->pauses().empty()) << "the plugin's thread must not sleep through a pan it cannot make";
     EXPECT_EQ(pointer().mask & (Button1Mask | Button2Mask | Button3Mask), 0u);
 }
 

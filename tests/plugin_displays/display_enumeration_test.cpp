@@ -13,7 +13,7 @@
 #include <limits>
 
 using namespace tavrix;
-using namespace tavrix::testing;
+using namespace tavrix::test;
 using engine::EncodableList;
 using engine::EncodableMap;
 using input_relay::normalizeRotation;

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavrix;
-using namespace tavrix::testing;
+using namespace tavrix::test;
 using engine::EncodableList;
 using engine::EncodableMap;
 using input_relay::changeLabels;

@@ -68,6 +68,58 @@ TEST(SimFixture, FromAFileAndRefusedWhenUnusable)
     }
 }
 
+TEST(SimReads, AnUnknownIdReadsAsZeroOrEmptyEverywhere)
+{
+    auto system = SimDisplaySystem::defaultLayout();
+    ASSERT_TRUE(system);
+    const DisplayId unknown = 77;
+    EXPECT_EQ(system->bounds(unknown), DisplayBounds{});
+    EXPECT_EQ(system->pixelsWide(unknown), 0);
+    EXPECT_EQ(system->pixelsHigh(unknown), 0);
+    EXPECT_EQ(system->vendorNumber(unknown), 0u);
+    EXPECT_EQ(system->modelNumber(unknown), 0u);
+    EXPECT_EQ(system->serialNumber(unknown), 0u);
+    EXPECT_EQ(system->rotation(unknown), 0.0);
+    EXPECT_FALSE(system->screen(unknown));
+    EXPECT_FALSE(system->allModes(unknown));
+    EXPECT_FALSE(system->currentMode(unknown));
+}
+
+TEST(SimReads, EachReadGivesItsOwnFieldOfTheDisplay)
+{
+    auto system = SimDisplaySystem::fromJson(R"({"displays": [
+        {"id": 1, "modes": [{"width": 800, "height": 600}]},
+        {"id": 5, "origin": [800, 0], "vendor": 11, "model": 22, "serial": 33, "rotation": 90,
+         "name": "Side", "backingScaleFactor": 2, "currentMode": 1,
+         "modes": [{"width": 640, "height": 480},
+                   {"width": 1000, "height": 500, "pixelWidth": 2000, "pixelHeight": 1000}]},
+        {"id": 6, "origin": [-100, 0], "screen": false, "modeList": false, "currentMode": -1,
+         "modes": [{"width": 100, "height": 100}]}]})");
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->bounds(5), (DisplayBounds{800, 0, 500, 1000}));  // turned a quarter
+    EXPECT_EQ(system->pixelsWide(5), 1000);
+    EXPECT_EQ(system->pixelsHigh(5), 2000);
+    EXPECT_EQ(system->vendorNumber(5), 11u);
+    EXPECT_EQ(system->modelNumber(5), 22u);
+    EXPECT_EQ(system->serialNumber(5), 33u);
+    EXPECT_EQ(system->rotation(5), 90.0);
+    const auto screen = system->screen(5);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->name, QStringLiteral("Side"));
+    EXPECT_EQ(screen->backingScaleFactor, 2.0);
+    const auto modes = system->allModes(5);
+    ASSERT_TRUE(modes);
+    ASSERT_EQ(modes->size(), 2u);
+    EXPECT_EQ(system->currentMode(5), modes->at(1));
+
+    // Known, but without a screen, a mode list or a current mode.
+    EXPECT_FALSE(system->screen(6));
+    EXPECT_FALSE(system->allModes(6));
+    EXPECT_FALSE(system->currentMode(6));
+    EXPECT_EQ(system->bounds(6), (DisplayBounds{-100, 0, 0, 0}));
+    EXPECT_EQ(system->pixelsWide(6), 0);
+}
+
 TEST(SimChanges, ModeAndArrangementChangesCallEveryRegistrationBeginFirst)
 {
     auto system = SimDisplaySystem::defaultLayout();
@@ -110,6 +162,25 @@ TEST(SimChanges, ModeAndArrangementChangesCallEveryRegistrationBeginFirst)
     // A mode the display does not offer is refused.
     DisplayMode foreign{999, 10, 10, 10, 10, 60, true};
     EXPECT_EQ(system->setMode(2, foreign), DisplayError::IllegalArgument);
+}
+
+TEST(SimChanges, ACallbackRemovingAnotherDuringAChangeDoesNotCutThatChangeShort)
+{
+    auto system = SimDisplaySystem::defaultLayout();
+    ReconfigurationToken first = 0, second = 0;
+    int secondCalls = 0;
+    ASSERT_EQ(system->registerReconfigurationCallback(
+                  [&](DisplayId, uint32_t) { system->removeReconfigurationCallback(second); }, &first),
+              DisplayError::NoError);
+    ASSERT_EQ(system->registerReconfigurationCallback([&](DisplayId, uint32_t) { ++secondCalls; }, &second),
+              DisplayError::NoError);
+    EXPECT_NE(first, second);
+
+    ASSERT_EQ(system->setRotation(2, 90), DisplayError::NoError);
+    EXPECT_EQ(secondCalls, 2) << "the begin flag and the change, though removed on the way";
+    EXPECT_EQ(system->registrationCount(), 1u);
+    ASSERT_EQ(system->setRotation(2, 0), DisplayError::NoError);
+    EXPECT_EQ(secondCalls, 2) << "gone for the next change";
 }
 
 TEST(SimChanges, CancelledConfigurationChangesNothing)

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 using engine::EncodableMap;
 using engine::EncodableValue;
@@ -123,4 +123,4 @@ const EncodableValue& at(const EncodableMap& map, const std::string& key)
     return *value;
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

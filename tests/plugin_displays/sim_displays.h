@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 // Two displays: main 1 (named, Retina-like scale 2 screen) and 2 without a
 // screen, with modes that exercise the selection rules.
@@ -64,4 +64,4 @@ int64_t asInt(const engine::EncodableValue& value);
 bool asBool(const engine::EncodableValue& value);
 const engine::EncodableValue& at(const engine::EncodableMap& map, const std::string& key);
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 TestKeyPair::TestKeyPair(EVP_PKEY* key) : m_key(key)
 {
@@ -77,4 +77,4 @@ QByteArray TestKeyPair::decryptPkcs1(const QByteArray& cipher) const
     return ok ? plain.left(qsizetype(length)) : QByteArray();
 }
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

@@ -10,7 +10,7 @@
 
 typedef struct evp_pkey_st EVP_PKEY;
 
-namespace tavrix::testing {
+namespace tavrix::test {
 
 class TestKeyPair {
 public:
@@ -31,4 +31,4 @@ private:
     EVP_PKEY* m_key;
 };
 
-}  // namespace tavrix::testing
+}  // namespace tavrix::test

@@ -85,7 +85,7 @@ protected:
     QStringList downloadedFiles() const { return QDir(dir.filePath("downloads")).entryList(QDir::Files); }
 
     QTemporaryDir dir;
-    tavrix::testing::TestKeyPair keys = tavrix::testing::TestKeyPair::ed25519();
+    tavrix::test::TestKeyPair keys = tavrix::test::TestKeyPair::ed25519();
     localhttp::LocalHttpServer server{[this](const Request& r) { return serve(r); }};
     QByteArray feed;
     QString fileName = "tavrix_1.2.0.deb";
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "does not match"},
         RefusedDownload{"SignatureByAnotherKey",
                         [](QByteArray& body, qint64&, QString& signature) {
-                            signature = tavrix::testing::TestKeyPair::ed25519().signBase64(body);
+                            signature = tavrix::test::TestKeyPair::ed25519().signBase64(body);
                         },
                         "does not match"},
         RefusedDownload{"Unsigned", [](QByteArray&, qint64&, QString& signature) { signature.clear(); }, "not signed"},

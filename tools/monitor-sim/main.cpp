@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace tavrix::platform::sim {
@@ -253,73 +254,28 @@ std::pair<int64_t, int64_t> SimDisplaySystem::orientedSize(const SimDisplay& dis
     return {w, h};
 }
 
-DisplayBounds SimDisplaySystem::bounds(DisplayId id)
+std::optional<DisplayRecord> SimDisplaySystem::record(DisplayId id)
 {
     const SimDisplay* d = find(id);
     if (!d)
-        return {};
-    const auto [w, h] = orientedSize(*d, false);
-    return {d->x, d->y, double(w), double(h)};
-}
-
-int64_t SimDisplaySystem::pixelsWide(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    return d ? orientedSize(*d, true).first : 0;
-}
-
-int64_t SimDisplaySystem::pixelsHigh(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    return d ? orientedSize(*d, true).second : 0;
-}
-
-uint32_t SimDisplaySystem::vendorNumber(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    return d ? d->vendor : 0;
-}
-
-uint32_t SimDisplaySystem::modelNumber(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    return d ? d->model : 0;
-}
-
-uint32_t SimDisplaySystem::serialNumber(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    return d ? d->serial : 0;
-}
-
-double SimDisplaySystem::rotation(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    return d ? d->rotation : 0;
-}
-
-std::optional<DisplaySystem::Screen> SimDisplaySystem::screen(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    if (!d || !d->hasScreen)
         return std::nullopt;
-    return Screen{d->name, d->backingScaleFactor};
-}
-
-std::optional<std::vector<DisplayMode>> SimDisplaySystem::allModes(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    if (!d || !d->hasModeList)
-        return std::nullopt;
-    return d->modes;
-}
-
-std::optional<DisplayMode> SimDisplaySystem::currentMode(DisplayId id)
-{
-    const SimDisplay* d = find(id);
-    if (!d || d->currentMode < 0)
-        return std::nullopt;
-    return d->modes[static_cast<size_t>(d->currentMode)];
+    const auto [width, height] = orientedSize(*d, false);
+    const auto [pixelsWide, pixelsHigh] = orientedSize(*d, true);
+    DisplayRecord record;
+    record.bounds = {d->x, d->y, double(width), double(height)};
+    record.pixelsWide = pixelsWide;
+    record.pixelsHigh = pixelsHigh;
+    record.vendorNumber = d->vendor;
+    record.modelNumber = d->model;
+    record.serialNumber = d->serial;
+    record.rotation = d->rotation;
+    if (d->hasScreen)
+        record.screen = Screen{d->name, d->backingScaleFactor};
+    if (d->hasModeList)
+        record.allModes = d->modes;
+    if (d->currentMode >= 0)
+        record.currentMode = d->modes[static_cast<size_t>(d->currentMode)];
+    return record;
 }
 
 int SimDisplaySystem::setMode(DisplayId id, const DisplayMode& mode)
@@ -338,7 +294,7 @@ int SimDisplaySystem::setMode(DisplayId id, const DisplayMode& mode)
     if (m_faults.setModeIgnored)
         return DisplayError::NoError;
     d->currentMode = index;
-    announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
+    m_callbacks.announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
     return DisplayError::NoError;
 }
 
@@ -352,7 +308,7 @@ int SimDisplaySystem::setRotation(DisplayId id, int degrees)
     if (d->rotation == degrees)
         return DisplayError::NoError;
     d->rotation = degrees;
-    announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
+    m_callbacks.announce({{id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged}});
     return DisplayError::NoError;
 }
 
@@ -396,7 +352,7 @@ void SimDisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::
     for (const auto& display : m_displays)
         if (auto it = flags.find(display.id); it != flags.end())
             changes.push_back({display.id, it->second | DisplayChange::DesktopShapeChanged});
-    announce(changes);
+    m_callbacks.announce(changes);
 }
 
 void SimDisplaySystem::moveOriginToMain()
@@ -420,7 +376,7 @@ void SimDisplaySystem::attachDisplay(SimDisplay display)
     if (m_mainId == 0)
         m_mainId = id;
     moveOriginToMain();
-    announce({{id, DisplayChange::Add | DisplayChange::Enabled | DisplayChange::DesktopShapeChanged}});
+    m_callbacks.announce({{id, DisplayChange::Add | DisplayChange::Enabled | DisplayChange::DesktopShapeChanged}});
 }
 
 bool SimDisplaySystem::detachDisplay(DisplayId id)
@@ -433,20 +389,8 @@ bool SimDisplaySystem::detachDisplay(DisplayId id)
     if (m_mainId == id)
         m_mainId = m_displays.empty() ? 0 : m_displays.front().id;
     moveOriginToMain();
-    announce({{id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged}});
+    m_callbacks.announce({{id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged}});
     return true;
-}
-
-void SimDisplaySystem::announce(const std::vector<std::pair<DisplayId, uint32_t>>& changes)
-{
-    // A copy: a callback may register or remove callbacks.
-    const auto callbacks = m_callbacks;
-    for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : callbacks)
-            callback(id, DisplayChange::BeginConfiguration);
-    for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : callbacks)
-            callback(id, flags);
 }
 
 int SimDisplaySystem::registerReconfigurationCallback(ReconfigurationCallback callback, ReconfigurationToken* token)
@@ -455,14 +399,13 @@ int SimDisplaySystem::registerReconfigurationCallback(ReconfigurationCallback ca
         return m_faults.registerError;
     if (!callback || !token)
         return DisplayError::IllegalArgument;
-    *token = m_nextToken++;
-    m_callbacks.emplace(*token, std::move(callback));
+    *token = m_callbacks.add(std::move(callback));
     return DisplayError::NoError;
 }
 
 void SimDisplaySystem::removeReconfigurationCallback(ReconfigurationToken token)
 {
-    m_callbacks.erase(token);
+    m_callbacks.remove(token);
 }
 
 }  // namespace tavrix::platform::sim

@@ -14,12 +14,11 @@
 // to them. The first display is main unless one says "main": true; origins
 // are shifted so that the main display sits at (0, 0).
 
-#include "input_relay/platform/display_system.h"
+#include "input_relay/platform/display_system_base.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,7 +53,7 @@ struct SimDisplayFaults {
     int registerError = DisplayError::NoError;
 };
 
-class SimDisplaySystem : public DisplaySystem {
+class SimDisplaySystem : public DisplaySystemBase {
 public:
     // nullptr with `error` set when the fixture is unusable.
     static std::unique_ptr<SimDisplaySystem> fromJson(const QByteArray& json, QString* error = nullptr);
@@ -64,16 +63,6 @@ public:
 
     std::optional<std::vector<DisplayId>> activeDisplays(uint32_t maxDisplays) override;
     DisplayId mainDisplay() override { return m_mainId; }
-    DisplayBounds bounds(DisplayId display) override;
-    int64_t pixelsWide(DisplayId display) override;
-    int64_t pixelsHigh(DisplayId display) override;
-    uint32_t vendorNumber(DisplayId display) override;
-    uint32_t modelNumber(DisplayId display) override;
-    uint32_t serialNumber(DisplayId display) override;
-    double rotation(DisplayId display) override;
-    std::optional<Screen> screen(DisplayId display) override;
-    std::optional<std::vector<DisplayMode>> allModes(DisplayId display) override;
-    std::optional<DisplayMode> currentMode(DisplayId display) override;
     int setMode(DisplayId display, const DisplayMode& mode) override;
     int setRotation(DisplayId display, int degrees) override;
     BeginConfigurationResult beginConfiguration() override;
@@ -95,15 +84,13 @@ private:
     std::vector<SimDisplay> m_displays;  // in the system's order
     DisplayId m_mainId = 0;
     SimDisplayFaults m_faults;
-    std::map<ReconfigurationToken, ReconfigurationCallback> m_callbacks;
-    ReconfigurationToken m_nextToken = 1;
+    ReconfigurationCallbacks m_callbacks;
     int m_beginCount = 0;
 
+    std::optional<DisplayRecord> record(DisplayId id) override;
     SimDisplay* find(DisplayId id);
     // Point size of the current mode, turned with the display.
     std::pair<int64_t, int64_t> orientedSize(const SimDisplay& display, bool pixels) const;
-    // Calls every callback: first the begin flag for each display, then its flags.
-    void announce(const std::vector<std::pair<DisplayId, uint32_t>>& changes);
     void moveOriginToMain();
 };
 

@@ -177,8 +177,7 @@ struct X11DisplaySystem::Impl {
     std::shared_ptr<const Layout> held;
     uint64_t layoutReads = 0;
 
-    std::map<ReconfigurationToken, ReconfigurationCallback> callbacks;
-    ReconfigurationToken nextToken = 1;
+    ReconfigurationCallbacks callbacks;
     std::unique_ptr<QSocketNotifier> notifier;
     bool eventCheckQueued = false;
     std::map<DisplayId, Placed> lastPlacement;
@@ -388,33 +387,6 @@ X11DisplaySystem::Point X11DisplaySystem::globalToRoot(Point global)
     return {global.x + main->x, global.y + main->y};
 }
 
-DisplayBounds X11DisplaySystem::bounds(DisplayId display)
-{
-    const auto snapshot = d->snapshot();
-    const Layout& layout = *snapshot;
-    const Output* output = layout.find(display);
-    const Output* main = layout.mainOutput();
-    if (!output || !main)
-        return {};
-    return {double(output->x - main->x), double(output->y - main->y), double(output->width), double(output->height)};
-}
-
-int64_t X11DisplaySystem::pixelsWide(DisplayId display)
-{
-    const auto snapshot = d->snapshot();
-    const Layout& layout = *snapshot;
-    const Output* output = layout.find(display);
-    return output ? output->width : 0;
-}
-
-int64_t X11DisplaySystem::pixelsHigh(DisplayId display)
-{
-    const auto snapshot = d->snapshot();
-    const Layout& layout = *snapshot;
-    const Output* output = layout.find(display);
-    return output ? output->height : 0;
-}
-
 std::optional<EdidInfo> X11DisplaySystem::edid(DisplayId display)
 {
     const auto snapshot = d->snapshot();
@@ -422,69 +394,37 @@ std::optional<EdidInfo> X11DisplaySystem::edid(DisplayId display)
     return output ? output->edid : std::nullopt;
 }
 
-uint32_t X11DisplaySystem::vendorNumber(DisplayId display)
-{
-    const auto info = edid(display);
-    return info ? info->vendorNumber : 0;
-}
-
-uint32_t X11DisplaySystem::modelNumber(DisplayId display)
-{
-    const auto info = edid(display);
-    return info ? info->productNumber : 0;
-}
-
-uint32_t X11DisplaySystem::serialNumber(DisplayId display)
-{
-    const auto info = edid(display);
-    return info ? info->serialNumber : 0;
-}
-
-double X11DisplaySystem::rotation(DisplayId display)
-{
-    const auto snapshot = d->snapshot();
-    const Layout& layout = *snapshot;
-    const Output* output = layout.find(display);
-    return output ? clockwiseDegrees(output->rotation) : 0;
-}
-
-std::optional<DisplaySystem::Screen> X11DisplaySystem::screen(DisplayId display)
+std::optional<DisplayRecord> X11DisplaySystem::record(DisplayId display)
 {
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;
     const Output* output = layout.find(display);
     if (!output)
         return std::nullopt;
+    DisplayRecord record;
+    if (const Output* main = layout.mainOutput())
+        record.bounds = {double(output->x - main->x), double(output->y - main->y), double(output->width),
+                         double(output->height)};
+    record.pixelsWide = output->width;
+    record.pixelsHigh = output->height;
+    const std::optional<EdidInfo>& edidInfo = output->edid;
+    if (edidInfo) {
+        record.vendorNumber = edidInfo->vendorNumber;
+        record.modelNumber = edidInfo->productNumber;
+        record.serialNumber = edidInfo->serialNumber;
+    }
+    record.rotation = clockwiseDegrees(output->rotation);
     // X has no per-screen scale: every output draws one pixel per point.
-    const auto& info = output->edid;
-    return Screen{info && !info->monitorName.isEmpty() ? info->monitorName : output->name, 1.0};
-}
-
-std::optional<std::vector<DisplayMode>> X11DisplaySystem::allModes(DisplayId display)
-{
-    const auto snapshot = d->snapshot();
-    const Layout& layout = *snapshot;
-    const Output* output = layout.find(display);
-    if (!output)
-        return std::nullopt;
+    const bool named = edidInfo && !edidInfo->monitorName.isEmpty();
+    record.screen = Screen{named ? edidInfo->monitorName : output->name, 1.0};
     std::vector<DisplayMode> modes;
     for (RRMode id : output->modes)
         if (const XRRModeInfo* info = layout.modeInfo(id))
             modes.push_back(modeFromInfo(*info));
-    return modes;
-}
-
-std::optional<DisplayMode> X11DisplaySystem::currentMode(DisplayId display)
-{
-    const auto snapshot = d->snapshot();
-    const Layout& layout = *snapshot;
-    const Output* output = layout.find(display);
-    if (!output)
-        return std::nullopt;
-    const XRRModeInfo* info = layout.modeInfo(output->mode);
-    if (!info)
-        return std::nullopt;
-    return modeFromInfo(*info);
+    record.allModes = std::move(modes);
+    if (const XRRModeInfo* info = layout.modeInfo(output->mode))
+        record.currentMode = modeFromInfo(*info);
+    return record;
 }
 
 int X11DisplaySystem::setMode(DisplayId display, const DisplayMode& mode)
@@ -685,14 +625,13 @@ int X11DisplaySystem::registerReconfigurationCallback(ReconfigurationCallback ca
         QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(),
                          [impl = d.get()] { impl->processEvents(); });
     }
-    *token = d->nextToken++;
-    d->callbacks.emplace(*token, std::move(callback));
+    *token = d->callbacks.add(std::move(callback));
     return DisplayError::NoError;
 }
 
 void X11DisplaySystem::removeReconfigurationCallback(ReconfigurationToken token)
 {
-    d->callbacks.erase(token);
+    d->callbacks.remove(token);
     if (d->callbacks.empty() && d->notifier) {
         d->notifier.reset();
         XRRSelectInput(d->display, d->root, 0);
@@ -767,13 +706,7 @@ void X11DisplaySystem::Impl::announceChanges()
     lastPlacement = now;
     lastMain = newMain;
 
-    const auto registered = callbacks;  // a callback may change the registrations
-    for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : registered)
-            callback(id, DisplayChange::BeginConfiguration);
-    for (const auto& [id, flags] : changes)
-        for (const auto& [token, callback] : registered)
-            callback(id, flags);
+    callbacks.announce(changes);
 }
 
 std::unique_ptr<DisplaySystem> createX11DisplaySystem()

@@ -8,7 +8,7 @@
 // one question's reads share it. X headers stay out of this header: their
 // macros clash with ordinary names.
 
-#include "input_relay/platform/display_system.h"
+#include "input_relay/platform/display_system_base.h"
 #include "input_relay/platform/x11/edid.h"
 
 #include <memory>
@@ -20,7 +20,7 @@ struct _XDisplay;
 
 namespace tavrix::platform {
 
-class X11DisplaySystem : public DisplaySystem {
+class X11DisplaySystem : public DisplaySystemBase {
 public:
     // Opens its own connection (XOpenDisplay(nullptr)); nullptr when there is
     // no display or it lacks RandR 1.3.
@@ -30,16 +30,6 @@ public:
     std::unique_ptr<SnapshotHold> holdSnapshot() override;
     std::optional<std::vector<DisplayId>> activeDisplays(uint32_t maxDisplays) override;
     DisplayId mainDisplay() override;
-    DisplayBounds bounds(DisplayId display) override;
-    int64_t pixelsWide(DisplayId display) override;
-    int64_t pixelsHigh(DisplayId display) override;
-    uint32_t vendorNumber(DisplayId display) override;
-    uint32_t modelNumber(DisplayId display) override;
-    uint32_t serialNumber(DisplayId display) override;
-    double rotation(DisplayId display) override;
-    std::optional<Screen> screen(DisplayId display) override;
-    std::optional<std::vector<DisplayMode>> allModes(DisplayId display) override;
-    std::optional<DisplayMode> currentMode(DisplayId display) override;
     int setMode(DisplayId display, const DisplayMode& mode) override;
     int setRotation(DisplayId display, int degrees) override;
     BeginConfigurationResult beginConfiguration() override;
@@ -68,6 +58,7 @@ public:
 
 private:
     explicit X11DisplaySystem(std::unique_ptr<Impl> impl);
+    std::optional<DisplayRecord> record(DisplayId display) override;
     std::unique_ptr<Impl> d;
 };
 

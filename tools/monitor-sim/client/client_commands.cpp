@@ -9,7 +9,7 @@
 #include <iostream>
 #include <thread>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
@@ -62,16 +62,16 @@ std::string ask(Connection& conn, const Bytes& request, std::string* text = null
 
 class ConnectionPlayer : public ScriptPlayer {
 public:
-    explicit ConnectionPlayer(Connection& conn) : conn_(conn), start_(std::chrono::steady_clock::now()) { }
-    std::string perform(const ScriptStep& step) override { return ask(conn_, stepFrame(step)); }
+    explicit ConnectionPlayer(Connection& conn) : m_conn(conn), m_start(std::chrono::steady_clock::now()) { }
+    std::string perform(const ScriptStep& step) override { return ask(m_conn, stepFrame(step)); }
     void waitUntil(std::chrono::milliseconds sinceStart) override
     {
-        std::this_thread::sleep_until(start_ + sinceStart);
+        std::this_thread::sleep_until(m_start + sinceStart);
     }
 
 private:
-    Connection& conn_;
-    std::chrono::steady_clock::time_point start_;
+    Connection& m_conn;
+    std::chrono::steady_clock::time_point m_start;
 };
 
 int fail(const std::string& message)
@@ -135,4 +135,4 @@ int runClientCommand(const std::string& socketPath, const std::vector<std::strin
     return kExitOk;
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

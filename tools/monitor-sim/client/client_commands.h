@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 // Exit codes of every monitor-sim command.
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
@@ -11,4 +11,4 @@ enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 // Runs one client command (`words` starts with its name) against the daemon.
 int runClientCommand(const std::string& socketPath, const std::vector<std::string>& words);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -7,24 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) { }
+    explicit FileDescriptor(int fd) : m_fd(fd) { }
     ~FileDescriptor()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
+    int get() const { return m_fd; }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 std::string sizeText(std::size_t bytes)
@@ -76,4 +76,4 @@ std::string readScriptFile(const std::string& path, std::string& text, std::chro
     }
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

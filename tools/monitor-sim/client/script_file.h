@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 // Far beyond any hand-written or generated gesture.
 inline constexpr std::size_t kMaxScriptSize = 1024 * 1024;
@@ -19,4 +19,4 @@ std::string readScriptFile(const std::string& path, std::string& text,
                            std::chrono::milliseconds idleTimeout = kScriptIdleTimeout,
                            std::size_t maxSize = kMaxScriptSize);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

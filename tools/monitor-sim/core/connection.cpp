@@ -8,7 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 std::string checkSocketPath(const std::string& path)
 {
@@ -41,12 +41,12 @@ bool Connection::open(const std::string& socketPath)
 {
     close();
     if (auto problem = checkSocketPath(socketPath); !problem.empty()) {
-        error_ = problem;
+        m_error = problem;
         return false;
     }
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) {
-        error_ = std::string("socket: ") + std::strerror(errno);
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0) {
+        m_error = std::string("socket: ") + std::strerror(errno);
         return false;
     }
     sockaddr_un addr{};
@@ -54,38 +54,38 @@ bool Connection::open(const std::string& socketPath)
     std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
     int rc;
     do {
-        rc = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+        rc = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-        error_ = "cannot reach the simulator at " + socketPath + ": " + std::strerror(errno);
+        m_error = "cannot reach the simulator at " + socketPath + ": " + std::strerror(errno);
         close();
         return false;
     }
-    if (auto problem = checkPeerOwner(fd_, ::geteuid()); !problem.empty()) {
-        error_ = problem;
+    if (auto problem = checkPeerOwner(m_fd, ::geteuid()); !problem.empty()) {
+        m_error = problem;
         close();
         return false;
     }
-    in_ = FrameBuffer(kMaxReplySize);
+    m_in = FrameBuffer(kMaxReplySize);
     return true;
 }
 
 void Connection::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 bool Connection::send(const Bytes& frame)
 {
     std::size_t sent = 0;
     while (sent < frame.size()) {
-        const auto n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        const auto n = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            error_ = std::string("lost the simulator: ") + std::strerror(errno);
+            m_error = std::string("lost the simulator: ") + std::strerror(errno);
             return false;
         }
         sent += static_cast<std::size_t>(n);
@@ -98,19 +98,19 @@ Connection::Read Connection::readFrame(Bytes& payload, int timeoutMs)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     while (true) {
-        switch (in_.next(payload)) {
+        switch (m_in.next(payload)) {
         case FrameBuffer::Status::Frame:
             return Read::Frame;
         case FrameBuffer::Status::TooLarge:
         case FrameBuffer::Status::Empty:
-            error_ = "the simulator sent a malformed message";
+            m_error = "the simulator sent a malformed message";
             close();
             return Read::Closed;
         case FrameBuffer::Status::NeedMore:
             break;
         }
-        if (fd_ < 0) {
-            error_ = "not connected to the simulator";
+        if (m_fd < 0) {
+            m_error = "not connected to the simulator";
             return Read::Closed;
         }
         int wait = -1;
@@ -118,30 +118,30 @@ Connection::Read Connection::readFrame(Bytes& payload, int timeoutMs)
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
         }
-        pollfd pfd{fd_, POLLIN, 0};
+        pollfd pfd{m_fd, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, wait);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
             return Read::Timeout;
         std::uint8_t chunk[16 * 1024];
-        const auto n = ::recv(fd_, chunk, sizeof chunk, 0);
+        const auto n = ::recv(m_fd, chunk, sizeof chunk, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0) {
-            error_ = "the simulator closed the connection";
+            m_error = "the simulator closed the connection";
             close();
             return Read::Closed;
         }
-        in_.append({chunk, static_cast<std::size_t>(n)});
+        m_in.append({chunk, static_cast<std::size_t>(n)});
     }
 }
 
 std::optional<Bytes> Connection::request(const Bytes& frame, int timeoutMs,
                                          const std::function<void(const Bytes&)>& onPushed)
 {
-    if (fd_ < 0) {
-        error_ = "not connected to the simulator";
+    if (m_fd < 0) {
+        m_error = "not connected to the simulator";
         return std::nullopt;
     }
     if (!send(frame))
@@ -150,7 +150,7 @@ std::optional<Bytes> Connection::request(const Bytes& frame, int timeoutMs,
     while (true) {
         switch (readFrame(payload, timeoutMs)) {
         case Read::Timeout:
-            error_ = "the simulator did not answer";
+            m_error = "the simulator did not answer";
             return std::nullopt;
         case Read::Closed:
             return std::nullopt;
@@ -165,4 +165,4 @@ std::optional<Bytes> Connection::request(const Bytes& frame, int timeoutMs,
     }
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 // Empty when the path fits a Unix socket address, else why not.
 std::string checkSocketPath(const std::string& path);
@@ -28,8 +28,8 @@ public:
     // listens or the daemon runs as another user.
     bool open(const std::string& socketPath);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
 
     bool send(const Bytes& frame);
 
@@ -43,12 +43,12 @@ public:
     std::optional<Bytes> request(const Bytes& frame, int timeoutMs,
                                  const std::function<void(const Bytes&)>& onPushed = {});
 
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return m_error; }
 
 private:
-    int fd_ = -1;
-    FrameBuffer in_{kMaxReplySize};
-    std::string error_;
+    int m_fd = -1;
+    FrameBuffer m_in{kMaxReplySize};
+    std::string m_error;
 };
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

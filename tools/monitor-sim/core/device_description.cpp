@@ -1,6 +1,6 @@
 #include "device_description.h"
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::optional<DeviceDescription> readDescription(FrameReader& r)
     return d;
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

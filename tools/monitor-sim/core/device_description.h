@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 struct DeviceDescription {
     std::string path;
@@ -36,4 +36,4 @@ const std::array<Interface, 2>& enumerationOrder();
 void writeDescription(FrameWriter& w, const DeviceDescription& d);
 std::optional<DeviceDescription> readDescription(FrameReader& r);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

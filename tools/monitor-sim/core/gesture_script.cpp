@@ -3,7 +3,7 @@
 #include <charconv>
 #include <sstream>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
@@ -147,4 +147,4 @@ std::string playScript(std::span<const ScriptStep> steps, ScriptPlayer& player)
     return {};
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

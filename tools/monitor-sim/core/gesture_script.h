@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 struct ScriptStep {
     enum class Kind { Plug, Unplug, Touch, Wait };
@@ -44,4 +44,4 @@ public:
 // Empty on success, else "line N: <error>" of the step that failed.
 std::string playScript(std::span<const ScriptStep> steps, ScriptPlayer& player);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <set>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 std::string osdToJson(const OsdState& state)
 {
@@ -26,7 +26,7 @@ namespace {
 // values are whole numbers.
 class FlatObjectReader {
 public:
-    explicit FlatObjectReader(std::string_view text) : text_(text) { }
+    explicit FlatObjectReader(std::string_view text) : m_text(text) { }
 
     template <typename OnMember>
     std::string read(OnMember onMember)
@@ -49,23 +49,23 @@ public:
                 return fail("expected ',' or '}'");
         }
         skipSpace();
-        if (pos_ != text_.size())
+        if (m_pos != m_text.size())
             return fail("unexpected text after the object");
         return {};
     }
 
 private:
-    std::string fail(const std::string& what) const { return what + " at offset " + std::to_string(pos_); }
+    std::string fail(const std::string& what) const { return what + " at offset " + std::to_string(m_pos); }
     void skipSpace()
     {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
-            ++pos_;
+        while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
+            ++m_pos;
     }
     bool consume(char c)
     {
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == c) {
-            ++pos_;
+        if (m_pos < m_text.size() && m_text[m_pos] == c) {
+            ++m_pos;
             return true;
         }
         return false;
@@ -74,10 +74,10 @@ private:
     {
         if (!consume('"'))
             return false;
-        while (pos_ < text_.size() && text_[pos_] != '"') {
-            if (text_[pos_] == '\\' || static_cast<unsigned char>(text_[pos_]) < 0x20)
+        while (m_pos < m_text.size() && m_text[m_pos] != '"') {
+            if (m_text[m_pos] == '\\' || static_cast<unsigned char>(m_text[m_pos]) < 0x20)
                 return false;  // setting names never need escapes
-            out += text_[pos_++];
+            out += m_text[m_pos++];
         }
         return consume('"');
     }
@@ -85,8 +85,8 @@ private:
     std::string readInteger(long long& out)
     {
         skipSpace();
-        const char* first = text_.data() + pos_;
-        const char* last = text_.data() + text_.size();
+        const char* first = m_text.data() + m_pos;
+        const char* last = m_text.data() + m_text.size();
         auto [end, ec] = std::from_chars(first, last, out);
         if (end == first)
             return "not a number";
@@ -94,12 +94,12 @@ private:
             return "not a whole number";
         if (ec == std::errc::result_out_of_range)
             return *first == '-' ? "number too small" : "number too large";
-        pos_ += static_cast<std::size_t>(end - first);
+        m_pos += static_cast<std::size_t>(end - first);
         return {};
     }
 
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    std::string_view m_text;
+    std::size_t m_pos = 0;
 };
 
 const OsdSetting* findByKey(const std::string& key)
@@ -142,4 +142,4 @@ OsdJsonResult osdFromJson(std::string_view text)
     return result;
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 std::string osdToJson(const OsdState& state);
 
@@ -23,4 +23,4 @@ struct OsdJsonResult {
 // Settings missing from the text keep their factory value.
 OsdJsonResult osdFromJson(std::string_view text);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
@@ -132,4 +132,4 @@ Bytes encodeOsdReply(std::uint8_t code, std::uint8_t value)
     return reply;
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

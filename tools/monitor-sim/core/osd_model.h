@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 inline constexpr std::uint8_t kResetCode = 0x0D;
 inline constexpr std::size_t kOsdReplySize = 64;
@@ -36,12 +36,12 @@ bool acceptsValue(const OsdSetting& setting, unsigned value);
 class OsdState {
 public:
     static OsdState factory();
-    std::uint8_t get(std::uint8_t code) const { return values_.at(code); }
-    void set(std::uint8_t code, std::uint8_t value) { values_.at(code) = value; }
+    std::uint8_t get(std::uint8_t code) const { return m_values.at(code); }
+    void set(std::uint8_t code, std::uint8_t value) { m_values.at(code) = value; }
     bool operator==(const OsdState&) const = default;
 
 private:
-    std::array<std::uint8_t, 256> values_{};
+    std::array<std::uint8_t, 256> m_values{};
 };
 
 struct OsdOutcome {
@@ -55,4 +55,4 @@ OsdOutcome applyOsdReport(OsdState& state, std::span<const std::uint8_t> report)
 // The input report the monitor sends for one setting: 6A 2C code value, then zeros.
 Bytes encodeOsdReply(std::uint8_t code, std::uint8_t value);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -1,6 +1,6 @@
 #include "touch_report.h"
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 constexpr std::uint8_t kReportId = 0x01;
@@ -42,4 +42,4 @@ TouchReport encodeTouchReport(std::span<const Contact> contacts)
     return report;
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

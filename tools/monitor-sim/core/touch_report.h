@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 inline constexpr std::size_t kTouchReportSize = 84;
 inline constexpr std::size_t kMaxContacts = 10;
@@ -33,4 +33,4 @@ std::string validateContacts(std::span<const Contact> contacts);
 // a programming error and yields a report without contacts.
 TouchReport encodeTouchReport(std::span<const Contact> contacts);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

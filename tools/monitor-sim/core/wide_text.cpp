@@ -1,6 +1,6 @@
 #include "wide_text.h"
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -62,4 +62,4 @@ std::string utf8FromWide(std::wstring_view text)
     return out;
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 // Invalid sequences become U+FFFD.
 std::wstring wideFromUtf8(std::string_view text);
 // Code points outside Unicode become U+FFFD.
 std::string utf8FromWide(std::wstring_view text);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

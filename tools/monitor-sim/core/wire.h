@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -58,7 +58,7 @@ public:
     Bytes finish() const;
 
 private:
-    Bytes payload_;
+    Bytes m_payload;
 };
 
 // Reads the fields of one payload; every read is bounds-checked and a failed
@@ -66,37 +66,37 @@ private:
 class FrameReader {
 public:
     explicit FrameReader(std::span<const std::uint8_t> payload);
-    Msg kind() const { return kind_; }
+    Msg kind() const { return m_kind; }
     std::optional<std::uint8_t> u8();
     std::optional<std::uint16_t> u16();
     std::optional<std::uint32_t> u32();
     std::optional<std::string> str();
     std::optional<Bytes> bytes();
     // True when every byte was consumed and no read failed.
-    bool done() const { return ok_ && pos_ == data_.size(); }
-    bool ok() const { return ok_; }
+    bool done() const { return m_ok && m_pos == m_data.size(); }
+    bool ok() const { return m_ok; }
 
 private:
     bool take(std::size_t n);
-    std::span<const std::uint8_t> data_;
-    std::size_t pos_ = 1;
-    bool ok_ = true;
-    Msg kind_{};
+    std::span<const std::uint8_t> m_data;
+    std::size_t m_pos = 1;
+    bool m_ok = true;
+    Msg m_kind{};
 };
 
 // Accumulates stream bytes and cuts them into payloads.
 class FrameBuffer {
 public:
-    explicit FrameBuffer(std::size_t maxFrame) : maxFrame_(maxFrame) { }
+    explicit FrameBuffer(std::size_t maxFrame) : m_maxFrame(maxFrame) { }
     void append(std::span<const std::uint8_t> data);
     enum class Status { Frame, NeedMore, TooLarge, Empty };
     // On Frame, `payload` holds the next payload (at least one byte).
     Status next(Bytes& payload);
 
 private:
-    Bytes buf_;
-    std::size_t start_ = 0;
-    std::size_t maxFrame_;
+    Bytes m_buf;
+    std::size_t m_start = 0;
+    std::size_t m_maxFrame;
 };
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

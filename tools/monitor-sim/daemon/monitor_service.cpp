@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
@@ -43,7 +43,7 @@ Bytes errorFrame(const std::string& text)
 }
 
 MonitorService::MonitorService(OsdState initial, Persist persist, Log log)
-    : osd_(initial), persist_(std::move(persist)), log_(std::move(log))
+    : m_osd(initial), m_persist(std::move(persist)), m_log(std::move(log))
 {
 }
 
@@ -75,9 +75,9 @@ std::vector<MonitorService::Outgoing> MonitorService::handle(ClientId from, std:
         answer = write(from, r, out);
         break;
     case Msg::Plug:
-        if (!plugged_)
-            log_("monitor plugged in");
-        plugged_ = true;
+        if (!m_plugged)
+            m_log("monitor plugged in");
+        m_plugged = true;
         answer = okFrame();
         break;
     case Msg::Unplug:
@@ -87,7 +87,7 @@ std::vector<MonitorService::Outgoing> MonitorService::handle(ClientId from, std:
         answer = touch(r, out);
         break;
     case Msg::OsdState:
-        answer = textFrame(osdToJson(osd_));
+        answer = textFrame(osdToJson(m_osd));
         break;
     case Msg::Writes:
         answer = writesText();
@@ -106,14 +106,14 @@ std::vector<MonitorService::Outgoing> MonitorService::handle(ClientId from, std:
 
 void MonitorService::disconnected(ClientId client)
 {
-    if (handles_.erase(client))
-        log_("client " + std::to_string(client) + " went away; its handle is released");
+    if (m_handles.erase(client))
+        m_log("client " + std::to_string(client) + " went away; its handle is released");
 }
 
 Bytes MonitorService::enumerate() const
 {
     FrameWriter w(Msg::DeviceList);
-    if (!plugged_) {
+    if (!m_plugged) {
         w.u8(0);
         return w.finish();
     }
@@ -150,12 +150,12 @@ Bytes MonitorService::open(ClientId from, FrameReader& r)
     }
     if (!r.done())
         return errorFrame("malformed message: wrong fields for open");
-    if (handles_.count(from))
+    if (m_handles.count(from))
         return errorFrame("this connection already has a device open");
-    if (!plugged_ || !found)
+    if (!m_plugged || !found)
         return errorFrame("no device with " + wanted);
-    handles_[from] = {*found, HandleState::Live};
-    log_("client " + std::to_string(from) + " opened the " + interfaceName(*found) + " interface");
+    m_handles[from] = {*found, HandleState::Live};
+    m_log("client " + std::to_string(from) + " opened the " + interfaceName(*found) + " interface");
     FrameWriter w(Msg::Opened);
     writeDescription(w, describe(*found));
     return w.finish();
@@ -166,20 +166,20 @@ Bytes MonitorService::write(ClientId from, FrameReader& r, std::vector<Outgoing>
     const auto report = r.bytes();
     if (!report || !r.done())
         return errorFrame("malformed message: write without a report");
-    const auto it = handles_.find(from);
-    if (it == handles_.end())
+    const auto it = m_handles.find(from);
+    if (it == m_handles.end())
         return errorFrame("no device is open on this connection");
     if (it->second.state == HandleState::Unplugged)
         return errorFrame("the device is no longer connected");
     if (report->empty())
         return errorFrame("an output report needs at least its report number byte");
-    writes_.push_back(*report);
+    m_writes.push_back(*report);
     if (it->second.iface == Interface::Osd) {
-        const OsdOutcome outcome = applyOsdReport(osd_, *report);
+        const OsdOutcome outcome = applyOsdReport(m_osd, *report);
         if (!outcome.note.empty())
-            log_("OSD report " + hexLine(*report) + " " + outcome.note);
-        if (outcome.stateChanged && persist_)
-            persist_(osd_);
+            m_log("OSD report " + hexLine(*report) + " " + outcome.note);
+        if (outcome.stateChanged && m_persist)
+            m_persist(m_osd);
         if (outcome.reply)
             pushToInterface(Interface::Osd, *outcome.reply, out);
     }
@@ -200,7 +200,7 @@ Bytes MonitorService::touch(FrameReader& r, std::vector<Outgoing>& out)
         return errorFrame("malformed message: wrong fields for touch");
     if (const auto problem = validateContacts(contacts); !problem.empty())
         return errorFrame(problem);
-    if (!plugged_)
+    if (!m_plugged)
         return errorFrame("the monitor is unplugged");
     const TouchReport report = encodeTouchReport(contacts);
     pushToInterface(Interface::Touch, Bytes(report.begin(), report.end()), out);
@@ -209,11 +209,11 @@ Bytes MonitorService::touch(FrameReader& r, std::vector<Outgoing>& out)
 
 Bytes MonitorService::unplug(std::vector<Outgoing>& out)
 {
-    if (plugged_)
-        log_("monitor unplugged");
-    plugged_ = false;
+    if (m_plugged)
+        m_log("monitor unplugged");
+    m_plugged = false;
     const Bytes notice = FrameWriter(Msg::Unplugged).finish();
-    for (auto& [client, handle] : handles_) {
+    for (auto& [client, handle] : m_handles) {
         if (handle.state == HandleState::Live)
             out.push_back({client, notice, false});
         handle.state = HandleState::Unplugged;
@@ -225,18 +225,18 @@ Bytes MonitorService::statusJson() const
 {
     int touchHandles = 0;
     int osdHandles = 0;
-    for (const auto& [client, handle] : handles_)
+    for (const auto& [client, handle] : m_handles)
         if (handle.state == HandleState::Live)
             ++(handle.iface == Interface::Touch ? touchHandles : osdHandles);
-    return textFrame(std::string("{\n  \"plugged\": ") + (plugged_ ? "true" : "false") + ",\n  \"touchHandles\": "
+    return textFrame(std::string("{\n  \"plugged\": ") + (m_plugged ? "true" : "false") + ",\n  \"touchHandles\": "
                      + std::to_string(touchHandles) + ",\n  \"osdHandles\": " + std::to_string(osdHandles)
-                     + ",\n  \"writes\": " + std::to_string(writes_.size()) + "\n}\n");
+                     + ",\n  \"writes\": " + std::to_string(m_writes.size()) + "\n}\n");
 }
 
 Bytes MonitorService::writesText() const
 {
     std::string text;
-    for (const auto& report : writes_)
+    for (const auto& report : m_writes)
         text += hexLine(report) + "\n";
     return textFrame(text);
 }
@@ -244,9 +244,9 @@ Bytes MonitorService::writesText() const
 void MonitorService::pushToInterface(Interface iface, const Bytes& report, std::vector<Outgoing>& out) const
 {
     const Bytes frame = FrameWriter(Msg::InputReport).bytes(report).finish();
-    for (const auto& [client, handle] : handles_)
+    for (const auto& [client, handle] : m_handles)
         if (handle.iface == iface && handle.state == HandleState::Live)
             out.push_back({client, frame, true});
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 class MonitorService {
 public:
@@ -35,8 +35,8 @@ public:
     // The client went away: its handle is released.
     void disconnected(ClientId client);
 
-    const OsdState& osd() const { return osd_; }
-    bool plugged() const { return plugged_; }
+    const OsdState& osd() const { return m_osd; }
+    bool plugged() const { return m_plugged; }
 
 private:
     enum class HandleState { Live, Unplugged };
@@ -54,14 +54,14 @@ private:
     Bytes writesText() const;
     void pushToInterface(Interface iface, const Bytes& report, std::vector<Outgoing>& out) const;
 
-    OsdState osd_;
-    Persist persist_;
-    Log log_;
-    bool plugged_ = true;
-    std::map<ClientId, Handle> handles_;
-    std::vector<Bytes> writes_;
+    OsdState m_osd;
+    Persist m_persist;
+    Log m_log;
+    bool m_plugged = true;
+    std::map<ClientId, Handle> m_handles;
+    std::vector<Bytes> m_writes;
 };
 
 Bytes errorFrame(const std::string& text);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
@@ -53,57 +53,57 @@ struct Client {
 class Server {
 public:
     Server(std::string socketPath, std::string statePath)
-        : socketPath_(std::move(socketPath)),
-          statePath_(std::move(statePath)),
-          service_(
-              loadStateFile(statePath_, log), [this](const OsdState& s) { persist(s); }, log)
+        : m_socketPath(std::move(socketPath)),
+          m_statePath(std::move(statePath)),
+          m_service(
+              loadStateFile(m_statePath, log), [this](const OsdState& s) { persist(s); }, log)
     {
     }
 
     ~Server()
     {
-        for (auto& [id, client] : clients_)
+        for (auto& [id, client] : m_clients)
             ::close(client.fd);
-        if (listenFd_ >= 0) {
-            ::close(listenFd_);
-            ::unlink(socketPath_.c_str());
+        if (m_listenFd >= 0) {
+            ::close(m_listenFd);
+            ::unlink(m_socketPath.c_str());
         }
     }
 
     bool listen()
     {
-        if (auto problem = checkSocketPath(socketPath_); !problem.empty()) {
+        if (auto problem = checkSocketPath(m_socketPath); !problem.empty()) {
             log(problem);
             return false;
         }
         if (!clearStaleSocket())
             return false;
-        listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
+        std::memcpy(addr.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
         // Only this user may drive the monitor: touches become real input.
         const mode_t oldMask = ::umask(0077);
-        const int bound = ::bind(listenFd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+        const int bound = ::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
         ::umask(oldMask);
-        if (bound != 0 || ::listen(listenFd_, 64) != 0) {
-            log("cannot listen on " + socketPath_ + ": " + std::strerror(errno));
-            ::close(listenFd_);
-            listenFd_ = -1;
+        if (bound != 0 || ::listen(m_listenFd, 64) != 0) {
+            log("cannot listen on " + m_socketPath + ": " + std::strerror(errno));
+            ::close(m_listenFd);
+            m_listenFd = -1;
             return false;
         }
-        if (auto problem = saveStateFile(statePath_, service_.osd()); !problem.empty())
+        if (auto problem = saveStateFile(m_statePath, m_service.osd()); !problem.empty())
             log("OSD settings will not persist: " + problem);
         return true;
     }
 
     void run()
     {
-        std::cout << "monitor-sim: serving on " << socketPath_ << " (OSD state in " << statePath_ << ")" << std::endl;
+        std::cout << "monitor-sim: serving on " << m_socketPath << " (OSD state in " << m_statePath << ")" << std::endl;
         while (true) {
-            std::vector<pollfd> fds{{g_signalPipe[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+            std::vector<pollfd> fds{{g_signalPipe[0], POLLIN, 0}, {m_listenFd, POLLIN, 0}};
             std::vector<int> ids;
-            for (auto& [id, client] : clients_) {
+            for (auto& [id, client] : m_clients) {
                 // A client that does not take its answers is not read from
                 // until it does, so it cannot make the daemon hoard memory.
                 const bool readable = !client.closeWhenFlushed && client.pending() <= kMaxPendingOutput;
@@ -134,41 +134,41 @@ private:
     bool clearStaleSocket()
     {
         struct stat st { };
-        if (::lstat(socketPath_.c_str(), &st) != 0)
+        if (::lstat(m_socketPath.c_str(), &st) != 0)
             return true;
         if (!S_ISSOCK(st.st_mode)) {
-            log(socketPath_ + " exists and is not a socket; not touching it");
+            log(m_socketPath + " exists and is not a socket; not touching it");
             return false;
         }
         Connection probe;
-        if (probe.open(socketPath_)) {
-            log("another monitor-sim is already serving on " + socketPath_);
+        if (probe.open(m_socketPath)) {
+            log("another monitor-sim is already serving on " + m_socketPath);
             return false;
         }
-        ::unlink(socketPath_.c_str());
+        ::unlink(m_socketPath.c_str());
         return true;
     }
 
     void persist(const OsdState& state)
     {
-        if (auto problem = saveStateFile(statePath_, state); !problem.empty())
+        if (auto problem = saveStateFile(m_statePath, state); !problem.empty())
             log("could not save the OSD settings: " + problem);
     }
 
     void acceptClients()
     {
         while (true) {
-            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0)
                 return;
-            clients_[nextId_++].fd = fd;
+            m_clients[m_nextId++].fd = fd;
         }
     }
 
     void serviceClient(int id, short revents)
     {
-        auto it = clients_.find(id);
-        if (it == clients_.end())
+        auto it = m_clients.find(id);
+        if (it == m_clients.end())
             return;
         if (revents & POLLIN)
             readFrom(id, it->second);
@@ -211,9 +211,9 @@ private:
                 client.closeWhenFlushed = true;
                 break;
             }
-            for (auto& outgoing : service_.handle(id, payload)) {
-                auto target = clients_.find(outgoing.to);
-                if (target != clients_.end() && target->second.fd >= 0)
+            for (auto& outgoing : m_service.handle(id, payload)) {
+                auto target = m_clients.find(outgoing.to);
+                if (target != m_clients.end() && target->second.fd >= 0)
                     queue(target->second, std::move(outgoing.frame), outgoing.droppable);
             }
         }
@@ -249,21 +249,21 @@ private:
 
     void drop(int id)
     {
-        auto it = clients_.find(id);
-        if (it == clients_.end())
+        auto it = m_clients.find(id);
+        if (it == m_clients.end())
             return;
         if (it->second.fd >= 0)
             ::close(it->second.fd);
-        clients_.erase(it);
-        service_.disconnected(id);
+        m_clients.erase(it);
+        m_service.disconnected(id);
     }
 
-    std::string socketPath_;
-    std::string statePath_;
-    MonitorService service_;
-    int listenFd_ = -1;
-    std::map<int, Client> clients_;
-    int nextId_ = 1;
+    std::string m_socketPath;
+    std::string m_statePath;
+    MonitorService m_service;
+    int m_listenFd = -1;
+    std::map<int, Client> m_clients;
+    int m_nextId = 1;
 };
 
 }  // namespace
@@ -292,4 +292,4 @@ int serve(const std::string& socketPath, const std::string& statePath)
     return 0;
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string defaultStatePath(const std::string& socketPath)
     return base + ".osd.json";
 }
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

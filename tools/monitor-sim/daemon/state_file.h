@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace monitorsim {
+namespace tavrix::monitorsim {
 
 // Empty when `path` can hold the state file (absent, or a regular file), else
 // why not: the daemon refuses a directory or a device there rather than
@@ -26,4 +26,4 @@ std::string saveStateFile(const std::string& path, const OsdState& state);
 // "<dir>/<name>.osd.json" beside the socket "<dir>/<name>[.sock]".
 std::string defaultStatePath(const std::string& socketPath);
 
-}  // namespace monitorsim
+}  // namespace tavrix::monitorsim

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-using namespace monitorsim;
+using namespace tavrix::monitorsim;
 
 namespace {
 
