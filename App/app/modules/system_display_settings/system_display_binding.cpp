@@ -81,8 +81,9 @@ void bindSystemDisplayPage(SystemDisplayViewModel& page, SystemDisplayController
                              QStringLiteral("设置颜色空间失败: "));
                      });
     QObject::connect(&page, &SystemDisplayViewModel::openSettingsRequested, &controller, [&controller] {
-        change(controller, [](auto& c) { return c.openSystemDisplaySettings(); },
-               QStringLiteral("打开系统显示设置失败: "));
+        change(
+            controller, [](auto& c) { return c.openSystemDisplaySettings(); },
+            QStringLiteral("打开系统显示设置失败: "));
     });
 }
 
