@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -32,10 +33,13 @@ class SettingsController : public Controller, public ExitSettings {
     Q_PROPERTY(bool isAutoStartEnabled READ isAutoStartEnabled NOTIFY notify)
     Q_PROPERTY(bool isCheckingUpdate READ isCheckingUpdate NOTIFY notify)
     Q_PROPERTY(UpdateStatus updateStatus READ updateStatus NOTIFY notify)
+    Q_PROPERTY(bool isUpdateAvailable READ isUpdateAvailable NOTIFY notify)
     Q_PROPERTY(QString updateButtonTextId READ updateButtonTextId NOTIFY notify)
     Q_PROPERTY(QString updateButtonText READ updateButtonText NOTIFY notify)
     Q_PROPERTY(bool isUpdateButtonGrey READ isUpdateButtonGrey NOTIFY notify)
     Q_PROPERTY(QStringList exitActionLabels READ exitActionLabels NOTIFY notify)
+    // The dropdown's items, {value, text} in ExitAction order.
+    Q_PROPERTY(QVariantList exitActionItems READ exitActionItems NOTIFY notify)
 
 public:
     enum class UpdateStatus { initial, checking, latest, available, error };
@@ -59,11 +63,13 @@ public:
     bool isAutoStartEnabled() const { return m_isAutoStartEnabled; }
     bool isCheckingUpdate() const { return m_isCheckingUpdate; }
     UpdateStatus updateStatus() const { return m_updateStatus; }
+    bool isUpdateAvailable() const { return m_updateStatus == UpdateStatus::available; }
     const std::optional<QDateTime>& lastUpdateCheckTime() const { return m_lastUpdateCheckTime; }
     QString updateButtonTextId() const { return QString::fromLatin1(updateButtonKey().id); }
     QString updateButtonText() const { return localizedText(updateButtonKey()); }
     bool isUpdateButtonGrey() const;
     QStringList exitActionLabels() const;
+    QVariantList exitActionItems() const;
 
     void onInit() override;
     QCoro::Task<void> initializeData();
