@@ -3,8 +3,8 @@
 // close button's action, the version, and update checks (a daily one at
 // start when a day has passed, and the manual one of the update button),
 // mirrored from the update framework's events. The page binds to the
-// properties, shows toastRequested as toasts, and navigation goes through
-// the navigator the shell sets.
+// properties; toastRequested and the navigator are tied to the shell where
+// the controller is registered (route_controllers.h).
 
 #include "App/app/modules/settings/exit_action.h"
 #include "App/core/controller.h"
@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,8 @@ class LaunchAtStartup;
 
 class SettingsController : public Controller, public ExitSettings {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the registry owns the SettingsController; QML reaches it through Controllers.settings")
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY notify)
     Q_PROPERTY(QString appBuildNumber READ appBuildNumber NOTIFY notify)
     Q_PROPERTY(QString versionDisplay READ versionDisplay NOTIFY notify)
