@@ -21,6 +21,9 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor textSecondary MEMBER m_textSecondary CONSTANT)
     Q_PROPERTY(QColor iconIdle MEMBER m_iconIdle CONSTANT)
     Q_PROPERTY(QColor error MEMBER m_error CONSTANT)
+    Q_PROPERTY(QColor success MEMBER m_success CONSTANT)
+    // Dividers, and the light grey of a disabled button.
+    Q_PROPERTY(QColor divider MEMBER m_divider CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
@@ -40,6 +43,8 @@ private:
     QColor m_textSecondary = QColor(0x64, 0x6A, 0x73);
     QColor m_iconIdle = QColor(0x8F, 0x95, 0x9E);
     QColor m_error = QColor(0xE5, 0x39, 0x35);
+    QColor m_success = QColor(0x2E, 0x7D, 0x32);
+    QColor m_divider = QColor(0xE5, 0xE6, 0xEB);
 };
 
 }  // namespace tavrix

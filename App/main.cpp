@@ -2,6 +2,7 @@
 
 #include "App/app/modules/settings/settings_controller.h"
 #include "App/app/routes/app_router.h"
+#include "App/app/routes/route_controllers.h"
 #include "App/app_theme.h"
 #include "App/channel/module/http/client/http_api_client.h"
 #include "App/core/controller_registry.h"
@@ -16,6 +17,7 @@
 #include "App/utils/device_utils.h"
 #include "App/utils/desktop_session_log.h"
 #include "App/utils/log.h"
+#include "App/widgets/toast_hub.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -75,10 +77,11 @@ void AppEntry::runApp(const AppHost& host)
     UiEngine::setEngine(&engine);
 
     // Entering the home route registers its controller (which brings up the
-    // touch service and the OSD controller).
+    // settings controller, the touch service and the OSD controller);
+    // entering "/feedback" registers the feedback form's controller.
     engine::BinaryMessenger* messenger = host.messenger;
-    AppRouter::instance().setBringUp(QString::fromLatin1(HomeBootstrap::kHomeRoute),
-                                     [messenger] { HomeBootstrap::start(messenger); });
+    RouteControllers::install(AppRouter::instance(), ControllerRegistry::instance(), ToastHub::instance(),
+                              [messenger] { HomeBootstrap::start(messenger); });
     AppRouter::instance().start();
     // The close handling reads the user's exit setting from the settings controller.
     AppTrayManager::instance().setExitSettingsSource(

@@ -46,4 +46,14 @@ HomeController* Controllers::home() const
     return handedToQml(m_registry.find<HomeController>());
 }
 
+SettingsController* Controllers::settings() const
+{
+    return handedToQml(m_registry.find<SettingsController>());
+}
+
+FeedBackController* Controllers::feedback() const
+{
+    return handedToQml(m_registry.find<FeedBackController>());
+}
+
 }  // namespace tavrix

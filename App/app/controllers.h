@@ -7,6 +7,8 @@
 // `Controllers.home ? Controllers.home.currentPage : 0`.
 // Permanent controllers are QML singletons of their own (registry_singleton.h).
 
+#include "App/app/modules/feedback/feed_back_controller.h"
+#include "App/app/modules/settings/settings_controller.h"
 #include "App/home_controller.h"
 
 #include <QObject>
@@ -24,6 +26,10 @@ class Controllers : public QObject {
     QML_NAMED_ELEMENT(Controllers)
     QML_SINGLETON
     Q_PROPERTY(tavrix::HomeController* home READ home NOTIFY changed)
+    // Bound to the home route, as the HomeController registers it.
+    Q_PROPERTY(tavrix::SettingsController* settings READ settings NOTIFY changed)
+    // Bound to "/feedback": null once that route is left.
+    Q_PROPERTY(tavrix::FeedBackController* feedback READ feedback NOTIFY changed)
 
 public:
     explicit Controllers(ControllerRegistry& registry, QObject* parent = nullptr);
@@ -33,6 +39,8 @@ public:
     static Controllers* create(QQmlEngine*, QJSEngine*);
 
     HomeController* home() const;
+    SettingsController* settings() const;
+    FeedBackController* feedback() const;
 
 signals:
     void changed();

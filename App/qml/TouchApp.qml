@@ -34,6 +34,7 @@ Item {
                 target: AppRouter
                 function onPushRequested(page) { routes.push(page) }
                 function onPopRequested() { routes.pop() }
+                function onPopToRequested(depth) { routes.pop(routes.get(depth - 1, StackView.ForceLoad)) }
             }
         }
 

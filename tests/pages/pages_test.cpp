@@ -1,6 +1,8 @@
 // The settings and feedback pages load from the application's QML module,
-// bound to real controllers, and follow their state.
+// bound to the registry's controllers (as the routes register them), and
+// follow their state.
 
+#include "App/app/controllers.h"
 #include "App/app/modules/feedback/feed_back_controller.h"
 #include "App/app/modules/settings/settings_controller.h"
 #include "App/app/routes/app_router.h"
@@ -8,12 +10,16 @@
 #include "App/ui_engine.h"
 #include "engine/desktop_session.h"
 #include "App/update/auto_updater.h"
+#include "App/utils/device_utils.h"
 #include "App/utils/launch_at_startup.h"
+#include "App/utils/sp.h"
 #include "tests/support/virtual_scheduler.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,15 +34,6 @@ public:
     QCoro::Task<void> installUpdate() override { co_return; }
 };
 
-std::unique_ptr<QObject> load(QQmlEngine& engine, const char* file, QObject* controller)
-{
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/") + file));
-    std::unique_ptr<QObject> page(
-        component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
-    EXPECT_TRUE(component.errors().isEmpty()) << component.errorString().toStdString();
-    return page;
-}
-
 // Whether a visible item under root has this text.
 bool showsText(QObject* root, const QString& text)
 {
@@ -47,23 +44,56 @@ bool showsText(QObject* root, const QString& text)
     return false;
 }
 
-}  // namespace
+// A page of the module, with the registry's controllers registered as its
+// route registers them; every QML warning is kept.
+class PageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Sp::setStoreFile(dir.filePath("preferences.json"));
+        // Offline: the settings controller's daily check stays away from the updater.
+        DeviceUtils::setConnectivitySource([] { return ConnectionKinds{}; });
+        Controllers::instance();
+        UiEngine::prepare(engine);
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& w : list)
+                warnings << w.toString();
+        });
+    }
+    void TearDown() override
+    {
+        page.reset();
+        registry.clear();
+        DeviceUtils::setConnectivitySource({});
+    }
 
-TEST(Pages, SettingsPageFollowsTheUpdateButtonState)
-{
+    QObject* load(const char* file)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/") + file));
+        page.reset(component.create());
+        EXPECT_TRUE(component.errors().isEmpty()) << component.errorString().toStdString();
+        return page.get();
+    }
+
+    QTemporaryDir dir;
+    SilentUpdater updater;
+    LaunchAtStartup noHost{nullptr};
+    VirtualScheduler clock;
+    ControllerRegistry& registry = ControllerRegistry::instance();
     QQmlEngine engine;
     QStringList warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const auto& w : list)
-            warnings << w.toString();
-    });
-    SilentUpdater updater;
-    LaunchAtStartup noHost(nullptr);
-    VirtualScheduler clock;
-    SettingsController controller(clock, &updater, noHost);
-    controller.setupAutoUpdaterListener();
-    auto page = load(engine, "settings/SettingsPage.qml", &controller);
-    ASSERT_TRUE(page);
+    std::unique_ptr<QObject> page;
+};
+
+}  // namespace
+
+TEST_F(PageTest, SettingsPageFollowsTheUpdateButtonState)
+{
+    registry.setCurrentRoute(QStringLiteral("/home"));
+    auto& controller = registry.put(std::make_unique<SettingsController>(clock, &updater, noHost));
+    ASSERT_TRUE(load("settings/SettingsPage.qml"));
+    EXPECT_EQ(page->property("controller").value<QObject*>(), &controller);
     // Without a translation loaded, qsTrId shows the key itself.
     EXPECT_TRUE(showsText(page.get(), "check_for_updates"));
     emit updater.updateNotAvailable();
@@ -71,15 +101,29 @@ TEST(Pages, SettingsPageFollowsTheUpdateButtonState)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST(Pages, FeedBackPageShowsTheCounter)
+TEST_F(PageTest, FeedBackPageShowsTheCounter)
 {
-    QQmlEngine engine;
-    FeedBackController controller;
-    auto page = load(engine, "feedback/FeedBackPage.qml", &controller);
-    ASSERT_TRUE(page);
+    registry.setCurrentRoute(QStringLiteral("/feedback"));
+    auto& controller = registry.put(std::make_unique<FeedBackController>());
+    ASSERT_TRUE(load("feedback/FeedBackPage.qml"));
     EXPECT_TRUE(showsText(page.get(), "0/300"));
     controller.setFeedbackText("hello");
     EXPECT_TRUE(showsText(page.get(), "5/300"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(PageTest, FeedBackPageDropsItsControllerWhenTheRouteGoes)
+{
+    registry.setCurrentRoute(QStringLiteral("/feedback"));
+    registry.put(std::make_unique<FeedBackController>()).setFeedbackText("hello");
+    ASSERT_TRUE(load("feedback/FeedBackPage.qml"));
+    EXPECT_TRUE(showsText(page.get(), "5/300"));
+    // The page is still on screen (animating out) when its route is left.
+    registry.removeRouteBound(QStringLiteral("/feedback"));
+    EXPECT_EQ(page->property("controller").value<QObject*>(), nullptr);
+    EXPECT_FALSE(showsText(page.get(), "5/300"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 // Every screen of the home page's content area is routed and loads cleanly.

@@ -236,6 +236,8 @@ TEST_P(UpdateEvents, SetTheButton)
     EXPECT_EQ(controller.updateButtonTextId(), GetParam().buttonKey);
     EXPECT_EQ(controller.updateButtonText(), GetParam().buttonText);
     EXPECT_EQ(controller.isUpdateButtonGrey(), GetParam().grey);
+    // The card shows the new-version line only for an available update.
+    EXPECT_EQ(controller.isUpdateAvailable(), GetParam().status == Status::available);
     EXPECT_EQ(notified.size(), GetParam().status == Status::initial ? 0 : 1);
 }
 
@@ -370,6 +372,13 @@ TEST_F(SettingsControllerTest, ExitActionIsStoredByValue)
     EXPECT_EQ(controller.exitAction(), ExitAction::minimizeToTray);
     EXPECT_EQ(QCoro::waitFor(Sp::getInt(PrefKeys::exitAction)), 1);
     EXPECT_EQ(controller.exitActionLabels(), (QStringList{"Ask User", "Minimize to System Tray", "Exit Application"}));
+    // The dropdown's items: each action's stored value with its label.
+    const QVariantList items = controller.exitActionItems();
+    ASSERT_EQ(items.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[i].toMap().value("value").toInt(), i);
+        EXPECT_EQ(items[i].toMap().value("text").toString(), controller.exitActionLabels()[i]);
+    }
     EXPECT_EQ(exitActionFromValue(7), ExitAction::askUser);
 }
 

@@ -79,9 +79,34 @@ bool AppRouter::back()
     const QString leaving = m_stack.takeLast();
     m_registry.setCurrentRoute(currentRoute());
     emit popRequested();
-    m_registry.removeRouteBound(leaving);
-    emit routeChanged();
+    left({leaving});
     return true;
+}
+
+bool AppRouter::popUntil(const QString& name)
+{
+    const qsizetype index = m_stack.lastIndexOf(name);
+    if (index < 0) {
+        Log::w(QStringLiteral("路由不在栈中: ") + name);
+        return false;
+    }
+    if (index == m_stack.size() - 1)
+        return true;
+    // Newest first, as back() would leave them one by one.
+    QStringList leaving;
+    while (m_stack.size() > index + 1)
+        leaving.append(m_stack.takeLast());
+    m_registry.setCurrentRoute(currentRoute());
+    emit popToRequested(int(m_stack.size()));
+    left(leaving);
+    return true;
+}
+
+void AppRouter::left(const QStringList& routes)
+{
+    for (const QString& route : routes)
+        m_registry.removeRouteBound(route);
+    emit routeChanged();
 }
 
 void AppRouter::enter(const QString& route)

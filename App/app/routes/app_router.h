@@ -3,7 +3,7 @@
 // a route makes it the registry's current route (controllers registered then
 // belong to it) and runs the route's bring-up; leaving it removes its
 // route-bound controllers (closed now, deleted later). The QML StackView of
-// the root follows pushRequested / popRequested.
+// the root follows pushRequested / popRequested / popToRequested.
 
 #include <QObject>
 #include <QStringList>
@@ -40,6 +40,9 @@ public:
     Q_INVOKABLE bool toNamed(const QString& name);
     // Leaves the top route (never the last one).
     Q_INVOKABLE bool back();
+    // Leaves routes until `name` is on top; false (logged) when it is not on
+    // the stack, and then nothing is left.
+    Q_INVOKABLE bool popUntil(const QString& name);
     // The page file of a route as a URL text (what StackView and Loader
     // take), empty when there is none.
     Q_INVOKABLE QString pageOf(const QString& name) const;
@@ -53,10 +56,14 @@ public:
 signals:
     void pushRequested(const QString& page);
     void popRequested();
+    // Pop pages until `depth` are left.
+    void popToRequested(int depth);
     void routeChanged();
 
 private:
     void enter(const QString& route);
+    // Removes the route-bound controllers of routes no longer on the stack.
+    void left(const QStringList& routes);
 
     ControllerRegistry& m_registry;
     QStringList m_stack;

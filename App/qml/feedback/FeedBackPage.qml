@@ -1,26 +1,20 @@
-// The feedback form. Its controller holds the texts, the counter, the rules
-// and the submission; the shell shows toastRequested as toasts, goes back on
-// backRequested and, on popUntilRequested, closes screens down to that route.
+// The feedback form. Its controller (registered while "/feedback" is shown)
+// holds the texts, the counter, the rules and the submission; its toasts and
+// the return to the settings screen are tied to the shell in C++.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix
 
 Rectangle {
     id: page
-    required property var controller
-    signal backRequested()
-    signal toastRequested(bool isError, string message)
-    signal popUntilRequested(string route)
+    readonly property FeedBackController controller: Controllers.feedback
+    readonly property bool formValid: controller?.isFormValid ?? false
+    readonly property bool submitting: controller?.isSubmitting ?? false
 
     width: 1200
     height: 800
-    color: "#f2f3f5"
-
-    Connections {
-        target: page.controller
-        function onToastRequested(isError, message) { page.toastRequested(isError, message) }
-        function onPopUntilRequested(route) { page.popUntilRequested(route) }
-    }
+    color: AppTheme.background
 
     ColumnLayout {
         anchors.fill: parent
@@ -30,18 +24,35 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 48
-            ToolButton {
+            Rectangle {
+                objectName: "backButton"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                text: "‹"
-                font.pixelSize: 32
-                onClicked: page.backRequested()
+                width: 40
+                height: 40
+                radius: 20
+                color: back.containsMouse ? AppTheme.divider : "transparent"
+                SvgGenImage {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    path: "assets/images/svg/ic_back.svg"
+                    color: AppTheme.textPrimary
+                }
+                MouseArea {
+                    id: back
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: AppRouter.back()
+                }
             }
-            Label {
+            Text {
                 anchors.centerIn: parent
                 text: qsTrId("feedback")
+                font.family: AppTheme.fontFamily
                 font.pixelSize: 24
                 font.bold: true
+                color: AppTheme.textPrimary
             }
         }
 
@@ -49,22 +60,34 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             radius: 12
-            color: "white"
+            color: AppTheme.surface
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 20
                 spacing: 12
-                Label { text: qsTrId("feedback_description"); font.pixelSize: 18; font.bold: true }
-                Rectangle { Layout.fillWidth: true; height: 1; color: "#e5e6e8" }
+                Text {
+                    text: qsTrId("feedback_description")
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: AppTheme.textPrimary
+                }
+                Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.divider }
                 ScrollView {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     TextArea {
                         id: description
+                        objectName: "feedbackInput"
                         wrapMode: TextArea.Wrap
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
+                        color: AppTheme.textPrimary
                         placeholderText: qsTrId("feedback_input_hint")
-                        text: page.controller.feedbackText
+                        text: page.controller?.feedbackText ?? ""
                         onTextChanged: {
+                            if (!page.controller)
+                                return
                             if (length > page.controller.maxLength)
                                 remove(page.controller.maxLength, length)
                             if (text !== page.controller.feedbackText)
@@ -72,39 +95,49 @@ Rectangle {
                         }
                     }
                 }
-                Label {
+                Text {
+                    objectName: "feedbackCount"
                     Layout.alignment: Qt.AlignRight
-                    text: page.controller.feedbackCountText
-                    color: "#6b7078"
+                    text: page.controller?.feedbackCountText ?? ""
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 14
+                    color: AppTheme.textSecondary
                 }
             }
         }
 
         TextField {
+            objectName: "contactInput"
             Layout.fillWidth: true
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 14
+            color: AppTheme.textPrimary
             placeholderText: qsTrId("contact_input_hint")
-            text: page.controller.contactText
-            onTextChanged: if (text !== page.controller.contactText) page.controller.contactText = text
+            text: page.controller?.contactText ?? ""
+            onTextChanged: if (page.controller && text !== page.controller.contactText) page.controller.contactText = text
         }
 
         Button {
             id: submit
+            objectName: "submitButton"
             Layout.alignment: Qt.AlignHCenter
-            enabled: !page.controller.isSubmitting && page.controller.isFormValid
+            enabled: !page.submitting && page.formValid
             text: qsTrId("submit_feedback")
-            onClicked: page.controller.submit()
+            onClicked: page.controller?.submit()
             contentItem: Item {
                 implicitWidth: 200
                 implicitHeight: 44
-                Label {
+                Text {
                     anchors.centerIn: parent
-                    visible: !page.controller.isSubmitting
+                    visible: !page.submitting
                     text: submit.text
-                    color: page.controller.isFormValid ? "white" : "#8a8f98"
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 16
+                    color: page.formValid ? "white" : AppTheme.textSecondary
                 }
                 BusyIndicator {
                     anchors.centerIn: parent
-                    visible: page.controller.isSubmitting
+                    visible: page.submitting
                     running: visible
                     width: 28
                     height: 28
@@ -112,7 +145,7 @@ Rectangle {
             }
             background: Rectangle {
                 radius: 22
-                color: page.controller.isFormValid ? "#2f6bff" : "#e5e6e8"
+                color: page.formValid ? AppTheme.accent : AppTheme.divider
             }
         }
     }

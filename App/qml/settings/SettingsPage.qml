@@ -1,35 +1,31 @@
 // The settings screen: update card, exit behaviour, launch at login, and the
-// way to the feedback form. Everything shown comes from the settings
-// controller; the shell shows toastRequested as toasts and goes back on
-// backRequested.
+// way to the feedback form. Everything shown comes from the registry's
+// settings controller; its toasts and navigation are tied to the shell in C++.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix
 
 Rectangle {
     id: page
-    required property var controller
-    signal backRequested()
-    signal toastRequested(bool isError, string message)
-
-    readonly property int statusAvailable: 3
-    readonly property color accent: "#2f6bff"
-    readonly property color grey: "#a0a4ab"
+    readonly property SettingsController controller: Controllers.settings
 
     width: 1200
     height: 800
-    color: "#f2f3f5"
+    color: AppTheme.background
 
-    Connections {
-        target: page.controller
-        function onToastRequested(isError, message) { page.toastRequested(isError, message) }
+    component Caption: Text {
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 18
+        font.bold: true
+        color: AppTheme.textPrimary
     }
 
     component Card: Rectangle {
         Layout.fillWidth: true
         Layout.preferredHeight: 96
         radius: 12
-        color: "white"
+        color: AppTheme.surface
     }
 
     ColumnLayout {
@@ -40,21 +36,38 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 48
-            ToolButton {
+            Rectangle {
+                objectName: "backButton"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                text: "‹"
-                font.pixelSize: 32
-                onClicked: {
-                    page.controller.resetUpdateStatus()
-                    page.backRequested()
+                width: 40
+                height: 40
+                radius: 20
+                color: back.containsMouse ? AppTheme.divider : "transparent"
+                SvgGenImage {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    path: "assets/images/svg/ic_back.svg"
+                    color: AppTheme.textPrimary
+                }
+                MouseArea {
+                    id: back
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: {
+                        page.controller?.resetUpdateStatus()
+                        AppRouter.back()
+                    }
                 }
             }
-            Label {
+            Text {
                 anchors.centerIn: parent
                 text: qsTrId("settings_title")
+                font.family: AppTheme.fontFamily
                 font.pixelSize: 24
                 font.bold: true
+                color: AppTheme.textPrimary
             }
         }
 
@@ -64,26 +77,34 @@ Rectangle {
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 spacing: 16
-                Label { text: qsTrId("software_update"); font.pixelSize: 18; font.bold: true }
+                Caption { text: qsTrId("software_update") }
                 Rectangle {
-                    visible: page.controller.updateStatus === page.statusAvailable
-                    width: 10; height: 10; radius: 5
-                    color: "#2ecc71"
+                    visible: page.controller?.isUpdateAvailable ?? false
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: AppTheme.success
                 }
-                Label {
+                Text {
+                    objectName: "currentVersion"
                     Layout.fillWidth: true
+                    font.family: AppTheme.fontFamily
                     font.pixelSize: 16
-                    text: page.controller.updateStatus === page.statusAvailable
+                    color: AppTheme.textPrimary
+                    text: page.controller?.isUpdateAvailable
                           ? qsTrId("update_available_title")
-                          : qsTrId("current_version") + page.controller.versionDisplay
+                          : qsTrId("current_version") + (page.controller?.versionDisplay ?? "")
                 }
                 Button {
                     id: updateButton
-                    enabled: !page.controller.isCheckingUpdate
-                    text: qsTrId(page.controller.updateButtonTextId)
-                    onClicked: page.controller.clickUpdateButton()
-                    contentItem: Label {
+                    objectName: "updateButton"
+                    enabled: !(page.controller?.isCheckingUpdate ?? true)
+                    text: qsTrId(page.controller?.updateButtonTextId ?? "check_for_updates")
+                    onClicked: page.controller?.clickUpdateButton()
+                    contentItem: Text {
                         text: updateButton.text
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
                         color: "white"
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -92,7 +113,7 @@ Rectangle {
                         implicitWidth: 180
                         implicitHeight: 40
                         radius: 8
-                        color: page.controller.isUpdateButtonGrey ? page.grey : page.accent
+                        color: page.controller?.isUpdateButtonGrey ? AppTheme.iconIdle : AppTheme.accent
                     }
                 }
             }
@@ -104,13 +125,19 @@ Rectangle {
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 spacing: 16
-                Label { text: qsTrId("software_exit"); font.pixelSize: 18; font.bold: true }
-                Label { text: qsTrId("exit_behavior_prompt"); font.pixelSize: 16; Layout.fillWidth: true }
-                ComboBox {
-                    implicitWidth: 260
-                    model: page.controller.exitActionLabels
-                    currentIndex: page.controller.exitAction
-                    onActivated: (index) => page.controller.chooseExitAction(index)
+                Caption { text: qsTrId("software_exit") }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("exit_behavior_prompt")
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 16
+                    color: AppTheme.textPrimary
+                }
+                CustomDropdownMenu {
+                    objectName: "exitActionSelector"
+                    items: page.controller?.exitActionItems ?? []
+                    value: page.controller?.exitAction
+                    onValueChosen: (value) => page.controller?.chooseExitAction(value)
                 }
             }
         }
@@ -120,26 +147,66 @@ Rectangle {
                 anchors.fill: parent
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
-                Label { text: qsTrId("auto_start"); font.pixelSize: 18; font.bold: true; Layout.fillWidth: true }
+                Caption {
+                    Layout.fillWidth: true
+                    text: qsTrId("auto_start")
+                }
                 Switch {
-                    checked: page.controller.isAutoStartEnabled
-                    onToggled: page.controller.toggleAutoStart(checked)
+                    objectName: "autoStartSwitch"
+                    checked: page.controller?.isAutoStartEnabled ?? false
+                    onToggled: {
+                        page.controller?.toggleAutoStart(checked)
+                        // The switch shows what the controller reports, not the click.
+                        checked = Qt.binding(() => page.controller?.isAutoStartEnabled ?? false)
+                    }
                 }
             }
         }
 
         Item { Layout.fillHeight: true }
 
-        Button {
+        Rectangle {
+            objectName: "feedbackButton"
             Layout.alignment: Qt.AlignHCenter
-            flat: true
-            text: qsTrId("feedback")
-            onClicked: page.controller.openFeedback()
+            implicitWidth: feedbackRow.implicitWidth + 40
+            implicitHeight: 44
+            radius: 22
+            color: feedbackArea.containsMouse ? AppTheme.accentAlpha(25) : "transparent"
+            border.width: 1
+            border.color: AppTheme.accent
+            Row {
+                id: feedbackRow
+                anchors.centerIn: parent
+                spacing: 8
+                SvgGenImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 20
+                    height: 20
+                    path: "assets/images/svg/ic_feedback.svg"
+                    color: AppTheme.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTrId("feedback")
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 14
+                    color: AppTheme.accent
+                }
+            }
+            MouseArea {
+                id: feedbackArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: page.controller?.openFeedback()
+            }
         }
-        Label {
+        Text {
+            objectName: "softwareVersion"
             Layout.alignment: Qt.AlignHCenter
-            text: qsTrId("software_version") + page.controller.versionDisplay
-            color: "#6b7078"
+            text: qsTrId("software_version") + (page.controller?.versionDisplay ?? "")
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 14
+            color: AppTheme.textSecondary
         }
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The feedback form: the two text fields, the counter, local validation with
 // its toasts, and the submission through the feedback service. The page
-// binds to the properties, shows toastRequested as toasts and, on
-// popUntilRequested, closes screens until that route is on top.
+// binds to the properties; toastRequested and popUntilRequested are tied to
+// the shell where the controller is registered (route_controllers.h).
 
 #include "App/api/http/feed_back_req.h"
 #include "App/core/controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -16,6 +17,8 @@ namespace tavrix {
 
 class FeedBackController : public Controller {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the registry owns the FeedBackController; QML reaches it through Controllers.feedback")
     Q_PROPERTY(QString feedbackText READ feedbackText WRITE setFeedbackText NOTIFY notify)
     Q_PROPERTY(QString contactText READ contactText WRITE setContactText NOTIFY notify)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY notify)

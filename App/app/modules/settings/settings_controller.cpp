@@ -9,6 +9,7 @@
 #include "App/utils/sp.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 namespace tavrix {
 
@@ -53,6 +54,16 @@ QStringList SettingsController::exitActionLabels() const
     for (ExitAction action : kExitActions)
         labels << localizedText(exitActionLabel(action));
     return labels;
+}
+
+QVariantList SettingsController::exitActionItems() const
+{
+    QVariantList items;
+    for (ExitAction action : kExitActions) {
+        items.append(QVariantMap{{QStringLiteral("value"), tavrix::exitActionValue(action)},
+                                 {QStringLiteral("text"), localizedText(exitActionLabel(action))}});
+    }
+    return items;
 }
 
 TextKey SettingsController::updateButtonKey() const

@@ -3,8 +3,8 @@
 // close button's action, the version, and update checks (a daily one at
 // start when a day has passed, and the manual one of the update button),
 // mirrored from the update framework's events. The page binds to the
-// properties, shows toastRequested as toasts, and navigation goes through
-// the navigator the shell sets.
+// properties; toastRequested and the navigator are tied to the shell where
+// the controller is registered (route_controllers.h).
 
 #include "App/app/modules/settings/exit_action.h"
 #include "App/core/controller.h"
@@ -12,6 +12,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -25,6 +27,8 @@ class LaunchAtStartup;
 
 class SettingsController : public Controller, public ExitSettings {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the registry owns the SettingsController; QML reaches it through Controllers.settings")
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY notify)
     Q_PROPERTY(QString appBuildNumber READ appBuildNumber NOTIFY notify)
     Q_PROPERTY(QString versionDisplay READ versionDisplay NOTIFY notify)
@@ -32,10 +36,13 @@ class SettingsController : public Controller, public ExitSettings {
     Q_PROPERTY(bool isAutoStartEnabled READ isAutoStartEnabled NOTIFY notify)
     Q_PROPERTY(bool isCheckingUpdate READ isCheckingUpdate NOTIFY notify)
     Q_PROPERTY(UpdateStatus updateStatus READ updateStatus NOTIFY notify)
+    Q_PROPERTY(bool isUpdateAvailable READ isUpdateAvailable NOTIFY notify)
     Q_PROPERTY(QString updateButtonTextId READ updateButtonTextId NOTIFY notify)
     Q_PROPERTY(QString updateButtonText READ updateButtonText NOTIFY notify)
     Q_PROPERTY(bool isUpdateButtonGrey READ isUpdateButtonGrey NOTIFY notify)
     Q_PROPERTY(QStringList exitActionLabels READ exitActionLabels NOTIFY notify)
+    // The dropdown's items, {value, text} in ExitAction order.
+    Q_PROPERTY(QVariantList exitActionItems READ exitActionItems NOTIFY notify)
 
 public:
     enum class UpdateStatus { initial, checking, latest, available, error };
@@ -59,11 +66,13 @@ public:
     bool isAutoStartEnabled() const { return m_isAutoStartEnabled; }
     bool isCheckingUpdate() const { return m_isCheckingUpdate; }
     UpdateStatus updateStatus() const { return m_updateStatus; }
+    bool isUpdateAvailable() const { return m_updateStatus == UpdateStatus::available; }
     const std::optional<QDateTime>& lastUpdateCheckTime() const { return m_lastUpdateCheckTime; }
     QString updateButtonTextId() const { return QString::fromLatin1(updateButtonKey().id); }
     QString updateButtonText() const { return localizedText(updateButtonKey()); }
     bool isUpdateButtonGrey() const;
     QStringList exitActionLabels() const;
+    QVariantList exitActionItems() const;
 
     void onInit() override;
     QCoro::Task<void> initializeData();
