@@ -213,7 +213,7 @@ protected:
         auto platform = platform::createX11Platform();
         ASSERT_TRUE(platform);
         platform->sleeper = std::make_unique<platform::sim::SimSleeper>();
-        plugin = std::make_unique<tavrix::testing::PluginHarness>(std::move(platform));
+        plugin = std::make_unique<tavrix::test::PluginHarness>(std::move(platform));
     }
 
     void TearDown() override
@@ -225,7 +225,7 @@ protected:
     }
 
     Display* observer = nullptr;
-    std::unique_ptr<tavrix::testing::PluginHarness> plugin;
+    std::unique_ptr<tavrix::test::PluginHarness> plugin;
 
 private:
     XTestServer m_server;
