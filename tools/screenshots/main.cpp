@@ -1,8 +1,8 @@
 // Renders the whole program offscreen and saves screenshots of its states:
 // the home screen with each page (against the monitor simulator named by
 // $TAVRIX_MONITOR_SIM, through the hidapi stand-in, and the simulated
-// displays), dropdowns opening above and below, a toast, the about dialog
-// and the close dialog.
+// displays), the settings and feedback pages, dropdowns opening above and
+// below, a toast, the about dialog and the close dialog.
 //
 //   tavrix-screenshots OUT_DIR [--lang NAME]
 //
@@ -10,6 +10,7 @@
 // environment's locale, when no language was saved); NAME goes into the file
 // names. scripts/screenshots.sh runs it once per language with the simulator.
 #include "App/app/controllers.h"
+#include "App/app/routes/app_router.h"
 #include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
@@ -141,6 +142,16 @@ int main(int argc, char** argv)
     home->switchPage(3);
     ok &= shots.save(QStringLiteral("home_%1_other").arg(lang));
     home->switchPage(0);
+
+    // The application settings and the feedback form, reached from the gear.
+    AppRouter::instance().toNamed(QStringLiteral("/settings"));
+    ok &= shots.expect("the settings page", [&] { return Controllers::instance().settings() != nullptr; });
+    ok &= shots.save(QStringLiteral("settings_%1").arg(lang));
+    AppRouter::instance().toNamed(QStringLiteral("/feedback"));
+    ok &= shots.expect("the feedback page", [&] { return Controllers::instance().feedback() != nullptr; });
+    ok &= shots.save(QStringLiteral("feedback_%1").arg(lang));
+    AppRouter::instance().popUntil(QStringLiteral("/home"));
+    settle(300);
 
     ToastHub::instance().show(qtTrId("display_detected"), ToastHub::ToastType::success);
     ok &= shots.save(QStringLiteral("toast_%1").arg(lang));

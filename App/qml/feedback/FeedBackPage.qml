@@ -113,6 +113,15 @@ Rectangle {
             font.pixelSize: 14
             color: AppTheme.textPrimary
             placeholderText: qsTrId("contact_input_hint")
+            placeholderTextColor: AppTheme.iconIdle
+            leftPadding: 16
+            rightPadding: 16
+            implicitHeight: 44
+            background: Rectangle {
+                radius: 8
+                color: "white"
+                border.color: parent.activeFocus ? AppTheme.accent : "#DCDFE6"
+            }
             text: page.controller?.contactText ?? ""
             onTextChanged: if (page.controller && text !== page.controller.contactText) page.controller.contactText = text
         }

@@ -151,7 +151,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: qsTrId("auto_start")
                 }
-                Switch {
+                ToggleSwitch {
                     objectName: "autoStartSwitch"
                     checked: page.controller?.isAutoStartEnabled ?? false
                     onToggled: {
