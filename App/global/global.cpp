@@ -3,6 +3,7 @@
 #include "App/utils/log.h"
 #include "App/utils/preferences_store.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 namespace tavrix {
@@ -11,21 +12,30 @@ namespace {
 
 std::optional<QString> g_override;
 
-bool isPlainHttpsOrigin(const QUrl& url)
+// Plain http only to this machine (a local stand-in of the service): nothing
+// leaves it unencrypted.
+bool isLoopback(const QUrl& url)
 {
-    return url.isValid() && url.scheme() == "https" && !url.host().isEmpty() && url.userInfo().isEmpty()
+    const QHostAddress address(url.host());
+    return url.host() == "localhost" || (!address.isNull() && address.isLoopback());
+}
+
+bool isPlainOrigin(const QUrl& url)
+{
+    const bool scheme = url.scheme() == "https" || (url.scheme() == "http" && isLoopback(url));
+    return url.isValid() && scheme && !url.host().isEmpty() && url.userInfo().isEmpty()
         && (url.path().isEmpty() || url.path() == "/") && !url.hasQuery() && !url.hasFragment();
 }
 
 // The origin stored under `key`, or `fallback` when none or not a plain
-// https://host address.
+// https://host address (http://localhost or a loopback address too).
 QString configuredOrigin(const char* key, const char* fallback)
 {
     const std::optional<QString> stored = PreferencesStore::shared().getString(key);
     if (!stored)
         return fallback;
     const QUrl url(*stored, QUrl::StrictMode);
-    if (!isPlainHttpsOrigin(url)) {
+    if (!isPlainOrigin(url)) {
         const QString message =
             QString("Preference \"%1\" is not an https://host address (\"%2\"); using %3").arg(key, *stored, fallback);
         qWarning().noquote() << message;

@@ -27,6 +27,12 @@ TEST_F(GlobalApiTest, StoredOrigin)
         {"https://feedback.example.com", "https://feedback.example.com/prod-api"},
         {"https://feedback.example.com/", "https://feedback.example.com/prod-api"},
         {"https://10.0.0.2:8443", "https://10.0.0.2:8443/prod-api"},
+        // Plain http only to this machine (a local stand-in of the service).
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/prod-api"},
+        {"http://localhost:8080", "http://localhost:8080/prod-api"},
+        {"http://[::1]:8080", "http://[::1]:8080/prod-api"},
+        {"http://127.0.0.1.example.com", "https://api.tavrix.com/prod-api"},
+        {"http://10.0.0.2:8080", "https://api.tavrix.com/prod-api"},
         // Not a plain https origin: the built-in one is used.
         {"http://feedback.example.com", "https://api.tavrix.com/prod-api"},
         {"https://feedback.example.com/other", "https://api.tavrix.com/prod-api"},
