@@ -21,6 +21,8 @@ const char* argTypeName(ArgType type)
         return "string";
     case ArgType::textList:
         return "string list";
+    case ArgType::boolean:
+        return "boolean";
     }
     return "?";
 }
@@ -116,6 +118,10 @@ std::optional<MethodArguments> MethodArguments::convert(const EncodableValue& ar
             if (auto v = stringList(*raw))
                 converted = std::move(*v);
             break;
+        case ArgType::boolean:
+            if (auto v = raw->toBool())
+                converted = *v;
+            break;
         }
         if (!converted)
             return std::nullopt;
@@ -165,13 +171,13 @@ QPointF MethodArguments::point(const std::string& xKey, const std::string& yKey)
 
 std::optional<double> MethodArguments::refreshRate() const
 {
-    const EncodableValue* raw = m_raw.find("refreshRate");
+    const EncodableValue* raw = m_raw.find(kRefreshRate.key);
     return raw ? exactDouble(*raw) : std::nullopt;
 }
 
 bool MethodArguments::preferHiDPI() const
 {
-    const EncodableValue* raw = m_raw.find("preferHiDPI");
+    const EncodableValue* raw = m_raw.find(kPreferHiDPI.key);
     const auto b = raw ? raw->toBool() : std::nullopt;
     return b.value_or(true);
 }

@@ -24,6 +24,7 @@ enum class ArgType {
     keyCode,    // integer in 0..65535 (a virtual key code)
     text,       // string
     textList,   // list whose every element is a string
+    boolean,    // true or false
 };
 
 // The type's name as the method listing shows it ("number", "displayId", ...).
@@ -53,13 +54,16 @@ public:
     const std::vector<std::string>& textList(const std::string& key) const;
     QPointF point(const std::string& xKey, const std::string& yKey) const;
 
+    // The optional arguments, as method-table entries declare them.
+    static constexpr ArgRule kRefreshRate{"refreshRate", ArgType::number};
+    static constexpr ArgRule kPreferHiDPI{"preferHiDPI", ArgType::boolean};
     // Optional "refreshRate": absent, null or not a number gives none.
     std::optional<double> refreshRate() const;
     // Optional "preferHiDPI": absent or not a boolean gives true.
     bool preferHiDPI() const;
 
 private:
-    using Converted = std::variant<double, int64_t, std::string, std::vector<std::string>>;
+    using Converted = std::variant<double, int64_t, std::string, std::vector<std::string>, bool>;
     const Converted& at(const std::string& key) const;
 
     std::map<std::string, Converted> m_values;

@@ -16,6 +16,8 @@ using A = ArgType;
 const std::vector<ArgRule> kPoint = {{"x", A::number}, {"y", A::number}};
 const std::vector<ArgRule> kDisplay = {{"displayId", A::displayId}};
 const std::vector<ArgRule> kResolution = {{"displayId", A::displayId}, {"width", A::integer}, {"height", A::integer}};
+const std::vector<ArgRule> kRate = {MethodArguments::kRefreshRate};
+const std::vector<ArgRule> kRateAndHiDPI = {MethodArguments::kRefreshRate, MethodArguments::kPreferHiDPI};
 const std::vector<ArgRule> kSegment = {
     {"startX", A::number}, {"startY", A::number}, {"endX", A::number}, {"endY", A::number}};
 
@@ -74,12 +76,14 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
          [t](const MethodArguments& a) {
              return EncodableValue(t.displays.setDisplayResolution(a.displayId(), a.integer("width"),
                                                                    a.integer("height"), a.refreshRate()));
-         }},
+         },
+         kRate},
         {"setDisplayResolutionOptimized", kResolution,
          [t](const MethodArguments& a) {
              return EncodableValue(t.displays.setDisplayResolutionOptimized(
                  a.displayId(), a.integer("width"), a.integer("height"), a.refreshRate(), a.preferHiDPI()));
-         }},
+         },
+         kRateAndHiDPI},
         {"getDisplayNativeResolution", kDisplay,
          [t](const MethodArguments& a) {
              return EncodableValue(t.displays.getDisplayNativeResolution(a.displayId()));
@@ -90,12 +94,14 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
          [t](const MethodArguments& a) {
              return EncodableValue(t.displays.setDisplayResolutionSystemLevel(a.displayId(), a.integer("width"),
                                                                               a.integer("height"), a.refreshRate()));
-         }},
+         },
+         kRate},
         {"setDisplayResolutionAppleScript", kResolution,
          [t](const MethodArguments& a) {
              return EncodableValue(t.displays.setDisplayResolutionAppleScript(a.displayId(), a.integer("width"),
                                                                               a.integer("height"), a.refreshRate()));
-         }},
+         },
+         kRate},
         {"getDisplayResolution", kDisplay,
          [t](const MethodArguments& a) { return EncodableValue(t.displays.getDisplayResolution(a.displayId())); }},
         {"getAvailableResolutions", kDisplay,

@@ -25,6 +25,8 @@ struct MethodEntry {
     // Empty: the entry runs without looking at the call's arguments.
     std::vector<ArgRule> arguments;
     std::function<engine::EncodableValue(const MethodArguments&)> run;
+    // Read when present; never decide whether the entry applies.
+    std::vector<ArgRule> optionalArguments = {};
 };
 
 struct MethodTargets {

@@ -27,8 +27,10 @@ for method in disableKernelTouchscreen enableKernelTouchscreen "mapKernelTouchsc
   grep -qx "$method" <<<"$methods" || fail "'$method' is not listed"
 done
 grep -qx "click x:number y:number" <<<"$methods" || fail "click is not listed with its arguments"
-grep -qx "setDisplayResolution displayId:displayId width:integer height:integer" <<<"$methods" \
-  || fail "setDisplayResolution is not listed with its arguments"
+grep -qx "setDisplayResolution displayId:displayId width:integer height:integer \[refreshRate:number\]" \
+  <<<"$methods" || fail "setDisplayResolution is not listed with its arguments"
+grep -qx "setDisplayResolutionOptimized displayId:displayId width:integer height:integer \[refreshRate:number\] \[preferHiDPI:boolean\]" \
+  <<<"$methods" || fail "setDisplayResolutionOptimized is not listed with its optional arguments"
 grep -qx "simulateKeyPress keyCode:keyCode modifiers:string list" <<<"$methods" || fail "simulateKeyPress arguments"
 grep -qx "getDisplayInfo" <<<"$methods" || fail "getDisplayInfo is not listed without arguments"
 # Every listed method is one the plugin answers (argument-free ones are called).

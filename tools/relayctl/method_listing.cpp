@@ -10,6 +10,8 @@ std::vector<std::string> describeMethods(const std::vector<input_relay::MethodEn
         std::string line = entry.name;
         for (const input_relay::ArgRule& rule : entry.arguments)
             line += std::string(" ") + rule.key + ":" + input_relay::argTypeName(rule.type);
+        for (const input_relay::ArgRule& rule : entry.optionalArguments)
+            line += std::string(" [") + rule.key + ":" + input_relay::argTypeName(rule.type) + "]";
         lines.push_back(std::move(line));
     }
     return lines;
