@@ -7,6 +7,7 @@
 // Real time is unavoidable here: every wait is a bounded poll for the
 // expected outcome.
 
+#include "tests/support/private_session_bus.h"
 #include "tests/support/x_test_server.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,6 +38,7 @@
 #include <optional>
 #include <ostream>
 
+using tavrix::test::PrivateSessionBus;
 using tavrix::test::XTestServer;
 
 // Readable texts in failure messages (found by argument lookup, so global).
@@ -74,62 +75,6 @@ bool pollUntil(Done done, int timeoutMs)
     }
     return true;
 }
-
-// A bus daemon of the test's own, with no service activation: nothing of the
-// desktop the test was started from can answer on it.
-class PrivateSessionBus {
-public:
-    ~PrivateSessionBus()
-    {
-        if (m_daemon.state() == QProcess::NotRunning)
-            return;
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-
-    bool start(const QString& folder)
-    {
-        const QString program = QStandardPaths::findExecutable("dbus-daemon");
-        if (program.isEmpty())
-            return false;
-        QFile config(folder + "/session.conf");
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        // Plain literals: moc misreads a raw string holding quotes.
-        const QString text =
-            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n"
-                           "  <type>session</type>\n"
-                           "  <listen>unix:dir=%1</listen>\n"
-                           "  <auth>EXTERNAL</auth>\n"
-                           "  <policy context=\"default\">\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n"
-                           "    <allow own=\"*\"/>\n"
-                           "  </policy>\n"
-                           "</busconfig>\n");
-        config.write(text.arg(folder).toUtf8());
-        config.close();
-        m_daemon.start(program, {"--config-file", config.fileName(), "--print-address", "--nofork"});
-        if (!m_daemon.waitForStarted(5000))
-            return false;
-        QByteArray line;
-        QDeadlineTimer deadline(10000);
-        while (!line.contains('\n') && !deadline.hasExpired() && m_daemon.waitForReadyRead(200))
-            line += m_daemon.readAllStandardOutput();
-        m_address = QString::fromUtf8(line.trimmed());
-        return !m_address.isEmpty();
-    }
-
-    const QString& address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 // The panel's side of the StatusNotifierItem protocol, as small as Qt's tray
 // needs: a host is registered, and items register by service name (or by
