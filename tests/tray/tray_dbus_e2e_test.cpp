@@ -10,13 +10,11 @@
 #include "tests/support/private_session_bus.h"
 #include "tests/support/x_test_server.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
@@ -37,6 +35,7 @@
 
 #include <optional>
 #include <ostream>
+#include <vector>
 
 using tavrix::test::PrivateSessionBus;
 using tavrix::test::XTestServer;
