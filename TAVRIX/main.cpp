@@ -1,6 +1,7 @@
 #include "App/utils/log.h"
 #include "TAVRIX/app_session.h"
 #include "TAVRIX/command_line.h"
+#include "TAVRIX/first_frame_report.h"
 #include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/single_instance.h"
 #include "input_relay/platform/platform.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
             window.requestActivate();
         }
     });
+    tavrix::host::reportFirstFrameWhenAsked(window);
     session.start();
 
     const int code = app.exec();

@@ -28,6 +28,8 @@ PACKAGES=(
   fonts-noto-cjk
   # display servers for the end-to-end tests
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xauth
+  # a private session bus for the tray test
+  dbus-daemon
   # checking the installed desktop entry
   desktop-file-utils
   # tests and benchmarks
