@@ -37,7 +37,7 @@ Item {
             mouseClick(all[data.index])
             compare(Controllers.home.currentPage, data.page)
             const content = findChild(home, "content")
-            compare(content.status, Loader.Ready, "the page's screen loads into the content area")
+            tryCompare(content, "status", Loader.Ready, 5000, "the page's screen loads into the content area")
             verify(content.item !== null)
             for (let i = 0; i < all.length; ++i) {
                 const selected = i === data.index

@@ -113,6 +113,9 @@ Item {
         anchors.right: parent.right
         anchors.top: sessionNotice.bottom
         anchors.bottom: parent.bottom
+        // Built off the first frame: the window shows at once and the page
+        // follows as soon as it is ready.
+        asynchronous: true
         source: AppRouter.settingsPage(page.currentPage)
     }
 }

@@ -7,6 +7,9 @@ Image {
     property string path
     property color color: "transparent"
 
+    // Drawn off the UI thread (the provider keeps no state), so screens show
+    // without waiting for their icons.
+    asynchronous: true
     fillMode: Image.PreserveAspectFit
     sourceSize: Qt.size(width, height)
     source: path === "" ? ""
