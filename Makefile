@@ -12,7 +12,7 @@ LAUNCHER    = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_
 
 PREFIX     ?= /usr/local
 
-.PHONY: deps configure build run test asan fuzz-build fuzz-check fuzz bench demo format format-check lint install screenshots clean
+.PHONY: deps configure build run test asan fuzz-build fuzz-check fuzz bench demo endurance format format-check lint install screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -64,6 +64,14 @@ bench: build
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
+
+# Hours-long runs against the monitor simulator, outside `make test`:
+# unplug/plug cycles, kill -9 during writes, random gestures (README,
+# "Endurance"). CYCLES, KILLS, DURATION (seconds), SEED and RUNS are read
+# from the command line or the environment.
+endurance: configure
+	@cmake --build $(BUILD) --target tavrix_runtime tavrix_display_services monitor-sim hidapi_sim -j $(JOBS)
+	@bash scripts/endurance.sh $(BUILD)
 
 # One format for the C++ sources (.clang-format); format-check fails on any
 # file that differs from it.
