@@ -219,9 +219,11 @@ def file_id(path):
 
 def kill_during_writes(pid, prefs, mode, seed, run):
     """mode "any": a moment anywhere in the first seven seconds (start-up,
-    window, log, the monitor's queries). mode "save": 0-100 ms after the first
-    preference save lands, when the sixteen saves of the settings sync are
-    under way (about 80 ms for all of them on this machine's disk)."""
+    window, log, the monitor's queries). mode "save": during the settings
+    sync, which saves sixteen preferences one after the other within a few
+    milliseconds: right after the n-th of them has replaced the file, n drawn
+    from 1..16. Every save renames a new file over the old one, so each shows
+    as a new inode; one missed between two looks only makes the kill later."""
     rng = random.Random(f"{seed}/{run}/kill")
     started = time.monotonic()
     if mode == "any":
@@ -229,9 +231,10 @@ def kill_during_writes(pid, prefs, mode, seed, run):
         time.sleep(delay)
         at = f"{delay * 1000:.0f} ms after start"
     else:
-        before = file_id(prefs)
+        wanted = rng.randint(1, 16)
+        last = file_id(prefs)
         deadline = started + 20
-        while file_id(prefs) == before:
+        while file_id(prefs) == last:
             if time.monotonic() > deadline:
                 fail("TAVRIX saved no preference within 20 s of starting")
             try:
@@ -239,10 +242,17 @@ def kill_during_writes(pid, prefs, mode, seed, run):
             except ProcessLookupError:
                 fail("TAVRIX ended before saving")
             time.sleep(0.001)
-        seen = time.monotonic()
-        delay = rng.uniform(0, 0.1)
-        time.sleep(delay)
-        at = f"{(seen - started) * 1000:.0f}+{delay * 1000:.0f} ms after start"
+        first = time.monotonic()
+        seen = 1
+        last = file_id(prefs)
+        # The rest of the burst is watched without sleeping; it is over in
+        # well under 50 ms.
+        while seen < wanted and time.monotonic() - first < 0.05:
+            now = file_id(prefs)
+            if now != last:
+                seen += 1
+                last = now
+        at = f"after save {seen} of 16 ({(first - started) * 1000:.0f}+{(time.monotonic() - first) * 1000:.1f} ms after start)"
     try:
         os.kill(pid, signal.SIGKILL)
     except ProcessLookupError:

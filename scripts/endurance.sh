@@ -208,7 +208,7 @@ run_cycles() {
     echo "   cycles: $CYCLES, every one reconnected; reconnect after plug: mean $((total / CYCLES)) ms, longest $worst ms"
     echo "   open files: $wf at cycle $warm, $ef at the end"
     echo "   threads:    $wt at cycle $warm, $et at the end"
-    echo "   VmRSS:      $wr kB at cycle $warm, $er kB at the end ($((er - wr)) kB; tolerance $RSS_TOLERANCE_KB kB)"
+    echo "   VmRSS:      $wr kB at cycle $warm, $er kB at the end ($((er - wr)) kB, $(((er - wr) * 1024 / (CYCLES - warm > 0 ? CYCLES - warm : 1))) bytes a cycle; tolerance $RSS_TOLERANCE_KB kB)"
     echo "   run time:   $((($(now_ms) - started) / 1000)) s"
     stop_app
     stop_sim
@@ -267,7 +267,8 @@ PY
         echo "---- start $k" >>"$console"
         start_app "$console"
         # One start in three is killed at any moment of its first seven
-        # seconds, the others inside the burst of preference saves.
+        # seconds, the others inside the burst of preference saves of its
+        # settings sync.
         mode=save
         ((k % 3 == 0)) && mode=any
         at=$(python3 "$HELPER" kill-during-writes "$APP_PID" "$prefs" "$mode" "$SEED" "$k") \
