@@ -137,14 +137,18 @@ void XTestServer::stop()
     m_process.waitForFinished();
 }
 
-bool XTestServer::xrandr(const QStringList& arguments) const
+bool XTestServer::xrandr(const QStringList& arguments, QByteArray* output) const
 {
     const QString program = QStandardPaths::findExecutable("xrandr");
     if (program.isEmpty() || m_display.isEmpty())
         return false;
     QProcess process;
     process.start(program, QStringList{"-display", QString::fromLatin1(m_display)} + arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const bool ran =
+        process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return ran;
 }
 
 unsigned long XTestServer::outputNamed(const QByteArray& name) const

@@ -43,8 +43,9 @@ public:
     // ":N", for XOpenDisplay and DISPLAY.
     const QByteArray& display() const { return m_display; }
 
-    // xrandr against this server; true on exit code 0.
-    bool xrandr(const QStringList& arguments) const;
+    // xrandr against this server; true on exit code 0. What it printed goes
+    // to `output` when one is given.
+    bool xrandr(const QStringList& arguments, QByteArray* output = nullptr) const;
     // The RROutput of the output with this name; 0 when there is none.
     unsigned long outputNamed(const QByteArray& name) const;
     // Sets the output's EDID property; false when the output is not there.

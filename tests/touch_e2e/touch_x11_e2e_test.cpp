@@ -7,6 +7,7 @@
 // is unavoidable here: every wait is a bounded poll for the expected outcome.
 
 #include "tests/support/x_test_server.h"
+#include "tests/support/x_window_driver.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,6 +34,7 @@
 
 using tavrix::test::touchMonitorEdid;
 using tavrix::test::XTestServer;
+using tavrix::test::XWindowDriver;
 
 namespace {
 
@@ -139,6 +141,7 @@ protected:
             return;
         ASSERT_TRUE(server.xrandr({"--output", "DUMMY0", "--mode", "1920x1080"}));
         ASSERT_TRUE(server.xrandr({"--addmode", "DUMMY1", "1920x1200"}));
+        ASSERT_TRUE(server.xrandr({"--addmode", "DUMMY1", "1280x800"}));
         ASSERT_TRUE(server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"}));
         ASSERT_TRUE(server.writeEdid("DUMMY1", touchMonitorEdid()));
         targetX = 1920;
@@ -236,37 +239,6 @@ protected:
         return 0;
     }
 
-    // A point of the 1200 x 800 design canvas, on the screen, through the
-    // window's place and the canvas's scale.
-    QPoint onWindow(Window window, double designX, double designY)
-    {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(observer, window, &attributes);
-        int rootX = 0, rootY = 0;
-        Window child;
-        XTranslateCoordinates(observer, window, DefaultRootWindow(observer), 0, 0, &rootX, &rootY, &child);
-        const double scale = std::min(attributes.width / 1200.0, attributes.height / 800.0);
-        return QPoint(rootX + int(std::lround(designX * scale)), rootY + int(std::lround(designY * scale)));
-    }
-
-    // The user's mouse: XTest moves the real pointer and presses its button.
-    void mouseTo(const QPoint& p)
-    {
-        XTestFakeMotionEvent(observer, -1, p.x(), p.y(), CurrentTime);
-        XSync(observer, False);
-    }
-    void mouseButton(bool press)
-    {
-        XTestFakeButtonEvent(observer, 1, press ? True : False, CurrentTime);
-        XSync(observer, False);
-    }
-    void mouseClick(const QPoint& p)
-    {
-        mouseTo(p);
-        mouseButton(true);
-        mouseButton(false);
-    }
-
     // One value of the monitor's OSD settings, as the simulator holds it.
     int osdValue(const char* key)
     {
@@ -274,26 +246,6 @@ protected:
         client.start(MONITOR_SIM_BINARY, {"--socket", socketPath(), "osd"});
         client.waitForFinished(10000);
         return QJsonDocument::fromJson(client.readAllStandardOutput()).object().value(key).toInt(-1);
-    }
-
-    // Whether the pixel at a design point of the window shows the accent blue
-    // (tiles and controls in their enabled, selected state), polled.
-    bool waitForAccent(Window window, double designX, double designY)
-    {
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired()) {
-            const QPoint p = onWindow(window, designX, designY);
-            XImage* image = XGetImage(observer, DefaultRootWindow(observer), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
-            if (image) {
-                const unsigned long pixel = XGetPixel(image, 0, 0);
-                XDestroyImage(image);
-                const int red = int((pixel >> 16) & 0xff), blue = int(pixel & 0xff);
-                if (blue > 200 && red < 120)
-                    return true;
-            }
-            QThread::msleep(50);
-        }
-        return false;
     }
 
     // Whether a line reached TAVRIX's file log (written by a worker: polled).
@@ -424,33 +376,48 @@ TEST_F(TouchEndToEnd, ClicksOnTheWindowChangeTheMonitorsSettings)
 {
     const Window window = tavrixWindow();
     ASSERT_NE(window, 0u) << "TAVRIX's window did not show:\n" << recentOutput();
-    mouseClick(onWindow(window, 120, 173));  // "Monitor settings" in the navigation
+    const XWindowDriver user(observer, window);
+    user.click(120, 173);  // "Monitor settings" in the navigation
     ASSERT_TRUE(waitForOsd("brightness", 50));
     // The page shows the monitor's own state once it has read it: the
     // selected scene tile turns from grey to the accent, as the user sees.
-    ASSERT_TRUE(waitForAccent(window, 310, 152)) << "the monitor page did not show the monitor's state";
+    ASSERT_TRUE(user.waitForPixel(QRectF(310, 152, 1, 1), XWindowDriver::isAccent))
+        << "the monitor page did not show the monitor's state";
 
     // Drag the brightness thumb from 50 % to the right end of its track.
-    mouseTo(onWindow(window, 528, 296));
-    mouseButton(true);
+    user.moveTo(528, 296);
+    user.button(true);
     for (int x = 540; x <= 660; x += 10)
-        mouseTo(onWindow(window, x, 296));
-    mouseButton(false);
+        user.moveTo(x, 296);
+    user.button(false);
     EXPECT_TRUE(waitForOsd("brightness", 100)) << "brightness " << osdValue("brightness") << "\n" << recentOutput();
 
-    mouseClick(onWindow(window, 749, 201));  // the "Movie" scene tile
+    user.click(749, 201);  // the "Movie" scene tile
     EXPECT_TRUE(waitForOsd("sceneMode", 3)) << "scene " << osdValue("sceneMode") << "\n" << recentOutput();
 }
 
-// Unplugging the monitor and plugging it back reconnects touch and the OSD.
+// Unplugging the monitor and plugging it back reconnects touch and the OSD,
+// and the window says so with its toast.
 TEST_F(TouchEndToEnd, UnplugAndReplugReconnectsTouchAndTheOsd)
 {
     if (!server.multiOutput())
         GTEST_SKIP() << "one screen only (Xvfb): the monitor's display cannot be identified";
+    const Window window = tavrixWindow();
+    ASSERT_NE(window, 0u) << "TAVRIX's window did not show:\n" << recentOutput();
+    const XWindowDriver user(observer, window);
+    // Where the toast shows: top centre, over the page.
+    const QRectF toastArea(400, 56, 400, 60);
+    ASSERT_FALSE(user.waitForPixel(toastArea, XWindowDriver::isSuccessGreen, 0)) << "a toast before the replug";
+
     const int connections = tavrixOutput.count("HID设备连接成功");
     ASSERT_EQ(simulatorCommand({"unplug"}), 0);
     ASSERT_TRUE(waitForOutput("HID设备已断开连接", 10000)) << recentOutput();
     ASSERT_EQ(simulatorCommand({"plug"}), 0);
+    // The toast lasts three seconds: looked for while the reconnection is on its way.
+    EXPECT_TRUE(user.waitForPixel(toastArea, XWindowDriver::isSuccessGreen, 30000))
+        << "no toast on the window after the replug (" << user.saveForDiagnosis("tavrix-e2e-replug").toStdString()
+        << ")\n"
+        << recentOutput();
     QDeadlineTimer deadline(30000);
     while (tavrixOutput.count("HID设备连接成功") <= connections && !deadline.hasExpired())
         waitForOutput("HID设备连接成功\n\n", 200);
@@ -463,6 +430,50 @@ TEST_F(TouchEndToEnd, UnplugAndReplugReconnectsTouchAndTheOsd)
         << recentOutput();
     ASSERT_EQ(simulatorCommand({"unplug"}), 0);  // the OSD side closed its handle too
     ASSERT_TRUE(waitForOutput("HID设备已断开连接", 10000));
+}
+
+// A resolution picked on the system display page is the X server's mode.
+TEST_F(TouchEndToEnd, AResolutionChosenOnTheSystemDisplayPageIsTheServersMode)
+{
+    if (!server.multiOutput())
+        GTEST_SKIP() << "one screen only (Xvfb): no second output to change";
+    const Window window = tavrixWindow();
+    ASSERT_NE(window, 0u) << "TAVRIX's window did not show:\n" << recentOutput();
+    const XWindowDriver user(observer, window);
+    auto diagnosis = [&] { return user.saveForDiagnosis("tavrix-e2e-resolution").toStdString(); };
+
+    // The touch monitor's display is the right one in the layout picture;
+    // a click selects it, and it turns to the accent.
+    ASSERT_TRUE(user.waitForPixel(QRectF(400, 286, 1, 1), XWindowDriver::isAccent)) << "no layout: " << diagnosis();
+    user.click(924, 286);
+    ASSERT_TRUE(user.waitForPixel(QRectF(924, 286, 1, 1), XWindowDriver::isAccent))
+        << "the touch display was not selected: " << diagnosis() << "\n" << recentOutput(6000);
+
+    // Its modes are read: the resolution reads "1920 × 1200 (Default)", a
+    // wider button, whose arrow is then further right.
+    ASSERT_TRUE(user.waitForPixel(QRectF(626, 592, 20, 16), [](const QColor& c) { return c.red() < 200; }))
+        << "the touch display's resolution did not show: " << diagnosis();
+    // Open the resolution menu: it opens below its button, the display's
+    // two modes largest first, sliding into place. The second entry is
+    // under the pointer all along that slide: clicked once it shows grey.
+    user.click(450, 600);
+    int nudge = 0;
+    const bool settled = user.waitForPixel(
+        QRectF(590, 658, 1, 1),
+        [](const QColor& c) { return std::abs(c.red() - 0xF5) <= 3 && std::abs(c.blue() - 0xFA) <= 3; }, 10000,
+        [&] { user.moveTo(590 + (nudge++ % 2), 658); });
+    ASSERT_TRUE(settled) << "the resolution menu did not open: " << diagnosis() << "\n" << recentOutput(8000);
+    user.click(590, 658);
+
+    QByteArray listing;
+    QDeadlineTimer deadline(15000);
+    while (!listing.contains("DUMMY1 disconnected 1280x800+") && !deadline.hasExpired()) {
+        QThread::msleep(100);
+        ASSERT_TRUE(server.xrandr({"--current"}, &listing));
+    }
+    EXPECT_TRUE(listing.contains("DUMMY1 disconnected 1280x800+"))
+        << listing.left(3000).toStdString() << "\n" << diagnosis() << "\n" << recentOutput();
+    EXPECT_TRUE(listing.contains("DUMMY0 connected primary 1920x1080+0+0")) << "the other display kept its mode";
 }
 
 // Starting TAVRIX a second time brings the running copy forward and ends at once.

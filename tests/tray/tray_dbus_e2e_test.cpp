@@ -9,6 +9,7 @@
 
 #include "tests/support/private_session_bus.h"
 #include "tests/support/x_test_server.h"
+#include "tests/support/x_window_driver.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -39,6 +40,7 @@
 
 using tavrix::test::PrivateSessionBus;
 using tavrix::test::XTestServer;
+using tavrix::test::XWindowDriver;
 
 // Readable texts in failure messages (found by argument lookup, so global).
 void PrintTo(const QString& text, std::ostream* out)
@@ -493,6 +495,43 @@ TEST_F(TrayOverDBus, FirstEntryHidesAndShowsTheWindowAndItsLabelFollows)
     const auto shown = layoutWithFirstLabel(*tray, QStringLiteral("隐藏窗口"));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->children[0].label(), QStringLiteral("隐藏窗口"));
+}
+
+// The window's close button, as a window manager reports it, asks what to
+// do; "最小化到系统托盘" hides the window and the tray's first entry brings it back.
+TEST_F(TrayOverDBus, ClosingToTheTrayHidesTheWindowAndTheTrayBringsItBack)
+{
+    const auto tray = trayOnceRegistered();
+    ASSERT_TRUE(tray);
+    ASSERT_TRUE(pollUntil([&] { return windowViewable() == true; }, 10000)) << console();
+    const Window window = tavrixWindow();
+    const XWindowDriver user(observer, window);
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(observer, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(observer, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(observer, window, False, NoEventMask, &close);
+    XFlush(observer);
+
+    // The dialog's accent button, "最小化到系统托盘", once it shows.
+    ASSERT_TRUE(user.waitForPixel(QRectF(770, 466, 1, 1), XWindowDriver::isAccent))
+        << "no close dialog (" << user.saveForDiagnosis("tavrix-e2e-close").toStdString() << ")\n"
+        << console();
+    EXPECT_EQ(windowViewable(), true) << "the window went before the user chose";
+    user.click(770, 466);
+    EXPECT_TRUE(pollUntil([&] { return windowViewable() == false; }, 10000)) << "the window stayed mapped\n"
+                                                                             << console();
+    EXPECT_EQ(tavrix.state(), QProcess::Running);
+
+    const auto hidden = layoutWithFirstLabel(*tray, QStringLiteral("显示窗口"));
+    ASSERT_TRUE(hidden) << console();
+    ASSERT_TRUE(clickMenuEntry(tray->item, tray->menuPath, hidden->children[0].id));
+    EXPECT_TRUE(pollUntil([&] { return windowViewable() == true; }, 10000)) << "the window did not come back\n"
+                                                                            << console();
 }
 
 TEST_F(TrayOverDBus, ExitEntryQuitsWithCodeZero)

@@ -3,16 +3,16 @@ import QtQuick
 // Over the picture: a tap anywhere selects the display under it, and each
 // display's own area tracks hover (tinted) and clicks.
 Item {
-    id: layer
+    id: interaction
     required property var layout
 
     MouseArea {
         anchors.fill: parent
-        onPressed: (mouse) => { layer.layout.pressAt(mouse.x, mouse.y); mouse.accepted = false }
+        onPressed: (mouse) => { interaction.layout.pressAt(mouse.x, mouse.y); mouse.accepted = false }
     }
 
     Repeater {
-        model: layer.layout.items
+        model: interaction.layout.items
         Rectangle {
             required property var modelData
             required property int index
@@ -28,9 +28,9 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onEntered: layer.layout.enter(index)
-                onExited: layer.layout.leave(index)
-                onClicked: layer.layout.click(index)
+                onEntered: interaction.layout.enter(index)
+                onExited: interaction.layout.leave(index)
+                onClicked: interaction.layout.click(index)
             }
         }
     }
