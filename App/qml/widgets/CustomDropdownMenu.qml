@@ -127,7 +127,7 @@ Row {
 
     // The open menu, in the overlay layer.
     Item {
-        id: layer
+        id: menuLayer
         parent: DropdownMenus.overlay
         anchors.fill: parent
         visible: dropdown.isOpen || fade.running

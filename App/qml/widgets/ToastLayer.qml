@@ -4,7 +4,7 @@ import Tavrix
 // SimpleToast's overlay: the current toast at the top centre. While a toast
 // shows, a click anywhere only dismisses it and never reaches the screen.
 Item {
-    id: layer
+    id: toastLayer
     Component.onCompleted: ToastHub.setHostPresent(true)
     Component.onDestruction: ToastHub.setHostPresent(false)
 
