@@ -67,8 +67,8 @@ QImage XWindowDriver::capture(const QRectF& design) const
     return result;
 }
 
-bool XWindowDriver::waitForPixel(const QRectF& design, const std::function<bool(const QColor&)>& matches,
-                                 int timeoutMs, const std::function<void()>& eachRound) const
+bool XWindowDriver::waitForPixel(const QRectF& design, const std::function<bool(const QColor&)>& matches, int timeoutMs,
+                                 const std::function<void()>& eachRound) const
 {
     QDeadlineTimer deadline(timeoutMs);
     while (true) {

@@ -19,7 +19,7 @@ namespace tavrix::test {
 
 class XWindowDriver {
 public:
-    XWindowDriver(_XDisplay* display, unsigned long window) : m_display(display), m_window(window) {}
+    XWindowDriver(_XDisplay* display, unsigned long window) : m_display(display), m_window(window) { }
 
     unsigned long window() const { return m_window; }
 

@@ -447,7 +447,8 @@ TEST_F(TouchEndToEnd, AResolutionChosenOnTheSystemDisplayPageIsTheServersMode)
     ASSERT_TRUE(user.waitForPixel(QRectF(400, 286, 1, 1), XWindowDriver::isAccent)) << "no layout: " << diagnosis();
     user.click(924, 286);
     ASSERT_TRUE(user.waitForPixel(QRectF(924, 286, 1, 1), XWindowDriver::isAccent))
-        << "the touch display was not selected: " << diagnosis() << "\n" << recentOutput(6000);
+        << "the touch display was not selected: " << diagnosis() << "\n"
+        << recentOutput(6000);
 
     // Its modes are read: the resolution reads "1920 × 1200 (Default)", a
     // wider button, whose arrow is then further right.
@@ -471,8 +472,9 @@ TEST_F(TouchEndToEnd, AResolutionChosenOnTheSystemDisplayPageIsTheServersMode)
         QThread::msleep(100);
         ASSERT_TRUE(server.xrandr({"--current"}, &listing));
     }
-    EXPECT_TRUE(listing.contains("DUMMY1 disconnected 1280x800+"))
-        << listing.left(3000).toStdString() << "\n" << diagnosis() << "\n" << recentOutput();
+    EXPECT_TRUE(listing.contains("DUMMY1 disconnected 1280x800+")) << listing.left(3000).toStdString() << "\n"
+                                                                   << diagnosis() << "\n"
+                                                                   << recentOutput();
     EXPECT_TRUE(listing.contains("DUMMY0 connected primary 1920x1080+0+0")) << "the other display kept its mode";
 }
 
