@@ -25,6 +25,7 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 "$BIN/monitor-sim" serve --socket "$SOCK" >"$WORK/sim.log" 2>&1 &
 SIM=$!

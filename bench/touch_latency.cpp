@@ -221,7 +221,7 @@ QProcessEnvironment tavrixEnvironment(const test::XTestServer& server, const QTe
 void printFigure(const char* name, const std::vector<double>& touch, const std::vector<double>& xtest, double p)
 {
     const double a = bench::percentile(touch, p), b = bench::percentile(xtest, p);
-    std::printf("figure: %s, p%.0f | TAVRIX %.2f ms | XTest %.3f ms | %.0fx\n", name, p, a, b, a / b);
+    std::printf("figure: %s, p%.0f | TAVRIX %.2f ms | XTest %.3f ms | %.1fx\n", name, p, a, b, a / b);
 }
 
 }  // namespace

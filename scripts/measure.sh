@@ -15,6 +15,10 @@ TAPS=${TAPS:-100}
 LIST_RUNS=${LIST_RUNS:-50}
 
 WORK=$(mktemp -d)
+# The steps' temporary folders (homes, sockets, X server configurations)
+# go in here too: gone with it, even when a step is ended mid-way.
+mkdir "$WORK/tmp"
+export TMPDIR="$WORK/tmp"
 FIGURES="$WORK/figures"
 : >"$FIGURES"
 STEP=""
@@ -87,7 +91,7 @@ run_step "display list" "$BUILD/bench/display_list_vs_xrandr" --runs "$LIST_RUNS
 echo
 echo "== figures ($(nproc) cores; load average at the start $LOAD_START, at the end $(cut -d' ' -f1-3 /proc/loadavg))"
 {
-    echo "figure|TAVRIX|baseline|ratio"
+    echo "figure|measured|baseline|ratio"
     cat "$FIGURES"
 } | awk -F ' *[|] *' '{ for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n[NR] = NF }
     END { for (r = 1; r <= NR; ++r) { line = ""; for (i = 1; i <= n[r]; ++i) line = line sprintf("%-*s   ", w[i], cell[r, i]); sub(/ +$/, "", line); print line } }'
