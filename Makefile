@@ -12,7 +12,7 @@ LAUNCHER    = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_
 
 PREFIX     ?= /usr/local
 
-.PHONY: deps configure build run test asan fuzz-build fuzz-check fuzz bench demo endurance format format-check lint install screenshots clean
+.PHONY: deps configure build run test asan fuzz-build fuzz-check fuzz bench measure demo endurance format format-check lint install screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -61,6 +61,13 @@ fuzz: fuzz-build
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Whole-process figures, each against a baseline measured in the same run
+# (README, "Measurements"); outside `make test`. STARTUP_RUNS, CPU_SECONDS,
+# TAPS and LIST_RUNS are read from the command line or the environment.
+measure: configure
+	@cmake --build $(BUILD) --target measurements -j $(JOBS)
+	@bash scripts/measure.sh $(BUILD)
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)

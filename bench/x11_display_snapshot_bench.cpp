@@ -32,9 +32,7 @@ struct Desktop {
         if (!server.start() || !server.multiOutput())
             return;
         qputenv("DISPLAY", server.display());
-        ready = server.xrandr({"--addmode", "DUMMY1", "1920x1200"})
-            && server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"})
-            && server.writeEdid("DUMMY1", test::touchMonitorEdid("TAVRIX Touch", 7));
+        ready = server.addTouchMonitorOutput("TAVRIX Touch", 7);
         system = X11DisplaySystem::open();
         ready = ready && system;
     }

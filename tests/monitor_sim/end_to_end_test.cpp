@@ -19,8 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tavrix::monitorsim;
 
@@ -462,6 +466,31 @@ TEST_F(MonitorSimEndToEnd, PlayingAGestureSendsEveryReport)
     EXPECT_EQ(last.at(80), 0);
 }
 
+// Each step of a played script is printed with the monotonic time it was
+// sent at, in order and no earlier than the client started.
+TEST_F(MonitorSimEndToEnd, PlayingWithTimestampsPrintsEveryStepWithItsSendingTime)
+{
+    timespec before{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    const ClientRun run = client({"play", "--timestamps", QDir(MONITOR_SIM_GESTURES_DIR).filePath("tap.txt")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::pair<double, std::string>> steps;
+    double seconds = 0;
+    std::string rest;
+    while (lines >> seconds && std::getline(lines, rest))
+        steps.emplace_back(seconds, rest);
+    ASSERT_EQ(steps.size(), 11u) << run.out;  // the waits are not steps
+    EXPECT_GE(steps.front().first, double(before.tv_sec) + double(before.tv_nsec) / 1e9);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(steps[i].second, " touch 2048,2048") << i;
+    EXPECT_EQ(steps.back().second, " release");
+    // tap.txt spreads its reports over 85 ms (the first one may leave a little late).
+    EXPECT_GE(steps.back().first - steps.front().first, 0.080);
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GT(steps[i].first, steps[i - 1].first) << i;
+}
+
 TEST_F(MonitorSimEndToEnd, ClientExitCodes)
 {
     struct Case {
@@ -482,6 +511,8 @@ TEST_F(MonitorSimEndToEnd, ClientExitCodes)
         {{"touch", "1;2"}, 2, "not a contact"},
         {{"osd", "now"}, 2, "takes no arguments"},
         {{"play"}, 2, "one script file"},
+        {{"--timestamps", "osd"}, 2, "--timestamps belongs to \"play\""},
+        {{"serve", "--timestamps"}, 2, "takes only --socket and --state"},
         {{"--frobnicate", "osd"}, 2, "unknown option"},
         {{"play", QDir(dir.path()).filePath("missing.txt")}, 1, "cannot read"},
         {{"play", badScript}, 1, "line 2: \"wait\" needs one number"},

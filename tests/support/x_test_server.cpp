@@ -174,6 +174,13 @@ bool XTestServer::writeEdid(const QByteArray& output, const QByteArray& edid) co
     return true;
 }
 
+bool XTestServer::addTouchMonitorOutput(const QByteArray& name, uint32_t serial) const
+{
+    return m_multiOutput && xrandr({"--addmode", "DUMMY1", "1920x1200"})
+        && xrandr({"--output", "DUMMY1", "--mode", "1920x1200", "--right-of", "DUMMY0"})
+        && writeEdid("DUMMY1", touchMonitorEdid(name, serial));
+}
+
 QByteArray touchMonitorEdid(const QByteArray& name, uint32_t serial)
 {
     QByteArray block(128, '\0');

@@ -50,6 +50,10 @@ public:
     unsigned long outputNamed(const QByteArray& name) const;
     // Sets the output's EDID property; false when the output is not there.
     bool writeEdid(const QByteArray& output, const QByteArray& edid) const;
+    // The dummy Xorg's second output turned on at 1920x1200 right of the
+    // first, carrying the touch monitor's EDID (touchMonitorEdid(name,
+    // serial)); false on a one-screen server or when a step fails.
+    bool addTouchMonitorOutput(const QByteArray& name, uint32_t serial) const;
 
 private:
     bool startXorg();

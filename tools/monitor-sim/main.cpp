@@ -27,6 +27,8 @@ commands:
   touch X,Y [X,Y ...]   one touch report, contacts in panel units 0..4096
   release               one touch report without contacts
   play FILE             run a gesture script (the commands above, `wait MS`, # comments)
+      [--timestamps]    and print each step sent, after its CLOCK_MONOTONIC time
+                        in seconds ("12.345678901 release")
   osd                   print the OSD settings as JSON
   writes                print every output report received, oldest first
   status                print whether it is plugged and how many handles are open
@@ -37,6 +39,7 @@ exit codes: 0 ok, 1 failure, 2 usage
 struct Options {
     std::string socketPath;
     std::string statePath;
+    bool timestamps = false;
     std::vector<std::string> words;
 };
 
@@ -49,6 +52,8 @@ std::string parseOptions(int argc, char** argv, Options& options)
             if (i + 1 >= argc)
                 return arg + " needs a value";
             (arg == "--socket" ? options.socketPath : options.statePath) = argv[++i];
+        } else if (arg == "--timestamps") {
+            options.timestamps = true;
         } else if (arg.rfind("--", 0) == 0 && arg != "--help") {
             return "unknown option " + arg;
         } else {
@@ -83,12 +88,12 @@ int main(int argc, char** argv)
     if (options.socketPath.empty())
         return usage("no socket: pass --socket PATH or set TAVRIX_MONITOR_SIM");
     if (options.words[0] == "serve") {
-        if (options.words.size() != 1)
+        if (options.words.size() != 1 || options.timestamps)
             return usage("\"serve\" takes only --socket and --state");
         const std::string state = options.statePath.empty() ? defaultStatePath(options.socketPath) : options.statePath;
         return serve(options.socketPath, state);
     }
     if (!options.statePath.empty())
         return usage("--state belongs to \"serve\"");
-    return runClientCommand(options.socketPath, options.words);
+    return runClientCommand(options.socketPath, options.words, options.timestamps);
 }

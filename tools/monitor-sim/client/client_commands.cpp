@@ -6,6 +6,8 @@
 #include "core/wire.h"
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -60,10 +62,43 @@ std::string ask(Connection& conn, const Bytes& request, std::string* text = null
     return "unexpected answer from the simulator";
 }
 
+// "touch 1,2 3,4", "release", "plug", "unplug": the step as a script line.
+std::string describe(const ScriptStep& step)
+{
+    switch (step.kind) {
+    case ScriptStep::Kind::Plug:
+        return "plug";
+    case ScriptStep::Kind::Unplug:
+        return "unplug";
+    case ScriptStep::Kind::Wait:
+        return "wait " + std::to_string(step.waitMs);
+    case ScriptStep::Kind::Touch:
+        break;
+    }
+    if (step.contacts.empty())
+        return "release";
+    std::string text = "touch";
+    for (const auto& c : step.contacts)
+        text += " " + std::to_string(c.x) + "," + std::to_string(c.y);
+    return text;
+}
+
 class ConnectionPlayer : public ScriptPlayer {
 public:
-    explicit ConnectionPlayer(Connection& conn) : m_conn(conn), m_start(std::chrono::steady_clock::now()) { }
-    std::string perform(const ScriptStep& step) override { return ask(m_conn, stepFrame(step)); }
+    ConnectionPlayer(Connection& conn, bool timestamps)
+        : m_conn(conn), m_timestamps(timestamps), m_start(std::chrono::steady_clock::now())
+    {
+    }
+    std::string perform(const ScriptStep& step) override
+    {
+        timespec sent{};
+        clock_gettime(CLOCK_MONOTONIC, &sent);
+        std::string error = ask(m_conn, stepFrame(step));
+        // Printed after the answer, so that writing the line does not delay the step.
+        if (m_timestamps && error.empty())
+            std::printf("%lld.%09ld %s\n", static_cast<long long>(sent.tv_sec), sent.tv_nsec, describe(step).c_str());
+        return error;
+    }
     void waitUntil(std::chrono::milliseconds sinceStart) override
     {
         std::this_thread::sleep_until(m_start + sinceStart);
@@ -71,6 +106,7 @@ public:
 
 private:
     Connection& m_conn;
+    bool m_timestamps;
     std::chrono::steady_clock::time_point m_start;
 };
 
@@ -86,7 +122,7 @@ int usage(const std::string& message)
     return kExitUsage;
 }
 
-int play(Connection& conn, const std::string& file)
+int play(Connection& conn, const std::string& file, bool timestamps)
 {
     std::string text;
     if (auto error = readScriptFile(file, text); !error.empty())
@@ -94,15 +130,17 @@ int play(Connection& conn, const std::string& file)
     const ScriptParse script = parseScript(text);
     if (!script.error.empty())
         return fail(file + ": " + script.error);
-    ConnectionPlayer player(conn);
-    if (auto error = playScript(script.steps, player); !error.empty())
+    ConnectionPlayer player(conn, timestamps);
+    const std::string error = playScript(script.steps, player);
+    std::fflush(stdout);
+    if (!error.empty())
         return fail(file + ": " + error);
     return kExitOk;
 }
 
 }  // namespace
 
-int runClientCommand(const std::string& socketPath, const std::vector<std::string>& words)
+int runClientCommand(const std::string& socketPath, const std::vector<std::string>& words, bool timestamps)
 {
     const std::string& name = words.at(0);
     const bool isQuery = name == "osd" || name == "writes" || name == "status";
@@ -116,12 +154,14 @@ int runClientCommand(const std::string& socketPath, const std::vector<std::strin
         return usage(error);
     if ((isQuery && words.size() != 1) || (name == "play" && words.size() != 2))
         return usage(name == "play" ? "\"play\" needs one script file" : "\"" + name + "\" takes no arguments");
+    if (timestamps && name != "play")
+        return usage("--timestamps belongs to \"play\"");
 
     Connection conn;
     if (!conn.open(socketPath))
         return fail(conn.error());
     if (name == "play")
-        return play(conn, words[1]);
+        return play(conn, words[1], timestamps);
     if (isStep) {
         if (auto problem = ask(conn, stepFrame(step)); !problem.empty())
             return fail(problem);
