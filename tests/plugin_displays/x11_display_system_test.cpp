@@ -253,7 +253,10 @@ TEST_F(X11Displays, OneQuestionReadsTheLayoutOnce)
     const uint64_t before = system->layoutReads();
     {
         const auto hold = system->holdSnapshot();
-        for (const DisplayId id : *system->activeDisplays(32)) {
+        // Held by name: a range over *temporary would outlive the optional.
+        const auto displays = system->activeDisplays(32);
+        ASSERT_TRUE(displays);
+        for (const DisplayId id : *displays) {
             system->bounds(id);
             system->pixelsWide(id);
             system->vendorNumber(id);
