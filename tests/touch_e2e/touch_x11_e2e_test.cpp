@@ -42,6 +42,7 @@ struct ButtonEvent {
     bool press;
     unsigned button;
     int x, y;
+    unsigned state;  // the modifiers held
 };
 
 // Sees every pointer event on the server through a window over the whole screen.
@@ -72,7 +73,8 @@ public:
                 XEvent e;
                 XNextEvent(m_display, &e);
                 if (e.type == ButtonPress || e.type == ButtonRelease)
-                    buttons.push_back({e.type == ButtonPress, e.xbutton.button, e.xbutton.x_root, e.xbutton.y_root});
+                    buttons.push_back(
+                        {e.type == ButtonPress, e.xbutton.button, e.xbutton.x_root, e.xbutton.y_root, e.xbutton.state});
                 else if (e.type == MotionNotify)
                     ++motions;
             }
@@ -368,6 +370,36 @@ TEST_F(TouchEndToEnd, TapDragAndTwoFingerScrollReachTheXServer)
     EXPECT_EQ(count(watcher.buttons, true, 1), 0) << "no left button";
     for (const auto& e : watcher.buttons)
         EXPECT_NEAR(e.x, screenOf(2048, 0).x(), 1);
+}
+
+// A double tap is two clicks in place, a two-finger tap a right click, and
+// spreading two fingers zooms: the wheel turned with Control held.
+TEST_F(TouchEndToEnd, DoubleTapTwoFingerTapAndPinchReachTheXServer)
+{
+    if (!server.multiOutput())
+        GTEST_SKIP() << "one screen only (Xvfb): the monitor's display cannot be identified";
+    EventWatcher watcher(observer);
+
+    play("double-tap.txt");
+    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, false, 1) >= 2; }, 5000)) << recentOutput();
+    EXPECT_EQ(count(watcher.buttons, true, 1), 2);
+    for (const auto& e : watcher.buttons)  // the two taps land 5 panel units (2.3 pixels) apart
+        EXPECT_LE((QPoint(e.x, e.y) - screenOf(2048, 2048)).manhattanLength(), 4) << e.x << "," << e.y;
+
+    watcher.buttons.clear();
+    play("two-finger-tap.txt");
+    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, false, 3) >= 1; }, 5000)) << recentOutput();
+    EXPECT_EQ(count(watcher.buttons, true, 3), 1);
+    EXPECT_EQ(count(watcher.buttons, true, 1), 0) << "no left click for two fingers";
+
+    watcher.buttons.clear();
+    play("pinch.txt");
+    ASSERT_TRUE(watcher.collectUntil([&] { return count(watcher.buttons, true, 4) >= 1; }, 5000)) << recentOutput();
+    watcher.collectUntil([] { return false; }, 300);  // the rest of the zoom steps
+    EXPECT_EQ(count(watcher.buttons, true, 5), 0) << "spreading zooms in only";
+    for (const auto& e : watcher.buttons)
+        if (e.press && e.button == 4)
+            EXPECT_TRUE(e.state & ControlMask) << "a zoom step without Control";
 }
 
 // The scene tiles and the brightness slider, clicked and dragged on the real

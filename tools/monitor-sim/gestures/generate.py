@@ -67,6 +67,14 @@ def double_tap():
     s.save("double-tap.txt")
 
 
+def two_finger_tap():
+    s = Script("two-finger tap: the second finger lands a report after the first, both lift together about 60 ms later")
+    s.hold([(1848, 2048)], 1)
+    s.hold([(1848, 2048), (2248, 2048)], 7)
+    s.release()
+    s.save("two-finger-tap.txt")
+
+
 def drag():
     s = Script("drag: one finger moves 1500 units to the right in about 400 ms, then lifts")
     start = [(1000, 1500)]
@@ -108,6 +116,7 @@ def three_finger_swipe(name, direction, dx, dy):
 if __name__ == "__main__":
     tap()
     double_tap()
+    two_finger_tap()
     drag()
     two_finger_scroll()
     pinch()
