@@ -181,7 +181,7 @@ void checkSwipe(const std::vector<Report>& run, std::size_t fingers, double thre
 TEST(ShippedGestures, WhileFingersAreDownReportsComeEvery8To10Ms)
 {
     const QStringList names = QDir(MONITOR_SIM_GESTURES_DIR).entryList({"*.txt"}, QDir::Files);
-    ASSERT_EQ(names.size(), 8);
+    ASSERT_EQ(names.size(), 9);
     for (const QString& name : names) {
         const auto reports = playGesture(name);
         ASSERT_GE(reports.size(), 2u) << name.toStdString();
