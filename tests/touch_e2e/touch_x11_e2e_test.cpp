@@ -27,9 +27,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using tavrix::test::touchMonitorEdid;
@@ -53,12 +55,15 @@ public:
         const int screen = DefaultScreen(display);
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
         // As large as the screen can grow: the connection's idea of the
         // screen size predates the outputs the test added.
         m_window = XCreateWindow(display, RootWindow(display, screen), 0, 0, 8192, 4096, 0, CopyFromParent, InputOnly,
                                  CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XMapRaised(display, m_window);
+        XSync(display, False);
+        // Keys go to the focused window: this one, as a desktop's would.
+        XSetInputFocus(display, m_window, RevertToPointerRoot, CurrentTime);
         XSync(display, False);
     }
     ~EventWatcher() { XDestroyWindow(m_display, m_window); }
@@ -77,6 +82,8 @@ public:
                         {e.type == ButtonPress, e.xbutton.button, e.xbutton.x_root, e.xbutton.y_root, e.xbutton.state});
                 else if (e.type == MotionNotify)
                     ++motions;
+                else if (e.type == KeyPress || e.type == KeyRelease)
+                    keys.emplace_back(e.type == KeyPress, XLookupKeysym(&e.xkey, 0));
             }
             if (done())
                 return true;
@@ -86,6 +93,7 @@ public:
     }
 
     std::vector<ButtonEvent> buttons;
+    std::vector<std::pair<bool, KeySym>> keys;  // (pressed?, keysym)
     int motions = 0;
 
 private:
@@ -191,6 +199,8 @@ protected:
         env.insert("XDG_CACHE_HOME", dir.filePath("home/.cache"));
         env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
         env.insert("LANG", "en_US.UTF-8");
+        // The desktop whose shortcuts the three-finger swipes press.
+        env.insert("XDG_CURRENT_DESKTOP", "GNOME");
         env.insert("LANGUAGE", "en_US");
         // stdbuf preloads a library; a sanitizer build must accept that.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
@@ -400,6 +410,43 @@ TEST_F(TouchEndToEnd, DoubleTapTwoFingerTapAndPinchReachTheXServer)
     for (const auto& e : watcher.buttons)
         if (e.press && e.button == 4)
             EXPECT_TRUE(e.state & ControlMask) << "a zoom step without Control";
+}
+
+// Three-finger swipes press the desktop's shortcuts (GNOME's here): to the
+// left the next workspace, to the right the previous one, up the overview.
+TEST_F(TouchEndToEnd, ThreeFingerSwipesPressTheDesktopsShortcuts)
+{
+    if (!server.multiOutput())
+        GTEST_SKIP() << "one screen only (Xvfb): the monitor's display cannot be identified";
+    using Keys = std::vector<std::pair<bool, KeySym>>;
+    auto chord = [](std::vector<KeySym> held) {
+        Keys out;
+        for (KeySym k : held)
+            out.emplace_back(true, k);
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            out.emplace_back(false, *it);
+        return out;
+    };
+    const struct {
+        const char* script;
+        Keys expected;
+    } cases[] = {
+        {"three-finger-swipe-left.txt", chord({XK_Super_L, XK_Page_Down})},
+        {"three-finger-swipe-right.txt", chord({XK_Super_L, XK_Page_Up})},
+        {"three-finger-swipe-up.txt", chord({XK_Super_L})},
+    };
+    for (const auto& c : cases) {
+        EventWatcher watcher(observer);
+        // Swipes right after one another are ignored for a moment: swiped
+        // again, as a user would, until one counts.
+        for (int attempt = 0; attempt < 5 && watcher.keys.empty(); ++attempt) {
+            play(c.script);
+            watcher.collectUntil([&] { return watcher.keys.size() >= c.expected.size(); }, 1000);
+        }
+        watcher.collectUntil([] { return false; }, 200);  // nothing more follows
+        EXPECT_EQ(watcher.keys, c.expected) << c.script << "\n" << recentOutput(1500);
+        EXPECT_TRUE(watcher.buttons.empty()) << c.script << ": no clicks";
+    }
 }
 
 // The scene tiles and the brightness slider, clicked and dragged on the real
