@@ -7,9 +7,13 @@ BIN=$1
 HOME_DIR=$(mktemp -d)
 trap 'rm -rf "$HOME_DIR"' EXIT
 OUT="$HOME_DIR/stdout.txt"
+# A runtime folder of its own: the single-instance socket lives there, and a
+# TAVRIX the user has running (or another test's) must not answer this one.
+RUNTIME_DIR="$HOME_DIR/run"
+mkdir -m 700 "$RUNTIME_DIR"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" \
-    XDG_DOCUMENTS_DIR="$HOME_DIR/Documents" "$BIN" >"$OUT" 2>&1 &
+    XDG_RUNTIME_DIR="$RUNTIME_DIR" XDG_DOCUMENTS_DIR="$HOME_DIR/Documents" "$BIN" >"$OUT" 2>&1 &
 PID=$!
 
 LOG="$HOME_DIR/Documents/Tavrix/Log/log_0.log"
@@ -42,7 +46,7 @@ echo "host smoke: ok"
 # A DISPLAY that names no running server must not stop the program either.
 OUT2="$HOME_DIR/stdout-bad-display.txt"
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:987 HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" \
-    "$BIN" >"$OUT2" 2>&1 &
+    XDG_RUNTIME_DIR="$RUNTIME_DIR" "$BIN" >"$OUT2" 2>&1 &
 PID=$!
 for _ in $(seq 1 100); do
     grep -q "offscreen" "$OUT2" && break
