@@ -41,10 +41,10 @@ test: build fuzz-build
 	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
 # The suite built with the address, undefined-behaviour and leak sanitizers
-# (CI runs it after `make test`); -O1 and line tables only keep the build and
-# the run short on two cores. The suites still ending with work in flight run
+# (CI runs it after `make test`); no optimisation and line tables only keep
+# the build short on two cores (it compiles faster than the release build). The suites still ending with work in flight run
 # without leak detection (tests/CMakeLists.txt, tavrix_leaks_at_exit).
-SANITIZE_FLAGS = -O1 -g1
+SANITIZE_FLAGS = -O0 -g1
 asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
 		"-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" -DTAVRIX_SANITIZE=ON -DTAVRIX_BUILD_BENCH=OFF $(LAUNCHER) >/dev/null
