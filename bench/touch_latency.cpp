@@ -19,6 +19,7 @@
 
 #include "bench/sample_stats.h"
 #include "bench/xi_raw_listener.h"
+#include "tests/support/child_process.h"
 #include "tests/support/x_test_server.h"
 
 #include <QCoreApplication>
@@ -91,14 +92,8 @@ struct Children {
 
     ~Children()
     {
-        for (QProcess* process : {&tavrix, &simulator}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-            process->waitForFinished();
-        }
+        tavrix::test::endChildProcess(tavrix);
+        tavrix::test::endChildProcess(simulator);
     }
 };
 

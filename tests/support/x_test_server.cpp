@@ -1,5 +1,7 @@
 #include "tests/support/x_test_server.h"
 
+#include "tests/support/child_process.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -129,12 +131,7 @@ void XTestServer::stop()
 {
     m_display.clear();
     m_multiOutput = false;
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished();
+    endChildProcess(m_process);
 }
 
 bool XTestServer::xrandr(const QStringList& arguments, QByteArray* output) const

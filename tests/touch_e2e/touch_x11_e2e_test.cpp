@@ -6,6 +6,7 @@
 // and replug reconnects; a second launch hands over to the first. Real time
 // is unavoidable here: every wait is a bounded poll for the expected outcome.
 
+#include "tests/support/child_process.h"
 #include "tests/support/x_test_server.h"
 #include "tests/support/x_window_driver.h"
 
@@ -34,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+using tavrix::test::endChildProcess;
 using tavrix::test::touchMonitorEdid;
 using tavrix::test::XTestServer;
 using tavrix::test::XWindowDriver;
@@ -130,14 +132,8 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* p : {&tavrix, &simulator}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(5000))
-                p->kill();
-            p->waitForFinished();
-        }
+        endChildProcess(tavrix);
+        endChildProcess(simulator);
         if (observer)
             XCloseDisplay(observer);
     }

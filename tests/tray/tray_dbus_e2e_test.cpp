@@ -7,6 +7,7 @@
 // Real time is unavoidable here: every wait is a bounded poll for the
 // expected outcome.
 
+#include "tests/support/child_process.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/support/x_test_server.h"
 #include "tests/support/x_window_driver.h"
@@ -215,12 +216,7 @@ protected:
 
     void TearDown() override
     {
-        if (tavrix.state() != QProcess::NotRunning) {
-            tavrix.terminate();
-            if (!tavrix.waitForFinished(5000))
-                tavrix.kill();
-            tavrix.waitForFinished();
-        }
+        tavrix::test::endChildProcess(tavrix);
         if (observer)
             XCloseDisplay(observer);
         if (connection) {
