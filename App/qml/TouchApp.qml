@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavrix
 
 // Root of the interface. Screens are laid out on a 1200 x 800 design canvas
@@ -24,7 +24,7 @@ Item {
             color: AppTheme.background
         }
 
-        StackView {
+        RouteStack {
             id: routes
             objectName: "routes"
             anchors.fill: parent
@@ -34,7 +34,7 @@ Item {
                 target: AppRouter
                 function onPushRequested(page) { routes.push(page) }
                 function onPopRequested() { routes.pop() }
-                function onPopToRequested(depth) { routes.pop(routes.get(depth - 1, StackView.ForceLoad)) }
+                function onPopToRequested(depth) { routes.pop(routes.get(depth - 1, T.StackView.ForceLoad)) }
             }
         }
 

@@ -16,9 +16,10 @@ namespace tavrix {
 
 namespace {
 
-// Enough for bursts at start-up; a full queue makes the caller wait rather
-// than lose lines.
-constexpr size_t kQueueSize = 8192;
+// Start-up logs a few dozen lines; a full queue makes the caller wait rather
+// than lose lines. Every slot is built up front (about 400 bytes each), so a
+// larger queue only costs start-up time and memory.
+constexpr size_t kQueueSize = 1024;
 constexpr const char* kLinePattern = "%Y-%m-%d %H:%M:%S.%e [%L] %v";
 
 struct FileLog {

@@ -1,12 +1,32 @@
 #include "App/widgets/svg_image_provider.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <QSvgRenderer>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace tavrix {
 
-SvgImageProvider::SvgImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
+namespace {
+
+// An image uploaded as a texture of its own, outside the shared atlas.
+class StandaloneTextureFactory : public QQuickTextureFactory {
+public:
+    explicit StandaloneTextureFactory(QImage image) : m_image(std::move(image)) { }
+    QSGTexture* createTexture(QQuickWindow* window) const override { return window->createTextureFromImage(m_image); }
+    QSize textureSize() const override { return m_image.size(); }
+    int textureByteCount() const override { return int(m_image.sizeInBytes()); }
+    QImage image() const override { return m_image; }
+
+private:
+    QImage m_image;
+};
+
+}  // namespace
+
+SvgImageProvider::SvgImageProvider() : QQuickImageProvider(QQuickImageProvider::Texture) { }
 
 QImage SvgImageProvider::render(const QString& assetPath, QSize box, const QColor& tint)
 {
@@ -29,7 +49,7 @@ QImage SvgImageProvider::render(const QString& assetPath, QSize box, const QColo
     return image;
 }
 
-QImage SvgImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
+QQuickTextureFactory* SvgImageProvider::requestTexture(const QString& id, QSize* size, const QSize& requestedSize)
 {
     const int query = id.indexOf(QLatin1Char('?'));
     const QString path = query < 0 ? id : id.left(query);
@@ -42,7 +62,9 @@ QImage SvgImageProvider::requestImage(const QString& id, QSize* size, const QSiz
     const QImage image = render(path, requestedSize, tint);
     if (size)
         *size = image.size();
-    return image;
+    if (image.isNull())
+        return nullptr;
+    return new StandaloneTextureFactory(image);
 }
 
 }  // namespace tavrix
