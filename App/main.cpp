@@ -91,7 +91,7 @@ void AppEntry::runApp(const AppHost& host)
     // The language comes first, so the root is built in it.
     LanguageSwitch::instance().setQmlEngine(host.window->engine());
     ControllerRegistry::instance().put(std::make_unique<ThemeController>(host.messenger), true);
-    host.window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml")));
+    host.window->setSource(UiEngine::rootUrl());
     for (const auto& error : host.window->errors())
         Log::e(QStringLiteral("root view: ") + error.toString());
 }

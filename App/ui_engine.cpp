@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQmlEngine>
+#include <QUrl>
 
 namespace tavrix {
 
@@ -28,6 +29,11 @@ void UiEngine::prepare(QQmlEngine& engine)
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QString::fromLatin1(SvgImageProvider::kId)))
         engine.addImageProvider(QString::fromLatin1(SvgImageProvider::kId), new SvgImageProvider());
+}
+
+QUrl UiEngine::rootUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/TouchApp.qml"));
 }
 
 }  // namespace tavrix

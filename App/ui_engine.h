@@ -5,6 +5,7 @@
 // screen needs (image provider, font).
 
 class QQmlEngine;
+class QUrl;
 
 namespace tavrix {
 
@@ -17,6 +18,9 @@ public:
     // Adds the application module's import path and the "svg" image
     // provider (for SvgGenImage) to an engine.
     static void prepare(QQmlEngine& engine);
+
+    // The interface's root, TouchApp.
+    static QUrl rootUrl();
 };
 
 }  // namespace tavrix

@@ -3,6 +3,7 @@
 #include "App/home_bootstrap.h"
 #include "App/main.h"
 #include "App/plugin_registrant.h"
+#include "App/ui_engine.h"
 
 namespace tavrix::host {
 
@@ -12,7 +13,13 @@ AppSession::AppSession(AutostartEntry autostart)
     m_channels.install();
     m_runtime.registerPlugins();
     registerUiPlugins();
-    m_window = std::make_unique<MainWindow>();
+    m_engine = std::make_unique<QQmlEngine>();
+    UiEngine::prepare(*m_engine);
+    // The root's files and imports load on the QML loader thread while this
+    // thread brings up the window and its graphics stack; setting the
+    // window's source later finds them loaded.
+    m_rootLoad = std::make_unique<QQmlComponent>(m_engine.get(), UiEngine::rootUrl(), QQmlComponent::Asynchronous);
+    m_window = std::make_unique<MainWindow>(m_engine.get());
 }
 
 AppSession::~AppSession()

@@ -11,6 +11,8 @@
 #include "TAVRIX/main_window.h"
 
 #include <QCoro/QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 #include <memory>
 #include <optional>
@@ -31,6 +33,8 @@ public:
 private:
     HostRuntime m_runtime;
     HostChannels m_channels;
+    std::unique_ptr<QQmlEngine> m_engine;  // outlives the window drawing with it
+    std::unique_ptr<QQmlComponent> m_rootLoad;
     std::unique_ptr<MainWindow> m_window;      // made once the plugins are registered
     std::optional<QCoro::Task<void>> m_entry;  // finishes on its own
 };

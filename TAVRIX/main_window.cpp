@@ -2,7 +2,7 @@
 
 namespace tavrix::host {
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(QQmlEngine* engine) : QQuickView(engine, nullptr)
 {
     setTitle(QStringLiteral("TAVRIX"));
     resize(1200, 800);
