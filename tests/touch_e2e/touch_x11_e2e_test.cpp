@@ -267,7 +267,10 @@ protected:
                 if (file.open(QIODevice::ReadOnly) && file.readAll().contains(line))
                     return true;
             }
-            QThread::msleep(50);
+            // Keep reading TAVRIX's console meanwhile: a full pipe would
+            // stop it at its next line.
+            tavrix.waitForReadyRead(50);
+            tavrixOutput += tavrix.readAll();
         }
         return false;
     }
@@ -559,11 +562,15 @@ TEST_F(TouchEndToEnd, ASecondLaunchEndsAtOnceAndAsksTheFirstToShow)
     QProcess second;
     second.setProcessEnvironment(tavrixEnvironment());
     second.start(TAVRIX_BINARY, {});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    // The first copy's console is read meanwhile, so that it never waits on a full pipe.
+    QDeadlineTimer deadline(15000);
+    while (!second.waitForFinished(50) && !deadline.hasExpired())
+        tavrixOutput += tavrix.readAll();
+    ASSERT_EQ(second.state(), QProcess::NotRunning);
     EXPECT_EQ(second.exitCode(), 0);
     const QByteArray said = second.readAllStandardOutput() + second.readAllStandardError();
     EXPECT_TRUE(said.contains("already running")) << said.toStdString();
-    EXPECT_TRUE(waitForLogLine("另一个副本请求显示窗口"));
+    EXPECT_TRUE(waitForLogLine("另一个副本请求显示窗口")) << "the first copy's console:\n" << recentOutput();
     EXPECT_EQ(tavrix.state(), QProcess::Running);
 }
 
