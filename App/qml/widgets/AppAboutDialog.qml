@@ -31,6 +31,10 @@ Item {
             RowLayout {
                 spacing: 8
                 SvgGenImage {
+                    // Sized from the start: drawn once at 24, not first at
+                    // its natural size and again when the layout places it.
+                    width: 24
+                    height: 24
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
                     path: "assets/images/svg/ic_touch.svg"
