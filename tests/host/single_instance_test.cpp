@@ -27,6 +27,19 @@ protected:
         QObject::connect(&instance, &SingleInstance::activationRequested, [this] { ++activations; });
     }
 
+    // What a second copy sends, written and closed before the first looks.
+    bool sendRaw(const QByteArray& bytes)
+    {
+        QLocalSocket client;
+        client.connectToServer(runtime.filePath(QStringLiteral("com.tavrix.test.instance")));
+        if (!client.waitForConnected(1000))
+            return false;
+        client.write(bytes);
+        const bool written = client.waitForBytesWritten(1000);
+        client.disconnectFromServer();
+        return written;
+    }
+
     // Events until `count` activations were reported, or two seconds pass.
     bool waitFor(int count)
     {
@@ -60,14 +73,7 @@ TEST_F(SingleInstanceTest, ARequestWrittenAndClosedBeforeTheFirstLooksIsHeard)
 
     // The first copy is busy: the second connects, writes and is gone
     // before the first's event loop runs again.
-    {
-        QLocalSocket client;
-        client.connectToServer(runtime.filePath(QStringLiteral("com.tavrix.test.instance")));
-        ASSERT_TRUE(client.waitForConnected(1000));
-        client.write("activate\n");
-        ASSERT_TRUE(client.waitForBytesWritten(1000));
-        client.disconnectFromServer();
-    }
+    ASSERT_TRUE(sendRaw("activate\n"));
     EXPECT_TRUE(waitFor(1));
 }
 
@@ -76,12 +82,7 @@ TEST_F(SingleInstanceTest, OtherLinesAreIgnored)
     SingleInstance first(QStringLiteral("com.tavrix.test"));
     ASSERT_TRUE(first.claim());
     listen(first);
-    QLocalSocket client;
-    client.connectToServer(runtime.filePath(QStringLiteral("com.tavrix.test.instance")));
-    ASSERT_TRUE(client.waitForConnected(1000));
-    client.write("quit\nactivate now\n");
-    ASSERT_TRUE(client.waitForBytesWritten(1000));
-    client.disconnectFromServer();
+    ASSERT_TRUE(sendRaw("quit\nactivate now\n"));
     EXPECT_FALSE(waitFor(1));
 }
 
