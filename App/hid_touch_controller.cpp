@@ -5,6 +5,7 @@
 #include "App/core/detached_call.h"
 #include "App/touch/touch_monitor_identity.h"
 #include "App/utils/text_format.h"
+#include "engine/desktop_session.h"
 
 #include <exception>
 
@@ -25,7 +26,13 @@ HidTouchController::HidTouchController(Scheduler& scheduler, QObject* parent)
     : Controller(parent),
       m_scheduler(scheduler),
       m_console(scheduler),
-      m_tracker(scheduler, DisplayTracker::Hooks{[this] { emit targetSizeChanged(); }, [this] { emit notify(); }}),
+      m_compositorHandlesTouch(engine::isWaylandSession()),
+      m_tracker(scheduler,
+                DisplayTracker::Hooks{[this] { emit targetSizeChanged(); }, [this] { emit notify(); },
+                                      [this](const std::vector<DisplayInfo>& displays) {
+                                          if (m_compositorHandlesTouch && !m_closed)
+                                              m_compositorTouch.follow(displays);
+                                      }}),
       m_pointer(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
       m_multiFinger(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); })
 {
@@ -44,6 +51,13 @@ void HidTouchController::onInit()
 {
     Controller::onInit();
     initializeGestureRecognizer();
+    if (m_compositorHandlesTouch) {
+        m_console.stamped("🖐️",
+                          QStringLiteral("Wayland: 触摸由合成器处理，不读取触摸接口，只把触摸屏映射到显示器"));
+        startDetached(m_tracker.identify(), QStringLiteral("❌ 显示器识别失败: "));
+        startDetached(m_tracker.startMonitoring(), QStringLiteral("❌ 显示器配置监听启动异常: "));
+        return;
+    }
     startDetached(listDevices(), QStringLiteral("❌ 扫描HID设备失败: "));
     startDetached(m_tracker.startMonitoring(), QStringLiteral("❌ 显示器配置监听启动异常: "));
 }
@@ -54,7 +68,10 @@ void HidTouchController::onClose()
     if (m_recognizer)
         m_recognizer->dispose();
     resetAllGestureStates();
-    disconnectDevice();
+    if (m_compositorHandlesTouch)
+        m_compositorTouch.release();
+    else
+        disconnectDevice();
     startDetached(m_tracker.stopMonitoring(), QStringLiteral("❌ 停止显示器配置监听异常: "));
     stopDeviceScanning();
     Controller::onClose();
@@ -142,7 +159,7 @@ QCoro::Task<void> HidTouchController::listDevices()
 
 void HidTouchController::startDeviceScanning()
 {
-    if (m_closed)
+    if (m_closed || m_compositorHandlesTouch)
         return;
     if (m_isScanning) {
         m_console.stamped("🔍", QStringLiteral("设备定时扫描已在运行中"));
@@ -222,7 +239,7 @@ QCoro::Task<void> HidTouchController::scanDevicesOnly()
 
 void HidTouchController::connectDevice(bool showToast)
 {
-    if (m_closed)
+    if (m_closed || m_compositorHandlesTouch)
         return;
     if (!m_device) {
         setConnectionStatus(QStringLiteral("未找到HID设备"));
@@ -345,6 +362,8 @@ void HidTouchController::setAutoConnectEnabled(bool enabled)
         emit autoConnectEnabledChanged();
     }
     m_console.stamped("🔧", QStringLiteral("自动连接开关已") + onOff(enabled));
+    if (m_compositorHandlesTouch)
+        return;  // there is no connection of ours to make or end
     if (!enabled) {
         stopDeviceScanning();
         if (m_isConnected) {

@@ -12,6 +12,7 @@
 
 #include "App/core/controller.h"
 #include "App/core/scheduler.h"
+#include "App/desktop/compositor_touch_mapping.h"
 #include "App/desktop/kernel_touchscreen_control.h"
 #include "App/hid/read_stream.h"
 #include "App/touch/display_tracker.h"
@@ -82,6 +83,12 @@ public:
     // Refreshes the system display controller's data 200 ms from now.
     QCoro::Task<void> reloadDisplay();
     void setSystemDisplayLookup(SystemDisplayLookup lookup) { m_findSystemDisplay = std::move(lookup); }
+    // Under Wayland the compositor delivers touch: the service only keeps the
+    // touchscreen mapped to the monitor (set before onInit; defaults to
+    // whether this is a Wayland session).
+    void setCompositorHandlesTouch(bool handles) { m_compositorHandlesTouch = handles; }
+    bool compositorHandlesTouch() const { return m_compositorHandlesTouch; }
+    const CompositorTouchMapping& compositorTouchMapping() const { return m_compositorTouch; }
 
     // The read stream's listener: one input report (or a shorter block, ignored).
     void parseTouchData(std::span<const uint8_t> block);
@@ -130,6 +137,8 @@ private:
     Scheduler& m_scheduler;
     TouchConsole m_console;
     KernelTouchscreenControl m_kernelTouchscreen;
+    CompositorTouchMapping m_compositorTouch;
+    bool m_compositorHandlesTouch;
     MissionControlState m_missionControl;
     DisplayTracker m_tracker;
     PointerActions m_pointer;

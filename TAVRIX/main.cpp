@@ -11,13 +11,20 @@
 
 namespace {
 
-// Without a display server (none named, or the named X server does not
-// answer) the program still runs, on Qt's offscreen platform, so that it can
-// be tried and tested headless instead of aborting.
-bool chooseOffscreenWhenHeadless()
+// Qt 6.4 runs X11 through XWayland on GNOME even in a Wayland session; TAVRIX
+// is a native Wayland client wherever the session is Wayland (X11 stays the
+// fallback if the Wayland plugin cannot start). Without a display server
+// (none named, or the named X server does not answer) the program still runs,
+// on Qt's offscreen platform, so that it can be tried and tested headless
+// instead of aborting. Returns whether it chose offscreen.
+bool choosePlatformPlugin()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return false;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+        return false;
+    }
     if (!qEnvironmentVariableIsEmpty("DISPLAY") && tavrix::platform::x11DisplayReachable())
         return false;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -31,7 +38,7 @@ int main(int argc, char** argv)
     tavrix::host::lineBufferStandardOutput();
     if (const auto exitCode = tavrix::host::answerCommandLine(argc, argv))
         return *exitCode;
-    const bool offscreen = chooseOffscreenWhenHeadless();
+    const bool offscreen = choosePlatformPlugin();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));

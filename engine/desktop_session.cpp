@@ -1,6 +1,7 @@
 #include "engine/desktop_session.h"
 
 #include <QByteArray>
+#include <QList>
 
 namespace tavrix::engine {
 
@@ -9,13 +10,18 @@ bool isWaylandSession()
     return qgetenv("XDG_SESSION_TYPE").trimmed().toLower() == "wayland" || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
-QString waylandSessionNotice()
+WaylandDesktop waylandDesktop()
 {
-    return QStringLiteral(
-        "⚠️ Wayland session: TAVRIX reaches only XWayland here. Touch gestures act on X11 windows only "
-        "(native Wayland windows get no synthesized input), and resolution, rotation and arrangement "
-        "changes are ignored by the compositor, so TAVRIX refuses them. The monitor's OSD settings work. "
-        "For everything, log in to an X11 (Xorg) session.");
+    if (!isWaylandSession())
+        return WaylandDesktop::none;
+    // "ubuntu:GNOME", "KDE": a colon-separated list, most specific first.
+    for (const QByteArray& name : qgetenv("XDG_CURRENT_DESKTOP").toUpper().split(':')) {
+        if (name.trimmed() == "GNOME")
+            return WaylandDesktop::gnome;
+        if (name.trimmed() == "KDE")
+            return WaylandDesktop::plasma;
+    }
+    return WaylandDesktop::other;
 }
 
 }  // namespace tavrix::engine

@@ -1,7 +1,8 @@
 #pragma once
-// What kind of desktop session the process runs in. Under Wayland an X11
-// client only reaches XWayland: synthesized input does not reach native
-// Wayland windows and XRandR changes are ignored by the compositor.
+// What kind of desktop session the process runs in. Under Wayland the
+// compositor owns input and outputs: GNOME and KDE Plasma are reached through
+// their own display configuration, and touch is theirs; on other Wayland
+// desktops an X11 client only reaches XWayland.
 
 #include <QString>
 
@@ -10,7 +11,10 @@ namespace tavrix::engine {
 // XDG_SESSION_TYPE says "wayland", or WAYLAND_DISPLAY is set.
 bool isWaylandSession();
 
-// The one notice both sides of the program give under Wayland.
-QString waylandSessionNotice();
+enum class WaylandDesktop { none, gnome, plasma, other };
+
+// Which Wayland desktop this session is (XDG_CURRENT_DESKTOP names it);
+// none in an X11 session.
+WaylandDesktop waylandDesktop();
 
 }  // namespace tavrix::engine

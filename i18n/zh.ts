@@ -375,6 +375,18 @@
         <source>Warm Tone</source>
         <translation>暖色温</translation>
     </message>
+    <message id="wayland_notice_gnome">
+        <source>Wayland session (GNOME): displays are arranged through GNOME's own display configuration, and changes stay as in GNOME Settings. Touch and its gestures are GNOME's own; TAVRIX keeps the touchscreen on the monitor's display. The monitor's OSD settings work as usual.</source>
+        <translation>Wayland 会话 (GNOME)：显示器通过 GNOME 自己的显示配置排列，更改会像在 GNOME 设置中一样保留。触摸及其手势由 GNOME 自己处理；TAVRIX 让触摸屏始终对应显示器本身。显示器的 OSD 设置照常可用。</translation>
+    </message>
+    <message id="wayland_notice_other">
+        <source>Wayland session: this desktop offers TAVRIX no way to arrange displays, so resolution, rotation and arrangement changes are refused, and touch is left to the desktop. The monitor's OSD settings work. Everything works in GNOME, KDE Plasma or an X11 (Xorg) session.</source>
+        <translation>Wayland 会话：此桌面没有提供排列显示器的方式，因此分辨率、旋转和排列的更改会被拒绝，触摸交由桌面处理。显示器的 OSD 设置可用。在 GNOME、KDE Plasma 或 X11 (Xorg) 会话中一切功能均可用。</translation>
+    </message>
+    <message id="wayland_notice_plasma">
+        <source>Wayland session (KDE Plasma): displays are arranged through Plasma's own display configuration (kscreen-doctor), and changes stay as in Plasma's display settings. Touch and its gestures are Plasma's own; TAVRIX keeps the touchscreen on the monitor's display. The monitor's OSD settings work as usual.</source>
+        <translation>Wayland 会话 (KDE Plasma)：显示器通过 Plasma 自己的显示配置 (kscreen-doctor) 排列，更改会像在 Plasma 显示设置中一样保留。触摸及其手势由 Plasma 自己处理；TAVRIX 让触摸屏始终对应显示器本身。显示器的 OSD 设置照常可用。</translation>
+    </message>
     <message id="widescreen">
         <source>Widescreen</source>
         <translation>宽屏</translation>

@@ -375,6 +375,18 @@
         <source>Warm Tone</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="wayland_notice_gnome">
+        <source>Wayland session (GNOME): displays are arranged through GNOME's own display configuration, and changes stay as in GNOME Settings. Touch and its gestures are GNOME's own; TAVRIX keeps the touchscreen on the monitor's display. The monitor's OSD settings work as usual.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="wayland_notice_other">
+        <source>Wayland session: this desktop offers TAVRIX no way to arrange displays, so resolution, rotation and arrangement changes are refused, and touch is left to the desktop. The monitor's OSD settings work. Everything works in GNOME, KDE Plasma or an X11 (Xorg) session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="wayland_notice_plasma">
+        <source>Wayland session (KDE Plasma): displays are arranged through Plasma's own display configuration (kscreen-doctor), and changes stay as in Plasma's display settings. Touch and its gestures are Plasma's own; TAVRIX keeps the touchscreen on the monitor's display. The monitor's OSD settings work as usual.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="widescreen">
         <source>Widescreen</source>
         <translation type="unfinished"></translation>

@@ -376,5 +376,9 @@ QCoro::Task<bool> InputRelay::mapKernelTouchscreenToDisplay(int64_t displayId)
 {
     return boolCall("mapKernelTouchscreenToDisplay", display(displayId));
 }
+QCoro::Task<bool> InputRelay::unmapKernelTouchscreen()
+{
+    return boolCall("unmapKernelTouchscreen");
+}
 
 }  // namespace tavrix

@@ -109,6 +109,7 @@ public:
     static QCoro::Task<bool> disableKernelTouchscreen();
     static QCoro::Task<bool> enableKernelTouchscreen();
     static QCoro::Task<bool> mapKernelTouchscreenToDisplay(int64_t displayId);
+    static QCoro::Task<bool> unmapKernelTouchscreen();
 
 private:
     static void installIncomingCallHandler();

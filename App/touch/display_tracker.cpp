@@ -118,6 +118,8 @@ QCoro::Task<void> DisplayTracker::identify()
 
 void DisplayTracker::update(const std::vector<DisplayInfo>& displays)
 {
+    if (m_hooks.onDisplaysRead)
+        m_hooks.onDisplaysRead(displays);
     m_console.stamped("🖥️", QStringLiteral("🔄 更新显示器信息..."));
     const DisplayInfo* main = nullptr;
     const DisplayInfo* touch = nullptr;

@@ -25,6 +25,9 @@ public:
     struct Hooks {
         std::function<void()> onTargetChanged;  // target display and size replaced
         std::function<void()> onUpdated;        // the service's general update notification
+        // Every reading of the displays, changed or not (a monitor that
+        // vanished keeps its target, but this still sees it gone).
+        std::function<void(const std::vector<DisplayInfo>&)> onDisplaysRead;
     };
 
     DisplayTracker(Scheduler& scheduler, Hooks hooks);

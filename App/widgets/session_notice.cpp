@@ -1,12 +1,12 @@
 #include "App/widgets/session_notice.h"
 
-#include "engine/desktop_session.h"
+#include "App/utils/desktop_session_log.h"
 
 namespace tavrix {
 
 QString SessionNotice::text()
 {
-    return engine::isWaylandSession() ? engine::waylandSessionNotice() : QString();
+    return desktopSessionNotice();
 }
 
 }  // namespace tavrix

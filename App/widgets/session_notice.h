@@ -1,6 +1,7 @@
 #pragma once
 // What the window says about the desktop session it runs in: under Wayland
-// the same notice the log and the console give, shown above the pages; empty
+// what TAVRIX does on this desktop and what the desktop does itself, shown
+// above the pages and written to the log, in the interface language; empty
 // in an X11 session.
 
 #include <QObject>

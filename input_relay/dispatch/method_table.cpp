@@ -193,6 +193,9 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
          [t](const MethodArguments& a) {
              return EncodableValue(t.touchscreen.mapKernelTouchscreenToDisplay(a.displayId()));
          }},
+        {"unmapKernelTouchscreen",
+         {},
+         [t](const MethodArguments&) { return EncodableValue(t.touchscreen.unmapKernelTouchscreen()); }},
     };
 }
 

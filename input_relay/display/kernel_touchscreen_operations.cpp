@@ -28,6 +28,12 @@ bool KernelTouchscreenOperations::mapKernelTouchscreenToDisplay(uint32_t display
 {
     if (!m_touchscreen)
         return false;
+    if (const std::optional<bool> mapped = m_touchscreen->mapToDisplay(display)) {
+        pluginLog(QStringLiteral(" 🖐️ 内核触摸屏映射到显示器 %1: %2")
+                      .arg(display)
+                      .arg(*mapped ? QStringLiteral("成功") : QStringLiteral("失败")));
+        return *mapped;
+    }
     const platform::DisplayBounds b = m_platform.displays->bounds(display);
     if (!(b.width > 0 && b.height > 0)) {
         pluginLog(QStringLiteral(" ❌ 显示器 %1 不存在, 无法映射内核触摸屏").arg(display));
@@ -46,6 +52,14 @@ bool KernelTouchscreenOperations::mapKernelTouchscreenToDisplay(uint32_t display
                   .arg(clockwise)
                   .arg(mapped ? QStringLiteral("成功") : QStringLiteral("失败")));
     return mapped;
+}
+
+bool KernelTouchscreenOperations::unmapKernelTouchscreen()
+{
+    const bool unmapped = m_touchscreen && m_touchscreen->unmap();
+    pluginLog(QStringLiteral(" 🖐️ 内核触摸屏映射交还给桌面: %1")
+                  .arg(unmapped ? QStringLiteral("成功") : QStringLiteral("失败")));
+    return unmapped;
 }
 
 }  // namespace tavrix::input_relay

@@ -20,6 +20,8 @@ public:
     bool disableKernelTouchscreen();
     bool enableKernelTouchscreen();
     bool mapKernelTouchscreenToDisplay(uint32_t display);
+    // Hands the touchscreen's mapping back to the desktop (Wayland).
+    bool unmapKernelTouchscreen();
 
 private:
     platform::Platform& m_platform;

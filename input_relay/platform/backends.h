@@ -9,6 +9,7 @@
 namespace tavrix::platform {
 
 class X11Connection;
+class KernelTouchscreen;
 
 namespace sim {
 class SimDesktop;  // shared state of the simulated desktop (pointer, displays)
@@ -21,5 +22,16 @@ std::unique_ptr<Platform> createSimPlatform(const QString& fixturePath = {});
 
 // Builds the X11 platform on an open connection; nullptr when no display.
 std::unique_ptr<Platform> createX11Platform();
+
+// Wayland sessions. GNOME: nullptr unless mutter's display configuration
+// answers on the session bus. KDE Plasma: nullptr unless KWin is on the
+// session bus and kscreen-doctor is installed.
+std::unique_ptr<Platform> createMutterPlatform();
+std::unique_ptr<Platform> createKWinPlatform();
+
+// The monitor's kernel touchscreen on each kind of desktop (see
+// kernel_touchscreen.h); nullptr where it cannot be reached.
+std::unique_ptr<KernelTouchscreen> createX11KernelTouchscreen(Platform& platform);
+std::unique_ptr<KernelTouchscreen> createCompositorTouchscreen(Platform& platform);
 
 }  // namespace tavrix::platform

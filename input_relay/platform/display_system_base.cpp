@@ -9,6 +9,45 @@ ReconfigurationToken ReconfigurationCallbacks::add(ReconfigurationCallback callb
     return token;
 }
 
+std::vector<std::pair<DisplayId, uint32_t>> placementChanges(const std::map<DisplayId, DisplayPlacement>& before,
+                                                             DisplayId mainBefore,
+                                                             const std::map<DisplayId, DisplayPlacement>& after,
+                                                             DisplayId mainAfter)
+{
+    std::vector<std::pair<DisplayId, uint32_t>> changes;
+    const auto note = [&](DisplayId id, uint32_t flags) {
+        for (auto& change : changes)
+            if (change.first == id) {
+                change.second |= flags;
+                return;
+            }
+        changes.push_back({id, flags});
+    };
+    for (const auto& [id, placed] : before)
+        if (!after.count(id))
+            note(id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged);
+    for (const auto& [id, placed] : after) {
+        const auto old = before.find(id);
+        if (old == before.end()) {
+            note(id, DisplayChange::Add | DisplayChange::Enabled | DisplayChange::DesktopShapeChanged);
+            continue;
+        }
+        const DisplayPlacement& was = old->second;
+        if (was.modeId != placed.modeId || was.rotation != placed.rotation || was.bounds.width != placed.bounds.width
+            || was.bounds.height != placed.bounds.height)
+            note(id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged);
+        if (was.bounds.x != placed.bounds.x || was.bounds.y != placed.bounds.y)
+            note(id, DisplayChange::Moved | DisplayChange::DesktopShapeChanged);
+    }
+    if (mainAfter != mainBefore) {
+        if (after.count(mainAfter))
+            note(mainAfter, DisplayChange::SetMain);
+        if (after.count(mainBefore))
+            note(mainBefore, DisplayChange::SetMain);
+    }
+    return changes;
+}
+
 void ReconfigurationCallbacks::announce(const std::vector<std::pair<DisplayId, uint32_t>>& changes) const
 {
     // A copy: a callback may register or remove callbacks.

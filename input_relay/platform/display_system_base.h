@@ -60,6 +60,22 @@ private:
     }
 };
 
+// Where a display sits and what it shows, for telling what changed between
+// two readings of the layout.
+struct DisplayPlacement {
+    DisplayBounds bounds;
+    uint64_t modeId = 0;
+    double rotation = 0;
+    bool operator==(const DisplayPlacement&) const = default;
+};
+
+// The change flags each display gets between two readings: added, removed,
+// moved, a new mode or rotation, and the old and new main display.
+std::vector<std::pair<DisplayId, uint32_t>> placementChanges(const std::map<DisplayId, DisplayPlacement>& before,
+                                                             DisplayId mainBefore,
+                                                             const std::map<DisplayId, DisplayPlacement>& after,
+                                                             DisplayId mainAfter);
+
 // The registered reconfiguration callbacks and the order they are told of a
 // change in: first the begin flag for each display concerned, then each
 // display's flags, the way the system calls them.

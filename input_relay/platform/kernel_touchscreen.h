@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tavrix::platform {
 
@@ -31,6 +32,12 @@ public:
     // Confines them to `area` (in the plugin's global space) shown turned
     // `clockwise` degrees; false when there is none or it failed.
     virtual bool mapToArea(const QRect& area, int clockwise) = 0;
+    // Desktops that tie a touchscreen to a monitor rather than to an area
+    // (the Wayland compositors) answer here; nullopt: map by area instead.
+    virtual std::optional<bool> mapToDisplay(uint32_t display) { return std::nullopt; }
+    // Gives the mapping back to the desktop's own rule; false where there
+    // is nothing to give back.
+    virtual bool unmap() { return false; }
 };
 
 struct Platform;

@@ -1,9 +1,11 @@
 #pragma once
 // The platform layer the plugin's operations are written against. One
 // `Platform` bundles the facilities; backends: `sim` (in-process simulated
-// desktop, used by tests and demos) and `x11` (XTest, XRandR). The choice is
-// made at start-up: TAVRIX_PLATFORM=sim|x11 forces one, otherwise x11 when a
-// display is reachable, else sim.
+// desktop, used by tests and demos), `x11` (XTest, XRandR), and under Wayland
+// `mutter` (GNOME) and `kwin` (KDE Plasma), which reach displays through the
+// compositor and post no input. The choice is made at start-up:
+// TAVRIX_PLATFORM=sim|x11|mutter|kwin forces one; otherwise, under Wayland,
+// the compositor that answers; else x11 when a display is reachable; else sim.
 
 #include <QByteArray>
 #include <QString>
@@ -73,7 +75,7 @@ public:
 };
 
 struct Platform {
-    std::string name;  // "sim" or "x11"
+    std::string name;  // "sim", "x11", "mutter" or "kwin"
     std::unique_ptr<Sleeper> sleeper;
     std::unique_ptr<ProcessRunner> processes;
     std::unique_ptr<Workspace> workspace;
@@ -89,9 +91,9 @@ struct Platform {
     Platform& operator=(Platform&&) noexcept;
 };
 
-// Chooses the backend as described above. `forced` ("sim"/"x11") overrides
-// the environment. Falls back to sim (with a console line) when x11 was asked
-// for but no display is reachable.
+// Chooses the backend as described above. `forced` (a backend name) overrides
+// the environment. Falls back to sim (with a console line) when the backend asked
+// for cannot be reached.
 std::unique_ptr<Platform> createPlatform(const std::string& forced = {});
 
 // Whether an X display can be opened (DISPLAY set and the server answering).

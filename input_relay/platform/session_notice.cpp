@@ -11,7 +11,9 @@ void announceWaylandSessionOnce()
 {
     static std::atomic<bool> shown{false};
     if (engine::isWaylandSession() && !shown.exchange(true))
-        input_relay::pluginLog(QStringLiteral(" ") + engine::waylandSessionNotice());
+        input_relay::pluginLog(QStringLiteral(
+            " ⚠️ Wayland session: TAVRIX reaches only XWayland here (neither GNOME's nor KDE Plasma's "
+            "display configuration answers), so display changes are refused"));
 }
 
 bool displayChangesIgnored(const Platform& platform)

@@ -6,8 +6,9 @@
 
 namespace tavrix::platform {
 
-// Prints the Wayland notice on the console the first time it is called in a
-// Wayland session; does nothing otherwise.
+// Prints, the first time it is called in a Wayland session, that X11 reaches
+// only XWayland there (a compositor TAVRIX cannot configure); does nothing
+// otherwise.
 void announceWaylandSessionOnce();
 
 // Whether display changes on `platform` would be ignored (X11 under Wayland).

@@ -1,6 +1,7 @@
 // The touch service keeps the monitor's kernel touchscreen out of the way:
 // off while it holds the touch interface, on again when it lets go, and
-// mapped to the monitor's display when auto-connect is off.
+// mapped to the monitor's display when auto-connect is off. Under Wayland it
+// leaves touch to the compositor and only keeps the touchscreen mapped.
 
 #include "tests/touch/touch_rig.h"
 
@@ -88,3 +89,44 @@ TEST(KernelTouchscreenSequence, AutoConnectOffWithoutTheMonitorsDisplayOnlyEnabl
 }
 
 }  // namespace
+
+TEST(KernelTouchscreenSequence, UnderWaylandTouchIsTheCompositorsAndOnlyTheMappingFollowsTheMonitor)
+{
+    TouchRig rig;
+    const auto main = displayMap(1, 0, 0, 1920, 1080, true);
+    rig.plugin.displays = {main, touchDisplayMap(2, 1920, 0, 1920, 1200)};
+    rig.addTouchInterface();
+    KernelTouchscreenCalls calls(rig.plugin);
+
+    rig.start(true);
+    EXPECT_EQ(calls.since(), (Calls{"mapKernelTouchscreenToDisplay:2"}));
+    rig.step(3100);
+    EXPECT_FALSE(rig.controller->isConnected());
+    EXPECT_TRUE(rig.hid.openPathCalls.empty());  // the touch interface is never opened
+    EXPECT_FALSE(rig.controller->isScanning());
+    EXPECT_TRUE(calls.since().empty());
+
+    // The monitor moves: the compositor's mapping names the monitor, not a place.
+    rig.plugin.displays = {main, touchDisplayMap(2, 0, 1080, 1920, 1200)};
+    rig.step(3100);
+    EXPECT_TRUE(calls.since().empty());
+
+    // Unplugged: the mapping goes back to the desktop; plugged in again: mapped again.
+    rig.plugin.displays = {main};
+    rig.step(3100);
+    EXPECT_EQ(calls.since(), (Calls{"unmapKernelTouchscreen"}));
+    rig.plugin.displays = {main, touchDisplayMap(5, 1920, 0, 1920, 1200)};
+    rig.step(3100);
+    EXPECT_EQ(calls.since(), (Calls{"mapKernelTouchscreenToDisplay:5"}));
+
+    // Auto-connect does not open the interface either.
+    rig.controller->setAutoConnectEnabled(false);
+    rig.controller->setAutoConnectEnabled(true);
+    rig.step(3100);
+    EXPECT_TRUE(rig.hid.openPathCalls.empty());
+    EXPECT_TRUE(rig.plugin.inputMethods().empty());
+
+    rig.controller->onClose();
+    rig.settle();
+    EXPECT_EQ(calls.since(), (Calls{"unmapKernelTouchscreen"}));
+}

@@ -149,19 +149,24 @@ TEST(Pages, EveryHomeScreenIsRoutedAndLoadsWithoutErrorsOrWarnings)
     ControllerRegistry::instance().clear();
 }
 
-// Under Wayland the home screen says above every page what does not work
-// there; in an X11 session it says nothing.
+// Under Wayland the home screen says above every page what TAVRIX does on
+// that desktop; in an X11 session it says nothing.
 TEST(Pages, HomeScreenShowsTheWaylandNoticeOnlyInAWaylandSession)
 {
     struct Case {
         const char* sessionType;
         const char* waylandDisplay;
-        bool shown;
+        const char* desktop;
+        const char* notice;  // nullptr: none
     };
-    for (const Case& c : {Case{"x11", "", false}, Case{"wayland", "", true}, Case{"x11", "wayland-0", true}}) {
-        SCOPED_TRACE(std::string(c.sessionType) + " " + c.waylandDisplay);
+    for (const Case& c : {Case{"x11", "", "GNOME", nullptr}, Case{"wayland", "", "", "wayland_notice_other"},
+                          Case{"x11", "wayland-0", "sway", "wayland_notice_other"},
+                          Case{"wayland", "wayland-0", "ubuntu:GNOME", "wayland_notice_gnome"},
+                          Case{"wayland", "wayland-0", "KDE", "wayland_notice_plasma"}}) {
+        SCOPED_TRACE(std::string(c.sessionType) + " " + c.waylandDisplay + " " + c.desktop);
         qputenv("XDG_SESSION_TYPE", c.sessionType);
         qputenv("WAYLAND_DISPLAY", c.waylandDisplay);
+        qputenv("XDG_CURRENT_DESKTOP", c.desktop);
         QQmlEngine engine;
         UiEngine::prepare(engine);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/home/HomePage.qml")));
@@ -169,9 +174,11 @@ TEST(Pages, HomeScreenShowsTheWaylandNoticeOnlyInAWaylandSession)
         ASSERT_TRUE(home) << component.errorString().toStdString();
         auto* notice = home->findChild<QQuickItem*>(QStringLiteral("sessionNotice"));
         ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->isVisible(), c.shown);
-        EXPECT_EQ(showsText(home.get(), engine::waylandSessionNotice()), c.shown);
+        EXPECT_EQ(notice->isVisible(), c.notice != nullptr);
+        for (const char* key : {"wayland_notice_other", "wayland_notice_gnome", "wayland_notice_plasma"})
+            EXPECT_EQ(showsText(home.get(), qtTrId(key)), c.notice && std::string(c.notice) == key) << key;
     }
+    qunsetenv("XDG_CURRENT_DESKTOP");
     qputenv("XDG_SESSION_TYPE", "x11");
     qputenv("WAYLAND_DISPLAY", "");
 }

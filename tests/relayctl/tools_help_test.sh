@@ -20,10 +20,11 @@ grep -q "relayctl methods" <<<"$help" || fail "relayctl --help does not mention 
 
 # --- relayctl methods: the whole table, argument keys with their types
 methods=$("$relayctl" methods) || fail "relayctl methods exited $?"
-# The 47 methods of the application's channel plus the three of the kernel touchscreen.
-[ "$(wc -l <<<"$methods")" -eq 50 ] || fail "relayctl methods lists $(wc -l <<<"$methods") methods, expected 50"
-[ "$(cut -d' ' -f1 <<<"$methods" | sort -u | wc -l)" -eq 50 ] || fail "a method is listed twice"
-for method in disableKernelTouchscreen enableKernelTouchscreen "mapKernelTouchscreenToDisplay displayId:displayId"; do
+# The 47 methods of the application's channel plus the four of the kernel touchscreen.
+[ "$(wc -l <<<"$methods")" -eq 51 ] || fail "relayctl methods lists $(wc -l <<<"$methods") methods, expected 51"
+[ "$(cut -d' ' -f1 <<<"$methods" | sort -u | wc -l)" -eq 51 ] || fail "a method is listed twice"
+for method in disableKernelTouchscreen enableKernelTouchscreen "mapKernelTouchscreenToDisplay displayId:displayId" \
+  unmapKernelTouchscreen; do
   grep -qx "$method" <<<"$methods" || fail "'$method' is not listed"
 done
 grep -qx "click x:number y:number" <<<"$methods" || fail "click is not listed with its arguments"

@@ -28,7 +28,7 @@ double PluginCall::real(const char* key) const
 bool isKernelTouchscreenMethod(const std::string& method)
 {
     return method == "disableKernelTouchscreen" || method == "enableKernelTouchscreen"
-        || method == "mapKernelTouchscreenToDisplay";
+        || method == "mapKernelTouchscreenToDisplay" || method == "unmapKernelTouchscreen";
 }
 
 FakePlugin::FakePlugin(engine::BinaryMessenger& messenger) : m_channel(messenger, "input_relay")

@@ -74,9 +74,10 @@ void TouchRig::replug()
     addTouchInterface();
 }
 
-void TouchRig::start()
+void TouchRig::start(bool compositorHandlesTouch)
 {
     controller = std::make_unique<HidTouchController>(clock);
+    controller->setCompositorHandlesTouch(compositorHandlesTouch);
     QObject::connect(controller.get(), &HidTouchController::toastRequested, [this](const QString& key, int ms) {
         toasts.push_back(Toast{key, ms, clock.nowMs()});
     });

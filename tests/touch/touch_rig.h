@@ -50,8 +50,9 @@ public:
     void unplug();
     void replug();
 
-    // Creates the service and runs its onInit.
-    void start();
+    // Creates the service and runs its onInit; `compositorHandlesTouch`: as
+    // under Wayland, where the compositor delivers touch itself.
+    void start(bool compositorHandlesTouch = false);
     // Runs everything due now: timers, channel deliveries, their replies.
     void settle();
     // Moves virtual time forward a millisecond at a time, settling each step.

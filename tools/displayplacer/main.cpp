@@ -3,7 +3,7 @@
 // displayplacer --help
 //
 // Lists the displays with their modes, or applies one configuration per
-// screen argument, through the platform layer (TAVRIX_PLATFORM=sim|x11 forces
+// screen argument, through the platform layer (TAVRIX_PLATFORM=sim|x11|mutter|kwin forces
 // a backend, as for the application). The platform's own diagnostic lines go
 // to standard error, so standard output carries only the listing.
 
@@ -86,6 +86,9 @@ int main(int argc, char** argv)
         writeErr(QStringLiteral("no display system is available"));
         return displayplacer::ApplyResult::kRefused;
     }
+    // One reading of the layout serves the whole listing or plan (on Wayland
+    // each reading is a round trip to the compositor, or a kscreen-doctor run).
+    const auto snapshot = system->displays->holdSnapshot();
     if (listing) {
         const auto text = displayplacer::listScreens(*system->displays);
         if (!text) {

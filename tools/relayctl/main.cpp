@@ -1,4 +1,4 @@
-// relayctl [--platform sim|x11] [--listen SECONDS] METHOD [JSON]
+// relayctl [--platform sim|x11|mutter|kwin] [--listen SECONDS] METHOD [JSON]
 //
 // Loads the input plugin on its own platform thread, sends one call on the
 // "input_relay" channel and prints the reply value as JSON. JSON numbers
@@ -70,7 +70,7 @@ void printLine(FILE* stream, const std::string& text)
 int usage(const std::string& problem)
 {
     printLine(stderr, "relayctl: " + problem);
-    printLine(stderr, "usage: relayctl [--platform sim|x11] [--listen SECONDS] METHOD [JSON]");
+    printLine(stderr, "usage: relayctl [--platform sim|x11|mutter|kwin] [--listen SECONDS] METHOD [JSON]");
     return kExitFailure;
 }
 
@@ -87,8 +87,9 @@ std::optional<Options> parseOptions(const QStringList& args)
         }
         const QString value = args[++i];
         if (option == QLatin1String("--platform")) {
-            if (value != QLatin1String("sim") && value != QLatin1String("x11")) {
-                usage("--platform must be sim or x11");
+            static const QStringList kPlatforms = {"sim", "x11", "mutter", "kwin"};
+            if (!kPlatforms.contains(value)) {
+                usage("--platform must be sim, x11, mutter or kwin");
                 return std::nullopt;
             }
             o.platform = value.toStdString();

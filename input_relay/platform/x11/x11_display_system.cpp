@@ -121,15 +121,6 @@ struct CrtcChange {
     Rotation rotation;
 };
 
-// Where a display sits in the global space, for telling what changed.
-struct Placed {
-    double x, y;
-    unsigned width, height;
-    RRMode mode;
-    Rotation rotation;
-    bool operator==(const Placed&) const = default;
-};
-
 DisplayMode modeFromInfo(const XRRModeInfo& info)
 {
     DisplayMode mode;
@@ -149,17 +140,14 @@ DisplayMode modeFromInfo(const XRRModeInfo& info)
     return mode;
 }
 
-std::map<DisplayId, Placed> placement(const Layout& layout)
+std::map<DisplayId, DisplayPlacement> placement(const Layout& layout)
 {
-    std::map<DisplayId, Placed> placed;
+    std::map<DisplayId, DisplayPlacement> placed;
     const Output* main = layout.mainOutput();
     for (const auto& output : layout.active) {
-        placed[static_cast<DisplayId>(output.id)] = {double(output.x - (main ? main->x : 0)),
-                                                     double(output.y - (main ? main->y : 0)),
-                                                     output.width,
-                                                     output.height,
-                                                     output.mode,
-                                                     output.rotation};
+        const DisplayBounds bounds{double(output.x - (main ? main->x : 0)), double(output.y - (main ? main->y : 0)),
+                                   double(output.width), double(output.height)};
+        placed[static_cast<DisplayId>(output.id)] = {bounds, output.mode, double(output.rotation)};
     }
     return placed;
 }
@@ -180,7 +168,7 @@ struct X11DisplaySystem::Impl {
     ReconfigurationCallbacks callbacks;
     std::unique_ptr<QSocketNotifier> notifier;
     bool eventCheckQueued = false;
-    std::map<DisplayId, Placed> lastPlacement;
+    std::map<DisplayId, DisplayPlacement> lastPlacement;
     DisplayId lastMain = 0;
 
     ~Impl()
@@ -672,37 +660,7 @@ void X11DisplaySystem::Impl::announceChanges()
     const Layout& layout = *snapshot;
     const auto now = placement(layout);
     const auto newMain = static_cast<DisplayId>(layout.main);
-    std::vector<std::pair<DisplayId, uint32_t>> changes;
-    const auto note = [&](DisplayId id, uint32_t flags) {
-        for (auto& change : changes)
-            if (change.first == id) {
-                change.second |= flags;
-                return;
-            }
-        changes.push_back({id, flags});
-    };
-    for (const auto& [id, placed] : lastPlacement)
-        if (!now.count(id))
-            note(id, DisplayChange::Remove | DisplayChange::Disabled | DisplayChange::DesktopShapeChanged);
-    for (const auto& [id, placed] : now) {
-        const auto before = lastPlacement.find(id);
-        if (before == lastPlacement.end()) {
-            note(id, DisplayChange::Add | DisplayChange::Enabled | DisplayChange::DesktopShapeChanged);
-            continue;
-        }
-        const Placed& old = before->second;
-        if (old.mode != placed.mode || old.rotation != placed.rotation || old.width != placed.width
-            || old.height != placed.height)
-            note(id, DisplayChange::SetMode | DisplayChange::DesktopShapeChanged);
-        if (old.x != placed.x || old.y != placed.y)
-            note(id, DisplayChange::Moved | DisplayChange::DesktopShapeChanged);
-    }
-    if (newMain != lastMain) {
-        if (now.count(newMain))
-            note(newMain, DisplayChange::SetMain);
-        if (now.count(lastMain))
-            note(lastMain, DisplayChange::SetMain);
-    }
+    const auto changes = placementChanges(lastPlacement, lastMain, now, newMain);
     lastPlacement = now;
     lastMain = newMain;
 

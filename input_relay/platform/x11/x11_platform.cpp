@@ -28,10 +28,8 @@ std::function<QPoint()> mainOriginOf(DisplaySystem* displays)
 }
 }  // namespace
 
-std::unique_ptr<KernelTouchscreen> createKernelTouchscreen(Platform& platform)
+std::unique_ptr<KernelTouchscreen> createX11KernelTouchscreen(Platform& platform)
 {
-    if (platform.name != "x11")
-        return nullptr;
     return x11::X11KernelTouchscreen::open(kMonitorUsbVendorId, kMonitorUsbProductId,
                                            mainOriginOf(platform.displays.get()));
 }
