@@ -96,6 +96,7 @@ QCoro::Task<void> DisplayTracker::identify()
         const std::vector<DisplayInfo> displays = co_await fetchDisplays();
         if (alive.expired())
             co_return;
+        displaysRead(displays);
         for (const DisplayInfo& display : displays) {
             m_console.plain(QStringLiteral("🖥️ 显示器信息: ") + display.toString());
             if (display.isMain) {
@@ -118,8 +119,6 @@ QCoro::Task<void> DisplayTracker::identify()
 
 void DisplayTracker::update(const std::vector<DisplayInfo>& displays)
 {
-    if (m_hooks.onDisplaysRead)
-        m_hooks.onDisplaysRead(displays);
     m_console.stamped("🖥️", QStringLiteral("🔄 更新显示器信息..."));
     const DisplayInfo* main = nullptr;
     const DisplayInfo* touch = nullptr;
@@ -156,6 +155,12 @@ void DisplayTracker::update(const std::vector<DisplayInfo>& displays)
         m_hooks.onUpdated();
 }
 
+void DisplayTracker::displaysRead(const std::vector<DisplayInfo>& displays) const
+{
+    if (m_hooks.onDisplaysRead)
+        m_hooks.onDisplaysRead(displays);
+}
+
 QCoro::Task<void> DisplayTracker::checkChanges()
 {
     const auto alive = m_life.watch();
@@ -163,6 +168,7 @@ QCoro::Task<void> DisplayTracker::checkChanges()
         const std::vector<DisplayInfo> displays = co_await fetchDisplays();
         if (alive.expired())
             co_return;
+        displaysRead(displays);
         if (!m_targetDisplay) {
             update(displays);
             co_return;
@@ -224,6 +230,7 @@ void DisplayTracker::onDisplayConfigurationChanged(const engine::EncodableMap& n
         m_console.plain(QStringLiteral("❌ 显示器配置变化通知无法解析，已忽略: ") + errorText(e));
         return;
     }
+    displaysRead(displays);
     update(displays);
 }
 

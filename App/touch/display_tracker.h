@@ -59,6 +59,7 @@ public:
 private:
     static QCoro::Task<std::vector<DisplayInfo>> fetchDisplays();
     void setTarget(const DisplayInfo& display);
+    void displaysRead(const std::vector<DisplayInfo>& displays) const;
     void startPolling();
     void analyzeLayout(const std::vector<DisplayInfo>& displays) const;
     void configureTarget(const DisplayInfo& display) const;

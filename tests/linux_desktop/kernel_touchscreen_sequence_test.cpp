@@ -111,11 +111,12 @@ TEST(KernelTouchscreenSequence, UnderWaylandTouchIsTheCompositorsAndOnlyTheMappi
     rig.step(3100);
     EXPECT_TRUE(calls.since().empty());
 
-    // Unplugged: the mapping goes back to the desktop; plugged in again: mapped again.
+    // Unplugged: the mapping goes back to the desktop; plugged in again, where
+    // it was: mapped again.
     rig.plugin.displays = {main};
     rig.step(3100);
     EXPECT_EQ(calls.since(), (Calls{"unmapKernelTouchscreen"}));
-    rig.plugin.displays = {main, touchDisplayMap(5, 1920, 0, 1920, 1200)};
+    rig.plugin.displays = {main, touchDisplayMap(5, 0, 1080, 1920, 1200)};
     rig.step(3100);
     EXPECT_EQ(calls.since(), (Calls{"mapKernelTouchscreenToDisplay:5"}));
 
