@@ -12,10 +12,14 @@ LAUNCHER    = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_
 
 PREFIX     ?= /usr/local
 
-.PHONY: deps configure build run test asan fuzz-build fuzz-check fuzz bench measure demo endurance format format-check lint install screenshots clean
+.PHONY: deps test-deps configure build run test asan fuzz-build fuzz-check fuzz bench measure demo endurance format format-check lint install screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
+
+# What only the suites run (the headless compositors), kept out of `make run`.
+test-deps:
+	@bash scripts/install-deps.sh --tests
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) >/dev/null
@@ -36,7 +40,7 @@ install: configure
 
 
 # The suite, then the decoders' fuzz regression run.
-test: build fuzz-build
+test: test-deps build fuzz-build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
@@ -45,7 +49,7 @@ test: build fuzz-build
 # the build short on two cores (it compiles faster than the release build). The suites still ending with work in flight run
 # without leak detection (tests/CMakeLists.txt, tavrix_leaks_at_exit).
 SANITIZE_FLAGS = -O0 -g1
-asan: deps
+asan: test-deps
 	@cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
 		"-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" -DTAVRIX_SANITIZE=ON -DTAVRIX_BUILD_BENCH=OFF $(LAUNCHER) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)

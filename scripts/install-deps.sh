@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing TAVRIX needs on Debian 12.
+# Installs what building, running and testing TAVRIX needs on Debian 12;
+# with --tests also what only the test suite runs (`make test`), so that
+# `make run` does not install two desktops' compositors.
 # Idempotent: packages already present are left alone, apt is only called
 # when something is missing.
 set -euo pipefail
@@ -37,6 +39,20 @@ PACKAGES=(
   # the check that the translation files match their table
   python3
 )
+
+# The Wayland display backends' suites: mutter and KWin run headless
+# (tests/support/headless_*), KWin read and changed through kscreen-doctor,
+# which needs Qt 5's Wayland platform; TAVRIX as a Wayland client; KWin draws
+# with Mesa's software renderer; gsettings and the touchscreen mapping schema
+# for GSettings kept in a keyfile.
+TEST_PACKAGES=(
+  mutter kwin-wayland libkf5screen-bin qtwayland5 qt6-wayland libgl1-mesa-dri
+  libglib2.0-bin gsettings-desktop-schemas
+)
+
+if [ "${1:-}" = "--tests" ]; then
+  PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
