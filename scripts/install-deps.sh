@@ -26,6 +26,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libssl-dev
   # X11 platform backend
   libx11-dev libxtst-dev libxrandr-dev libxext-dev libxi-dev
+  # the window as a native client of Wayland sessions
+  qt6-wayland
   # fonts: the interface shows Chinese texts
   fonts-noto-cjk
   # display servers for the end-to-end tests
@@ -42,11 +44,11 @@ PACKAGES=(
 
 # The Wayland display backends' suites: mutter and KWin run headless
 # (tests/support/headless_*), KWin read and changed through kscreen-doctor,
-# which needs Qt 5's Wayland platform; TAVRIX as a Wayland client; KWin draws
+# which needs Qt 5's Wayland platform; KWin draws
 # with Mesa's software renderer; gsettings and the touchscreen mapping schema
 # for GSettings kept in a keyfile.
 TEST_PACKAGES=(
-  mutter kwin-wayland libkf5screen-bin qtwayland5 qt6-wayland libgl1-mesa-dri
+  mutter kwin-wayland libkf5screen-bin qtwayland5 libgl1-mesa-dri
   libglib2.0-bin gsettings-desktop-schemas
 )
 
