@@ -230,6 +230,11 @@ write("display_placer_text", "garbled", "Contextual screen id: 2\r\nUnable to fi
       "Rotation: ninety - rotate\r\nOrigin: (1440,0\r\nEnabled: yes\r\nResolution:\r\nResolutions for rotation 0:\r\n"
       "  mode 0: res:1920x1080 hz:60 scaled\r\n  mode 1: res:19")
 write("display_placer_text", "empty", "")
+# Screen arguments, one a line: a swap with the new main display given last,
+# a resolution change whose neighbour follows, values at and past the edges.
+write("display_placer_text", "arguments",
+      "id:1 origin:(1920,0)\nid:2 origin:(0,0)\nid:3 res:1920x1080 hz:59.94 origin:(0,1200) degree:90\n"
+      "id:1 res:16384x16384 origin:(-16384,16384)\nid:2 origin:(99999999999,0) hz:1000.5\n")
 
 # ---- the update feed ------------------------------------------------------
 
