@@ -103,8 +103,7 @@ QCoro::Task<QByteArray> AppcastUpdater::fetchFeed()
 {
     ReplyPtr reply(m_network.get(QNetworkRequest(m_options.feedUrl)));
     QNetworkReply* raw = reply.get();
-    Scheduler& scheduler = m_options.scheduler ? *m_options.scheduler : Scheduler::instance();
-    const ReplyTimeouts timeouts(scheduler, raw, {m_options.feedConnectTimeoutMs, 0, m_options.feedTimeoutMs});
+    const ReplyTimeouts timeouts(scheduler(), raw, {m_options.feedConnectTimeoutMs, 0, m_options.feedTimeoutMs});
     // Read as it arrives, so that a feed past the limit is never held whole.
     QByteArray feed;
     bool tooLarge = false;
@@ -118,8 +117,9 @@ QCoro::Task<QByteArray> AppcastUpdater::fetchFeed()
             raw->abort();
         }
     };
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    const QMetaObject::Connection reading = QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
     co_await raw;
+    QObject::disconnect(reading);
     take();
 
     if (timeouts.expired() != ReplyTimeouts::Expired::none)
@@ -185,6 +185,8 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
 
     ReplyPtr reply(m_network.get(QNetworkRequest(item.url)));
     QNetworkReply* raw = reply.get();
+    const ReplyTimeouts timeouts(scheduler(), raw,
+                                 {m_options.feedConnectTimeoutMs, m_options.downloadStallTimeoutMs, 0});
     bool tooLong = false;
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &partial, &tooLong, length = item.length] {
         const QByteArray chunk = raw->readAll();
@@ -201,6 +203,10 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
     co_await raw;
     partial.file().close();
 
+    if (timeouts.expired() != ReplyTimeouts::Expired::none)
+        throw UpdateError(QStringLiteral("Download timed out while %1")
+                              .arg(ReplyTimeouts::describe(timeouts.expired()))
+                              .toStdString());
     if (tooLong)
         throw UpdateError("The download is longer than the update feed says");
     if (raw->error() != QNetworkReply::NoError)

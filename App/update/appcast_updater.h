@@ -7,8 +7,9 @@
 // fails any check is deleted: nothing unverified is kept or opened, and one
 // left behind by a program that was killed is deleted at the next start.
 // The feed request ends: it has a connect limit, a limit on the whole
-// exchange and a limit on the feed's size, and a check that failed or ran
-// out of time leaves the way free for the next.
+// exchange and a limit on the feed's size; a download that stalls ends too.
+// A check or download that failed or ran out of time leaves the way free
+// for the next.
 
 #include "App/core/scheduler.h"
 #include "App/update/auto_updater.h"
@@ -33,6 +34,9 @@ struct AppcastUpdaterOptions {
     int64_t feedConnectTimeoutMs = 15000;
     int64_t feedTimeoutMs = 60000;
     qint64 maxFeedBytes = 4 * 1024 * 1024;
+    // A download may take long, but not stall: the longest wait for its
+    // next piece (it connects within the feed's connect limit).
+    int64_t downloadStallTimeoutMs = 60000;
     // Whose clock the limits run on; null: the program's scheduler.
     Scheduler* scheduler = nullptr;
 
@@ -55,6 +59,7 @@ public:
 
 private:
     QCoro::Task<QByteArray> fetchFeed();
+    Scheduler& scheduler() const { return m_options.scheduler ? *m_options.scheduler : Scheduler::instance(); }
     void removeStaleDownloads() const;
     QCoro::Task<QString> downloadVerified(AppcastItem item);
     void handOver(const QString& filePath);

@@ -85,8 +85,11 @@ protected:
             answer.hold = holdFeed;
             return answer;
         }
-        if (request.path == "/files/" + fileName)
-            return {200, "application/octet-stream", fileBody};
+        if (request.path == "/files/" + fileName) {
+            Response answer{200, "application/octet-stream", fileBody};
+            answer.hold = holdFile;
+            return answer;
+        }
         return {404, "text/plain", "missing"};
     }
 
@@ -97,6 +100,7 @@ protected:
     localhttp::LocalHttpServer server{[this](const Request& r) { return serve(r); }};
     QByteArray feed;
     bool holdFeed = false;
+    bool holdFile = false;
     qint64 maxFeedBytes = AppcastUpdaterOptions().maxFeedBytes;
     QString fileName = "tavrix_1.2.0.deb";
     QByteArray fileBody = QByteArray(300000, 'x') + "end";
@@ -314,4 +318,39 @@ TEST_F(AppcastUpdaterTest, ADownloadLeftUnfinishedIsRemovedAtTheNextStart)
     auto updater = makeUpdater();
     EXPECT_EQ(QDir(dir.filePath("downloads")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"notes.partial", "tavrix_1.1.0.deb"}));
+}
+
+TEST_F(AppcastUpdaterTest, ADownloadThatStallsEndsAndTheNextCheckRuns)
+{
+    VirtualScheduler clock;
+    feed = feedWith(itemXml("1.2.0", fileName, fileBody.size(), keys.signBase64(fileBody)));
+    holdFile = true;
+    auto updater = makeUpdater("1.0.0", &clock);
+    QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+    QSignalSpy available(updater.get(), &AutoUpdater::updateAvailable);
+    bool finished = false;
+    test::markDone(updater->checkForUpdates(false), &finished);
+    test::pumpUntil(clock, [&] { return finished; });
+    ASSERT_EQ(available.count(), 1);
+
+    finished = false;
+    test::markDone(updater->installUpdate(), &finished);
+    test::pumpUntil(clock, [&] { return served.size() == 2; });
+    const int64_t limit = AppcastUpdaterOptions().downloadStallTimeoutMs;
+    test::pumpUntil(clock, [&] { return clock.nextDueMs() == clock.nowMs() + limit; });
+    clock.advance(limit - 1);
+    test::pumpUntil(clock, [&] { return clock.nextDueMs() == clock.nowMs() + 1; });
+    EXPECT_FALSE(finished);
+    clock.advance(1);
+    test::pumpUntil(clock, [&] { return finished; });
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0][0].toString().contains("Download timed out while receiving"))
+        << errors[0][0].toString().toStdString();
+    EXPECT_TRUE(downloadedFiles().isEmpty());
+
+    finished = false;
+    test::markDone(updater->checkForUpdates(false), &finished);
+    test::pumpUntil(clock, [&] { return finished; });
+    EXPECT_EQ(served.size(), 3);
+    EXPECT_EQ(available.count(), 2);
 }
