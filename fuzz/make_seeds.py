@@ -230,6 +230,17 @@ write("display_placer_text", "garbled", "Contextual screen id: 2\r\nUnable to fi
       "Rotation: ninety - rotate\r\nOrigin: (1440,0\r\nEnabled: yes\r\nResolution:\r\nResolutions for rotation 0:\r\n"
       "  mode 0: res:1920x1080 hz:60 scaled\r\n  mode 1: res:19")
 write("display_placer_text", "empty", "")
+# Screen arguments, one a line: a swap with the new main display given last,
+# a resolution change whose neighbour follows, values at and past the edges.
+write("display_placer_text", "arguments",
+      "id:1 origin:(1920,0)\nid:2 origin:(0,0)\nid:3 res:1920x1080 hz:59.94 origin:(0,1200) degree:90\n"
+      "id:1 res:16384x16384 origin:(-16384,16384)\nid:2 origin:(99999999999,0) hz:1000.5\n")
+# Numbers that do not fit, each on its own line (all refused).
+write("display_placer_text", "out_of_range",
+      "id:1 origin:(99999999999,0)\nid:1 origin:(0,-99999999999)\nid:1 origin:(16385,0)\n"
+      "id:1 res:99999999999x1080\nid:1 res:1920x4294967297\nid:1 res:0x1080\n"
+      "id:1 hz:99999999999999999999\nid:1 hz:1000.5\nid:1 degree:99999999999\n"
+      "id:1 color_depth:99999999999\nid:2 origin:(-9223372036854775808,9223372036854775807)\n")
 
 # ---- the update feed ------------------------------------------------------
 

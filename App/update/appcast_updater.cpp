@@ -5,6 +5,7 @@
 #include "App/utils/log.h"
 
 #include "App/utils/reply_ptr.h"
+#include "App/utils/reply_timeouts.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDesktopServices>
@@ -22,6 +23,8 @@ namespace tavrix::update {
 namespace {
 
 constexpr const char* kUpdateKeyAsset = ":/assets/key/update_public_key.pem";
+// A download is written under its name with this suffix until verified.
+const QString kPartialSuffix = QStringLiteral(".part");
 
 // A downloaded file that is deleted unless released.
 class PartialFile {
@@ -72,6 +75,18 @@ AppcastUpdaterOptions AppcastUpdaterOptions::forApplication(const QString& curre
 AppcastUpdater::AppcastUpdater(AppcastUpdaterOptions options, QObject* parent)
     : AutoUpdater(parent), m_options(std::move(options))
 {
+    removeStaleDownloads();
+}
+
+void AppcastUpdater::removeStaleDownloads() const
+{
+    if (m_options.downloadDir.isEmpty())
+        return;
+    const QDir dir(m_options.downloadDir);
+    for (const QString& name : dir.entryList({QStringLiteral("*") + kPartialSuffix}, QDir::Files | QDir::Hidden)) {
+        if (QFile::remove(dir.filePath(name)))
+            Log::i(QStringLiteral("Removed an unfinished update download: ") + name);
+    }
 }
 
 QString AppcastUpdater::targetPath(const AppcastItem& item) const
@@ -86,12 +101,37 @@ QString AppcastUpdater::targetPath(const AppcastItem& item) const
 
 QCoro::Task<QByteArray> AppcastUpdater::fetchFeed()
 {
-    QNetworkRequest request(m_options.feedUrl);
-    ReplyPtr reply(m_network.get(request));
-    co_await reply.get();
-    if (reply->error() != QNetworkReply::NoError)
-        throw UpdateError(QStringLiteral("Update feed request failed: %1").arg(replyError(*reply)).toStdString());
-    co_return reply->readAll();
+    ReplyPtr reply(m_network.get(QNetworkRequest(m_options.feedUrl)));
+    QNetworkReply* raw = reply.get();
+    const ReplyTimeouts timeouts(scheduler(), raw, {m_options.feedConnectTimeoutMs, 0, m_options.feedTimeoutMs});
+    // Read as it arrives, so that a feed past the limit is never held whole.
+    QByteArray feed;
+    bool tooLarge = false;
+    const auto take = [raw, &feed, &tooLarge, limit = m_options.maxFeedBytes] {
+        if (tooLarge || !raw->isOpen())
+            return;
+        feed += raw->readAll();
+        if (limit > 0 && feed.size() > limit) {
+            tooLarge = true;
+            feed.clear();
+            raw->abort();
+        }
+    };
+    const QMetaObject::Connection reading = QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    co_await raw;
+    QObject::disconnect(reading);
+    take();
+
+    if (timeouts.expired() != ReplyTimeouts::Expired::none)
+        throw UpdateError(QStringLiteral("Update feed request timed out while %1")
+                              .arg(ReplyTimeouts::describe(timeouts.expired()))
+                              .toStdString());
+    if (tooLarge)
+        throw UpdateError(
+            QStringLiteral("The update feed is larger than %1 bytes").arg(m_options.maxFeedBytes).toStdString());
+    if (raw->error() != QNetworkReply::NoError)
+        throw UpdateError(QStringLiteral("Update feed request failed: %1").arg(replyError(*raw)).toStdString());
+    co_return feed;
 }
 
 QCoro::Task<void> AppcastUpdater::checkForUpdates(bool inBackground)
@@ -139,12 +179,14 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
         throw UpdateError(QStringLiteral("Cannot create %1").arg(m_options.downloadDir).toStdString());
 
     const QString target = targetPath(item);
-    PartialFile partial(target + QStringLiteral(".part"));
+    PartialFile partial(target + kPartialSuffix);
     if (!partial.file().open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw UpdateError(partial.file().errorString().toStdString());
 
     ReplyPtr reply(m_network.get(QNetworkRequest(item.url)));
     QNetworkReply* raw = reply.get();
+    const ReplyTimeouts timeouts(scheduler(), raw,
+                                 {m_options.feedConnectTimeoutMs, m_options.downloadStallTimeoutMs, 0});
     bool tooLong = false;
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &partial, &tooLong, length = item.length] {
         const QByteArray chunk = raw->readAll();
@@ -161,6 +203,10 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
     co_await raw;
     partial.file().close();
 
+    if (timeouts.expired() != ReplyTimeouts::Expired::none)
+        throw UpdateError(QStringLiteral("Download timed out while %1")
+                              .arg(ReplyTimeouts::describe(timeouts.expired()))
+                              .toStdString());
     if (tooLong)
         throw UpdateError("The download is longer than the update feed says");
     if (raw->error() != QNetworkReply::NoError)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QOperatingSystemVersion>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -126,12 +127,14 @@ std::optional<QString> ColorProfiles::getColorProfilePathFromCoreGraphics(platfo
     const auto colorSpace = colors().displayColorSpace(display);
     if (!colorSpace || colorSpace->iccData.isEmpty())
         return std::nullopt;
-    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("display_profile_%1.icc").arg(display));
-    // Written beside and renamed over the old file: a link planted under
-    // this fixed name in a shared folder is replaced, never followed.
+    // The user's own runtime folder (mode 0700), never a shared one where
+    // another local user could take this predictable name first.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString path = QDir(folder).filePath(QStringLiteral("display_profile_%1.icc").arg(display));
+    // Written beside and renamed over the old file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(colorSpace->iccData) != colorSpace->iccData.size()
-        || !file.commit()) {
+    if (folder.isEmpty() || !file.open(QIODevice::WriteOnly)
+        || file.write(colorSpace->iccData) != colorSpace->iccData.size() || !file.commit()) {
         pluginLog(QStringLiteral(" ❌ 写入 ICC 文件失败: %1 (%2)").arg(path, file.errorString()));
         return std::nullopt;
     }

@@ -247,11 +247,12 @@ std::optional<QString> DisplayModes::displayToolArgument(platform::DisplayId dis
 {
     QString argument = QStringLiteral("id:%1 res:%2x%3").arg(display).arg(width).arg(height);
     if (refreshRate) {
-        const double truncated = std::trunc(*refreshRate);
-        if (!std::isfinite(truncated) || truncated < static_cast<double>(std::numeric_limits<int64_t>::min())
-            || truncated >= static_cast<double>(std::numeric_limits<int64_t>::max()))
+        // Rounded as the tool rounds the rates of its modes, so a 59.88 Hz
+        // mode is asked for as hz:60 and found.
+        const auto hertz = wholeHertz(*refreshRate);
+        if (!hertz)
             return std::nullopt;
-        argument += QStringLiteral(" hz:%1").arg(static_cast<int64_t>(truncated));
+        argument += QStringLiteral(" hz:%1").arg(*hertz);
     }
     return argument + QStringLiteral(" scaling:on");
 }

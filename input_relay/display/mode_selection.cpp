@@ -16,6 +16,15 @@ bool hasPointSize(const platform::DisplayMode& mode, int64_t width, int64_t heig
     return mode.width == width && mode.height == height;
 }
 
+std::optional<int64_t> wholeHertz(double rate)
+{
+    const double rounded = std::round(rate);
+    // 2^63 is exactly representable; anything from there up does not fit.
+    if (!std::isfinite(rounded) || rounded < -9223372036854775808.0 || rounded >= 9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<int64_t>(rounded);
+}
+
 bool refreshRateMatches(double modeRate, std::optional<double> requested)
 {
     return !requested || std::fabs(modeRate - *requested) < 1.0;

@@ -33,6 +33,11 @@ ModeChoice selectBestDisplayMode(const std::vector<platform::DisplayMode>& avail
                                  int64_t targetHeight, std::optional<double> targetRefreshRate, NativeResolution native,
                                  bool isRetina, bool preferHiDPI);
 
+// A rate as a whole number of hertz, rounded half away from zero (59.88 and
+// 59.5 give 60, 59.49 gives 59): the one rule for every command line that
+// carries a rate. nullopt when the rate is not finite or does not fit.
+std::optional<int64_t> wholeHertz(double rate);
+
 // Within less than 1 Hz of the requested rate; no request matches any rate.
 bool refreshRateMatches(double modeRate, std::optional<double> requested);
 

@@ -259,3 +259,46 @@ TEST_F(FeedBackEndToEnd, EmptyContactIsSentAsJsonNull)
     EXPECT_EQ(body.keys().size(), 4);
     EXPECT_EQ(pops.size(), 1);
 }
+
+TEST_F(FeedBackEndToEnd, AFormThatNeverHearsBackEndsAndCanBeSentAgain)
+{
+    DeviceUtils::setConnectivitySource([] { return ConnectionKinds{ConnectionKind::ethernet}; });
+    http::HttpApiClient* used = client.get();
+    FeedBackController controller([used](FeedBackReq r) { return api::HttpApi::feedback(std::move(r), used); });
+    QSignalSpy toasts(&controller, &FeedBackController::toastRequested);
+    QSignalSpy pops(&controller, &FeedBackController::popUntilRequested);
+    const auto submit = [&controller](bool* done) {
+        [](FeedBackController* c, bool* d) -> QCoro::Task<void> {
+            co_await c->submitFeedback();
+            *d = true;
+        }(&controller, done);
+    };
+    controller.setFeedbackText("屏幕触摸失灵");
+
+    // The service takes every request and never answers: each try ends after
+    // the receive limit, the retries keep their waits, and then the form
+    // shows the failure.
+    service.setFallback(feedbackservice::Answer::hold);
+    bool done = false;
+    submit(&done);
+    EXPECT_TRUE(controller.isSubmitting());
+    for (int retry = 0; retry < 3; ++retry) {
+        expectWaitThenAdvance(retry + 1, 30000);
+        expectWaitThenAdvance(retry + 1, QList<int64_t>{1000, 3000, 5000}[retry]);
+    }
+    expectWaitThenAdvance(4, 30000);
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_FALSE(controller.isSubmitting());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0][0].toBool()) << "an error toast";
+    EXPECT_EQ(controller.feedbackText(), "屏幕触摸失灵") << "the text is kept";
+
+    // Sent again once the service answers.
+    service.setFallback(feedbackservice::Answer::ok);
+    done = false;
+    submit(&done);
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    DeviceUtils::setConnectivitySource({});
+    EXPECT_EQ(service.requests().size(), 5);
+    EXPECT_EQ(pops.size(), 1);
+}

@@ -116,11 +116,7 @@ TEST_F(FeedbackHttp, RefusedConnectionIsNotRetried)
 
 TEST_F(FeedbackHttp, UnansweredRequestsTimeOutAndAreRetried)
 {
-    // The client has no receive limit by default; this one is given 30 s so
-    // that an unanswered request ends.
-    HttpClientOptions options;
-    options.receiveTimeoutMs = 30000;
-    makeClient(options);
+    // The client's own receive limit, 30 s, ends an unanswered request.
     service.setFallback(Answer::hold);
     std::optional<bool> sent;
     start(HttpApi::feedback(sampleRequest(), client.get()), sent);

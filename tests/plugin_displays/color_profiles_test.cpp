@@ -112,12 +112,18 @@ TEST(DisplayColorProfile, DefaultSrgbDisplay)
 TEST(DisplayColorProfile, UnnamedSpaceWithCustomIccData)
 {
     SimDisplays sim;
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    qputenv("TMPDIR", temp.path().toUtf8());
+    // The profile goes to the user's private runtime folder, never to the
+    // shared temporary folder where another user could take its name first.
+    QTemporaryDir temp, shared;
+    ASSERT_TRUE(temp.isValid() && shared.isValid());
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", temp.path().toUtf8());
+    qputenv("TMPDIR", shared.path().toUtf8());
     sim.colors().setDisplayColorSpace(2, {QString(), platform::ColorModel::RGB, 3, QByteArray(200, 'x')});
     const EncodableMap profile = sim.ops().getDisplayColorProfile(2);
     qunsetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    EXPECT_TRUE(QDir(shared.path()).isEmpty());
 
     EXPECT_EQ(asString(at(profile, "name")), "Unknown");
     EXPECT_EQ(asString(at(profile, "description")), "标准色彩空间");
@@ -138,11 +144,12 @@ TEST(DisplayColorProfile, ShortIccDataHasNoHeaderFields)
 {
     SimDisplays sim;
     QTemporaryDir temp;
-    qputenv("TMPDIR", temp.path().toUtf8());
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", temp.path().toUtf8());
     sim.colors().setDisplayColorSpace(2,
                                       {"kCGColorSpaceDisplayP3", platform::ColorModel::RGB, 3, QByteArray(127, 'y')});
     const EncodableMap profile = sim.ops().getDisplayColorProfile(2);
-    qunsetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
     EXPECT_EQ(asInt(at(profile, "dataSize")), 127);
     EXPECT_TRUE(at(profile, "creationDate").isNull());  // under a whole header
     EXPECT_TRUE(asBool(at(profile, "isWideGamut")));

@@ -139,8 +139,13 @@ TEST_F(DisplayModesTest, SystemLevelPrefersNativeHiDPIOverNativePlain)
 
 TEST_F(DisplayModesTest, DisplayToolArgumentAndPath)
 {
-    EXPECT_EQ(DisplayModes::displayToolArgument(3, 1920, 1080, 60.0), "id:3 res:1920x1080 hz:60 scaling:on");
-    EXPECT_EQ(DisplayModes::displayToolArgument(3, 1920, 1080, 59.94), "id:3 res:1920x1080 hz:59 scaling:on");
+    // Rates are rounded half away from zero, as the tool rounds its modes'.
+    const std::pair<double, const char*> rates[] = {{60.0, "hz:60"}, {59.94, "hz:60"}, {59.88, "hz:60"},
+                                                    {59.5, "hz:60"}, {59.49, "hz:59"}, {29.97, "hz:30"}};
+    for (const auto& [rate, hz] : rates)
+        EXPECT_EQ(DisplayModes::displayToolArgument(3, 1920, 1080, rate),
+                  QString("id:3 res:1920x1080 %1 scaling:on").arg(hz))
+            << rate;
     EXPECT_EQ(DisplayModes::displayToolArgument(4294967295u, 800, 600, std::nullopt),
               "id:4294967295 res:800x600 scaling:on");
     EXPECT_FALSE(DisplayModes::displayToolArgument(3, 800, 600, std::numeric_limits<double>::infinity()));
@@ -156,7 +161,7 @@ TEST_F(DisplayModesTest, AppleScriptVariantUsesTheToolFirst)
 {
     sim.workspace().addExistingPath(toolPath());
     sim.processes().setResult(toolPath(), {true, 0, {}, {}});
-    EXPECT_TRUE(sim.ops().setDisplayResolutionAppleScript(2, 1280, 800, 60.5));
+    EXPECT_TRUE(sim.ops().setDisplayResolutionAppleScript(2, 1280, 800, 59.94));
     ASSERT_EQ(sim.processes().invocations().size(), 1u);
     EXPECT_EQ(sim.processes().invocations()[0].arguments, QStringList{"id:2 res:1280x800 hz:60 scaling:on"});
     EXPECT_EQ(current(2).height, 1200) << "the tool changed the mode, not the plugin";

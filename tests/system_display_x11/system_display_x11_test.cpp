@@ -66,8 +66,8 @@ protected:
     {
         if (!usable)
             GTEST_SKIP() << "no Xorg with the dummy driver and xrandr here";
-        ASSERT_TRUE(server->xrandr(
-            {"--output", "DUMMY1", "--mode", "1920x1200", "--rotate", "normal", "--right-of", "DUMMY0"}));
+        ASSERT_TRUE(server->xrandr({"--output", "DUMMY0", "--pos", "0x0", "--primary", "--output", "DUMMY1", "--mode",
+                                    "1920x1200", "--rotate", "normal", "--right-of", "DUMMY0"}));
         main = server->outputNamed("DUMMY0");
         touch = server->outputNamed("DUMMY1");
         ASSERT_TRUE(main && touch);
@@ -233,6 +233,49 @@ TEST_F(SystemDisplayX11, ARotationTheServerRefusesGivesFalseAndKeepsTheScreenSiz
     EXPECT_EQ(rootSize(), before) << "the root window did not stay enlarged";
     EXPECT_TRUE(xrandrLine("DUMMY1").contains(" 1920x1200+"));
     EXPECT_FALSE(call(ffi.ffiSetDisplayRotation(int64_t(main), 45)));
+}
+
+TEST_F(SystemDisplayX11, DisplayplacerPlacesScreensTogetherAndPutsBackWhatTheServerRefuses)
+{
+    const QString tool = kBin + "/displayplacer";
+    const Run before = run(tool, {"list"});
+    ASSERT_EQ(before.exitCode, 0);
+    const QString restore = before.out.section('\n', 2, 2);
+    const QSize root = rootSize();
+    const QString mainLine = xrandrLine("DUMMY0");
+    const int mainWidth = QRegularExpression(" (\\d+)x\\d+\\+").match(mainLine).captured(1).toInt();
+    ASSERT_GT(mainWidth, 0) << mainLine.toStdString();
+
+    // The new main display given last: it goes to the left edge of the root
+    // window, the old one right of it, with no strip left over.
+    const Run swap = run(tool, {QString("id:DUMMY0 origin:(1920,0)"), "id:1EE44140-00000007 origin:(0,0)"});
+    EXPECT_EQ(swap.exitCode, 0) << swap.err.toStdString();
+    EXPECT_TRUE(xrandrLine("DUMMY1").contains(" primary 1920x1200+0+0")) << xrandrLine("DUMMY1").toStdString();
+    EXPECT_TRUE(xrandrLine("DUMMY0").contains(QString("+1920+0"))) << xrandrLine("DUMMY0").toStdString();
+    EXPECT_EQ(rootSize(), root);
+
+    // The restore line printed before brings back the first layout.
+    QStringList arguments = restore.mid(QString("displayplacer \"").size()).split("\" \"");
+    arguments.last().chop(1);
+    const Run restored = run(tool, arguments);
+    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_EQ(run(tool, {"list"}).out, before.out);
+
+    // The dummy driver turns nothing: the resolution set first is put back.
+    const Run turned = run(tool, {"id:1EE44140-00000007 res:1920x1080 degree:90"});
+    EXPECT_EQ(turned.exitCode, 3);
+    EXPECT_TRUE(turned.err.contains("the changes already made were undone")) << turned.err.toStdString();
+    EXPECT_TRUE(xrandrLine("DUMMY1").contains(QString(" 1920x1200+%1+0").arg(mainWidth)))
+        << xrandrLine("DUMMY1").toStdString();
+
+    // Numbers that do not fit and layouts that lose windows change nothing.
+    const Run huge = run(tool, {"id:DUMMY0 origin:(99999999999,0)"});
+    EXPECT_EQ(huge.exitCode, 2);
+    EXPECT_TRUE(huge.err.contains("origin:(99999999999,0)")) << huge.err.toStdString();
+    const Run overlapping = run(tool, {"id:1EE44140-00000007 origin:(100,100)"});
+    EXPECT_EQ(overlapping.exitCode, 2);
+    EXPECT_TRUE(overlapping.err.contains("would overlap")) << overlapping.err.toStdString();
+    EXPECT_EQ(run(tool, {"list"}).out, before.out);
 }
 
 TEST_F(SystemDisplayX11, RelayctlKeepsTheStayingOutputWhileAnotherComesAndGoes)

@@ -3,6 +3,8 @@
 
 #include "App/update/appcast_updater.h"
 #include "tests/support/test_keys.h"
+#include "tests/support/virtual_scheduler.h"
+#include "tests/system_display/task_pump.h"
 #include "tools/local-http/local_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -58,9 +60,12 @@ protected:
         ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
     }
 
-    std::unique_ptr<AppcastUpdater> makeUpdater(const QString& currentVersion = "1.0.0")
+    std::unique_ptr<AppcastUpdater> makeUpdater(const QString& currentVersion = "1.0.0",
+                                                VirtualScheduler* clock = nullptr)
     {
         AppcastUpdaterOptions options;
+        options.scheduler = clock;
+        options.maxFeedBytes = maxFeedBytes;
         options.feedUrl = QUrl(server.origin() + "/montior/appcast.xml");
         options.currentVersion = currentVersion;
         options.publicKeyPath = dir.filePath("update_key.pem");
@@ -75,10 +80,16 @@ protected:
     Response serve(const Request& request)
     {
         served.append(request.path);
-        if (request.path == "/montior/appcast.xml")
-            return {200, "application/xml", feed};
-        if (request.path == "/files/" + fileName)
-            return {200, "application/octet-stream", fileBody};
+        if (request.path == "/montior/appcast.xml") {
+            Response answer{200, "application/xml", feed};
+            answer.hold = holdFeed;
+            return answer;
+        }
+        if (request.path == "/files/" + fileName) {
+            Response answer{200, "application/octet-stream", fileBody};
+            answer.hold = holdFile;
+            return answer;
+        }
         return {404, "text/plain", "missing"};
     }
 
@@ -88,6 +99,9 @@ protected:
     tavrix::test::TestKeyPair keys = tavrix::test::TestKeyPair::ed25519();
     localhttp::LocalHttpServer server{[this](const Request& r) { return serve(r); }};
     QByteArray feed;
+    bool holdFeed = false;
+    bool holdFile = false;
+    qint64 maxFeedBytes = AppcastUpdaterOptions().maxFeedBytes;
     QString fileName = "tavrix_1.2.0.deb";
     QByteArray fileBody = QByteArray(300000, 'x') + "end";
     QStringList served;
@@ -231,4 +245,112 @@ TEST_F(AppcastUpdaterTest, MissingUpdateKeyRefusesTheDownload)
     ASSERT_EQ(errors.count(), 1);
     EXPECT_TRUE(errors[0][0].toString().contains("Cannot read public key"));
     EXPECT_TRUE(downloadedFiles().isEmpty());
+}
+
+TEST_F(AppcastUpdaterTest, AFeedTheServerHoldsEndsAtTheTimeLimitAndTheNextCheckRuns)
+{
+    VirtualScheduler clock;
+    feed = feedWith(itemXml("1.0.0", "same.deb", 1, "x"));
+    holdFeed = true;
+    auto updater = makeUpdater("1.0.0", &clock);
+    QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+    QSignalSpy notAvailable(updater.get(), &AutoUpdater::updateNotAvailable);
+    bool finished = false;
+    test::markDone(updater->checkForUpdates(false), &finished);
+    test::pumpUntil(clock, [&] { return served.size() == 1; });
+
+    // While the first check waits, another one is not started.
+    QCoro::waitFor(updater->checkForUpdates(false));
+    EXPECT_EQ(served.size(), 1);
+
+    const int64_t limit = AppcastUpdaterOptions().feedTimeoutMs;
+    clock.advance(limit - 1);
+    test::pumpUntil(clock, [&] { return clock.nextDueMs() == clock.nowMs() + 1; });
+    EXPECT_FALSE(finished);
+    clock.advance(1);
+    test::pumpUntil(clock, [&] { return finished; });
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0][0].toString().contains("timed out")) << errors[0][0].toString().toStdString();
+
+    // The failed check frees the next one, which now gets its answer.
+    holdFeed = false;
+    finished = false;
+    test::markDone(updater->checkForUpdates(false), &finished);
+    test::pumpUntil(clock, [&] { return finished; });
+    EXPECT_EQ(served.size(), 2);
+    EXPECT_EQ(notAvailable.count(), 1);
+}
+
+TEST_F(AppcastUpdaterTest, AFeedPastTheSizeLimitIsRefusedWithoutReadingItAll)
+{
+    struct Case {
+        qint64 padding;  // bytes of comment before the feed's items
+        bool refused;
+    };
+    const QByteArray items = feedWith(itemXml("1.2.0", fileName, fileBody.size(), keys.signBase64(fileBody)));
+    maxFeedBytes = 64 * 1024;
+    for (const Case& c : {Case{0, false}, Case{maxFeedBytes - items.size() - 7, false},
+                          Case{maxFeedBytes - items.size() - 6, true}, Case{8 * 1024 * 1024, true}}) {
+        // "<!---->" around the padding: 7 bytes.
+        feed = items;
+        feed.insert(feed.indexOf("<rss"), "<!--" + QByteArray(c.padding, 'p') + "-->");
+        auto updater = makeUpdater();
+        QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+        QSignalSpy available(updater.get(), &AutoUpdater::updateAvailable);
+        QCoro::waitFor(updater->checkForUpdates(false));
+        EXPECT_EQ(available.count(), c.refused ? 0 : 1) << c.padding;
+        ASSERT_EQ(errors.count(), c.refused ? 1 : 0) << c.padding;
+        if (c.refused) {
+            EXPECT_TRUE(errors[0][0].toString().contains("larger than 65536 bytes"))
+                << errors[0][0].toString().toStdString();
+        }
+    }
+}
+
+TEST_F(AppcastUpdaterTest, ADownloadLeftUnfinishedIsRemovedAtTheNextStart)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("downloads")));
+    for (const char* name : {"tavrix_1.2.0.deb.part", ".hidden.part", "tavrix_1.1.0.deb", "notes.partial"}) {
+        QFile file(dir.filePath("downloads/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    auto updater = makeUpdater();
+    EXPECT_EQ(QDir(dir.filePath("downloads")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"notes.partial", "tavrix_1.1.0.deb"}));
+}
+
+TEST_F(AppcastUpdaterTest, ADownloadThatStallsEndsAndTheNextCheckRuns)
+{
+    VirtualScheduler clock;
+    feed = feedWith(itemXml("1.2.0", fileName, fileBody.size(), keys.signBase64(fileBody)));
+    holdFile = true;
+    auto updater = makeUpdater("1.0.0", &clock);
+    QSignalSpy errors(updater.get(), &AutoUpdater::updateError);
+    QSignalSpy available(updater.get(), &AutoUpdater::updateAvailable);
+    bool finished = false;
+    test::markDone(updater->checkForUpdates(false), &finished);
+    test::pumpUntil(clock, [&] { return finished; });
+    ASSERT_EQ(available.count(), 1);
+
+    finished = false;
+    test::markDone(updater->installUpdate(), &finished);
+    test::pumpUntil(clock, [&] { return served.size() == 2; });
+    const int64_t limit = AppcastUpdaterOptions().downloadStallTimeoutMs;
+    test::pumpUntil(clock, [&] { return clock.nextDueMs() == clock.nowMs() + limit; });
+    clock.advance(limit - 1);
+    test::pumpUntil(clock, [&] { return clock.nextDueMs() == clock.nowMs() + 1; });
+    EXPECT_FALSE(finished);
+    clock.advance(1);
+    test::pumpUntil(clock, [&] { return finished; });
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0][0].toString().contains("Download timed out while receiving"))
+        << errors[0][0].toString().toStdString();
+    EXPECT_TRUE(downloadedFiles().isEmpty());
+
+    finished = false;
+    test::markDone(updater->checkForUpdates(false), &finished);
+    test::pumpUntil(clock, [&] { return finished; });
+    EXPECT_EQ(served.size(), 3);
+    EXPECT_EQ(available.count(), 2);
 }

@@ -35,11 +35,17 @@ const char* const kUsage =
     "                 scaling:<on/off> origin:(<x>,<y>) degree:<0/90/180/270>\" ...\n"
     "      Applies one configuration per screen argument. Only id is required; other\n"
     "      fields left out keep their current value. <screenId> is the persistent or the\n"
-    "      contextual screen id. The screen at origin (0,0) is the main display.\n"
+    "      contextual screen id. All screens given are placed together, in any order: the\n"
+    "      screen at origin (0,0) is the main display, the others are placed relative to\n"
+    "      it. Screens not given that touch the right or bottom edge of a screen whose\n"
+    "      size changes move with that edge. Screens may not overlap, each must share an\n"
+    "      edge with the others, and the desktop may not grow beyond 16384 pixels.\n"
     "  displayplacer --help\n"
     "\n"
-    "Exit status: 0 applied or listed; 2 usage error, or a screen, resolution or refresh\n"
-    "rate that could not be found (nothing was changed); 3 the system refused a change.\n";
+    "Exit status: 0 applied or listed; 2 usage error, a value out of range, a screen,\n"
+    "resolution or refresh rate that could not be found, or a layout that would lose\n"
+    "windows (nothing was changed); 3 the system refused a change or showed another\n"
+    "layout (what had changed was put back).\n";
 
 void writeErr(const QString& text)
 {

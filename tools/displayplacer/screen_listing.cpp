@@ -22,12 +22,19 @@ QString origin(const platform::DisplayBounds& bounds)
     return QStringLiteral("(%1,%2)").arg(std::lround(bounds.x)).arg(std::lround(bounds.y));
 }
 
+// A rate as the restore command writes it: to the hundredth, with the
+// decimal point, so that the very mode comes back where several round to the
+// same whole hertz.
+QString rateText(double rate)
+{
+    return QString::number(rate, 'f', 2);
+}
+
 QString restoreArgument(const QString& id, const DisplayMode& mode, const platform::DisplayBounds& bounds,
                         long rotation)
 {
     return QStringLiteral("id:%1 res:%2 hz:%3 color_depth:8 enabled:true scaling:%4 origin:%5 degree:%6")
-        .arg(id, size(mode))
-        .arg(std::lround(mode.refreshRate))
+        .arg(id, size(mode), rateText(mode.refreshRate))
         .arg(mode.isHiDPI() ? QStringLiteral("on") : QStringLiteral("off"), origin(bounds))
         .arg(rotation);
 }

@@ -568,7 +568,8 @@ int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::p
         const auto mainPosition = positions[layout.find(main)->crtc];
         positions[output->crtc] = {mainPosition.first + origin.first, mainPosition.second + origin.second};
     }
-    // The root window has no negative coordinates: shift everything right/down.
+    // The root window has no negative coordinates, and space left of or above
+    // every output would only be a dead strip: the arrangement starts at (0,0).
     int minX = INT_MAX, minY = INT_MAX;
     for (const auto& [crtc, position] : positions) {
         minX = std::min(minX, position.first);
@@ -577,8 +578,8 @@ int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::p
     std::vector<CrtcChange> changes;
     for (const auto& output : layout.active) {
         auto [x, y] = positions[output.crtc];
-        x -= std::min(minX, 0);
-        y -= std::min(minY, 0);
+        x -= minX;
+        y -= minY;
         if (x != output.x || y != output.y)
             changes.push_back({output.crtc, x, y, output.mode, output.rotation});
     }

@@ -7,6 +7,7 @@
 #include "App/utils/device_utils.h"
 
 #include "App/utils/reply_ptr.h"
+#include "App/utils/reply_timeouts.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QJsonArray>
@@ -108,31 +109,9 @@ QCoro::Task<HttpResponse> HttpApiClient::send(HttpRequest request)
     ReplyPtr reply(m_network.sendCustomRequest(networkRequest, request.method, request.body));
     QNetworkReply* raw = reply.get();
 
-    // Until the request is on the wire the connect timeout runs; after that
-    // the receive timeout, restarted by every arriving piece, if there is one.
-    // The abort is queued so the call does not finish inside the timer.
-    std::optional<HttpErrorKind> timedOut;
-    auto expire = [&timedOut, raw](HttpErrorKind kind) {
-        return [&timedOut, raw, kind] {
-            timedOut = kind;
-            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
-        };
-    };
-    Timer timeout(m_scheduler,
-                  m_scheduler.singleShot(m_options.connectTimeoutMs, expire(HttpErrorKind::connectionTimeout)));
-    auto startReceiveTimeout = [this, &timeout, expire] {
-        if (m_options.receiveTimeoutMs <= 0) {
-            timeout.cancel();
-            return;
-        }
-        timeout = Timer(m_scheduler,
-                        m_scheduler.singleShot(m_options.receiveTimeoutMs, expire(HttpErrorKind::receiveTimeout)));
-    };
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, startReceiveTimeout);
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, startReceiveTimeout);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, startReceiveTimeout);
+    ReplyTimeouts timeouts(m_scheduler, raw, {m_options.connectTimeoutMs, m_options.receiveTimeoutMs, 0});
     co_await raw;
-    timeout.cancel();
+    const ReplyTimeouts::Expired timedOut = timeouts.expired();
 
     HttpResponse response;
     response.request = request;
@@ -141,9 +120,11 @@ QCoro::Task<HttpResponse> HttpApiClient::send(HttpRequest request)
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : 0;
 
-    if (timedOut) {
-        const char* what = *timedOut == HttpErrorKind::connectionTimeout ? "connecting" : "receiving";
-        throw HttpError(*timedOut, QStringLiteral("The request timed out while %1").arg(what), request);
+    if (timedOut != ReplyTimeouts::Expired::none) {
+        const HttpErrorKind kind = timedOut == ReplyTimeouts::Expired::connecting ? HttpErrorKind::connectionTimeout
+                                                                                  : HttpErrorKind::receiveTimeout;
+        throw HttpError(kind, QStringLiteral("The request timed out while %1").arg(ReplyTimeouts::describe(timedOut)),
+                        request);
     }
     if (response.statusCode != 0 && (response.statusCode < 200 || response.statusCode > 299)) {
         response.data = QJsonDocument::fromJson(response.body).object();

@@ -1,5 +1,5 @@
 #pragma once
-// The process's HTTP client: JSON answers, a connect timeout, the
+// The process's HTTP client: JSON answers, connect and receive timeouts, the
 // interceptors (error log, "version" header, server-time re-sign, retry) and
 // the platform's normal certificate checks. Timeouts and retry waits run on
 // the injected scheduler.
@@ -17,8 +17,10 @@ namespace tavrix::http {
 
 struct HttpClientOptions {
     int64_t connectTimeoutMs = 15000;
-    // 0: no limit on waiting for the answer.
-    int64_t receiveTimeoutMs = 0;
+    // How long the answer may keep the client waiting between two pieces
+    // (0: without end). A service that takes the request and never answers
+    // would otherwise keep the form waiting for good.
+    int64_t receiveTimeoutMs = 30000;
     RetryPolicy retry;
 };
 
