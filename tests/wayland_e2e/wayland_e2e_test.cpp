@@ -150,8 +150,9 @@ TEST_F(MutterSession, RelayctlAndDisplayplacerChangeTheLayoutMutterReports)
     ASSERT_EQ(turned.exitCode, 0) << turned.errors.toStdString();
     EXPECT_EQ(mutterLayout(mutter)["Meta-1"], (Logical{1920, 0, 3, false})) << "a quarter turn right is transform 3";
 
-    const ProgramRun moved = runIn(mutter, DISPLAYPLACER_BINARY,
-                            {"id:" + id + " origin:(0,0)", "id:" + QString::number(mainId) + " origin:(0,-1080)"});
+    const ProgramRun moved =
+        runIn(mutter, DISPLAYPLACER_BINARY,
+              {"id:" + id + " origin:(0,0)", "id:" + QString::number(mainId) + " origin:(0,-1080)"});
     ASSERT_EQ(moved.exitCode, 0) << moved.errors.toStdString();
     const auto layout = mutterLayout(mutter);
     EXPECT_EQ(layout.at("Meta-0"), (Logical{0, 0, 0, false}));
@@ -166,12 +167,14 @@ TEST_F(MutterSession, RelayctlAndDisplayplacerChangeTheLayoutMutterReports)
 
 TEST_F(MutterSession, AChangeMadeElsewhereIsAnnounced)
 {
-    compositor::CompositorDisplaySystem displays(
-        std::make_unique<mutter::MutterDisplayConfig>(mutter.sessionBus()));
+    compositor::CompositorDisplaySystem displays(std::make_unique<mutter::MutterDisplayConfig>(mutter.sessionBus()));
     std::vector<std::pair<DisplayId, uint32_t>> heard;
     ReconfigurationToken token = 0;
     ASSERT_EQ(displays.registerReconfigurationCallback(
-                  [&](DisplayId id, uint32_t flags) { heard.push_back({id, flags}); }, &token),
+                  [&](DisplayId id, uint32_t flags) {
+                      heard.push_back({id, flags});
+                  },
+                  &token),
               DisplayError::NoError);
     const DisplayId side = compositor::displayIdFor("Meta-1");
     const ProgramRun turned = runIn(mutter, DISPLAYPLACER_BINARY, {"id:" + QString::number(side) + " degree:180"});
@@ -197,8 +200,8 @@ TEST_F(MutterSession, TheTouchscreenIsMappedInGSettingsAndGivenBack)
     compositor::CompositorDisplaySystem displays(std::make_unique<mutter::MutterDisplayConfig>(mutter.sessionBus()));
     mutter::GnomeTouchscreenSetting setting(processes, QStandardPaths::findExecutable("gsettings"), displays);
     const auto stored = [&] {
-        const ProcessResult got = processes.run(
-            "gsettings", {"get", mutter::touchscreenSettingPath(0x1a86, 0xe5e3), "output"}, 10000);
+        const ProcessResult got =
+            processes.run("gsettings", {"get", mutter::touchscreenSettingPath(0x1a86, 0xe5e3), "output"}, 10000);
         return QString::fromUtf8(got.standardOutput).trimmed();
     };
 
@@ -312,8 +315,9 @@ TEST_F(KWinSession, RelayctlAndDisplayplacerChangeTheLayoutKWinReports)
     ASSERT_EQ(turned.exitCode, 0) << turned.errors.toStdString();
     EXPECT_EQ(kscreenLayout()["Virtual-1"], "1920,0 8 2") << "turned right, still beside the first";
 
-    const ProgramRun moved = runIn(kwin, DISPLAYPLACER_BINARY,
-                            {"id:" + id + " origin:(0,0)", "id:" + QString::number(mainId) + " origin:(0,-1080)"});
+    const ProgramRun moved =
+        runIn(kwin, DISPLAYPLACER_BINARY,
+              {"id:" + id + " origin:(0,0)", "id:" + QString::number(mainId) + " origin:(0,-1080)"});
     ASSERT_EQ(moved.exitCode, 0) << moved.errors.toStdString();
     const auto layout = kscreenLayout();
     EXPECT_EQ(layout.at("Virtual-0"), "0,0 1 2");
