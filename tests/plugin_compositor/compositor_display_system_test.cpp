@@ -246,6 +246,10 @@ TEST(KScreenDoctorJson, RefusesTextOfAnotherShape)
         R"({"screen": {}})",
         R"({"outputs": [{"connected": true}]})",
         R"({"outputs": [{"name": "DP-1", "connected": true, "modes": [{"id": "1", "size": {"width": -5, "height": 3}}]}]})",
+        // Numbers no output has, which the layout arithmetic must never see.
+        R"({"outputs": [{"name": "DP-1", "connected": true, "modes": [{"id": "1", "size": {"width": 900000, "height": 3}}]}]})",
+        R"({"outputs": [{"name": "DP-1", "connected": true, "pos": {"x": 5000000, "y": 0}, "modes": []}]})",
+        R"({"outputs": [{"name": "DP-1", "connected": true, "scale": 0, "modes": []}]})",
     };
     for (const char* json : bad) {
         QString error;

@@ -152,8 +152,10 @@ bool FakeMutterService::handleMessage(const QDBusMessage& message, const QDBusCo
 {
     if (message.interface() != kInterface)
         return false;
-    if (message.member() == QLatin1String("GetCurrentState"))
+    if (message.member() == QLatin1String("GetCurrentState")) {
+        ++stateCalls;
         return connection.send(currentState(message));
+    }
     if (message.member() == QLatin1String("ApplyMonitorsConfig"))
         return connection.send(apply(message, connection));
     return false;

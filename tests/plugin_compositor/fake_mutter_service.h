@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 namespace tavrix::test {
@@ -52,6 +53,8 @@ public:
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
+    // How many times GetCurrentState was asked.
+    std::atomic<int> stateCalls{0};
     // Every ApplyMonitorsConfig received, refused ones included.
     std::vector<AppliedConfig> applied;
     // Non-empty: the next applies are refused with this InvalidArgs text.

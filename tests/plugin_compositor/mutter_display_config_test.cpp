@@ -84,6 +84,18 @@ protected:
         return std::nullopt;
     }
 
+    // The plugin's platform with these displays.
+    Platform pluginPlatform()
+    {
+        Platform platform;
+        platform.name = "mutter";
+        platform.sleeper = std::make_unique<ThreadSleeper>();
+        platform.processes = std::make_unique<sim::SimProcessRunner>();
+        platform.workspace = std::make_unique<sim::SimWorkspace>();
+        platform.displays = std::move(displays);
+        return platform;
+    }
+
     QTemporaryDir folder;
     PrivateSessionBus bus;
     QThread serviceThread;
@@ -191,14 +203,19 @@ TEST_F(MutterDisplays, MonitorsChangedReachesTheCallbacks)
     QDBusConnection::disconnectFromBus(QStringLiteral("settings"));
 }
 
+TEST_F(MutterDisplays, ThePluginsDisplayListIsOneRoundTrip)
+{
+    Platform platform = pluginPlatform();
+    input_relay::DisplayOperations ops(platform, {}, [](int, std::function<void()>) {});
+    const int before = service->stateCalls;
+    const auto listed = ops.getDisplayInfo();
+    EXPECT_EQ(listed.size(), 2u);
+    EXPECT_EQ(service->stateCalls - before, 1) << "every display's every field from one GetCurrentState";
+}
+
 TEST_F(MutterDisplays, ThePluginPicksTheModeOfTheRateAskedFor)
 {
-    Platform platform;
-    platform.name = "mutter";
-    platform.sleeper = std::make_unique<ThreadSleeper>();
-    platform.processes = std::make_unique<sim::SimProcessRunner>();
-    platform.workspace = std::make_unique<sim::SimWorkspace>();
-    platform.displays = std::move(displays);
+    Platform platform = pluginPlatform();
     input_relay::DisplayOperations ops(platform, {}, [](int, std::function<void()>) {});
     struct Case {
         int64_t width, height;

@@ -57,6 +57,32 @@ uint64_t fnv1a(const QString& text, uint64_t basis, uint64_t prime)
 }
 }  // namespace
 
+QString outsideLimits(const Layout& layout)
+{
+    constexpr int kMaxPixels = 65535;
+    constexpr int kMaxPosition = 1 << 20;
+    for (const auto& output : layout.outputs) {
+        for (const auto& mode : output.modes)
+            if (mode.width < 1 || mode.width > kMaxPixels || mode.height < 1 || mode.height > kMaxPixels
+                || !(mode.refreshRate >= 0 && mode.refreshRate < 10000))
+                return QStringLiteral("output %1 has a mode of %2x%3 @ %4 Hz")
+                    .arg(output.connector)
+                    .arg(mode.width)
+                    .arg(mode.height)
+                    .arg(mode.refreshRate);
+        if (std::abs(output.position.x()) > kMaxPosition || std::abs(output.position.y()) > kMaxPosition)
+            return QStringLiteral("output %1 is placed at (%2,%3)")
+                .arg(output.connector)
+                .arg(output.position.x())
+                .arg(output.position.y());
+        if (!(output.scale >= 0.1 && output.scale <= 10))
+            return QStringLiteral("output %1 has scale %2").arg(output.connector).arg(output.scale);
+        if (output.transform < 0 || output.transform > 7)
+            return QStringLiteral("output %1 has transform %2").arg(output.connector).arg(output.transform);
+    }
+    return {};
+}
+
 DisplayId displayIdFor(const QString& connector)
 {
     const auto id = DisplayId(fnv1a(connector, 2166136261u, 16777619u));

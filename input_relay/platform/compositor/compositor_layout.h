@@ -68,6 +68,12 @@ struct Layout {
     const Output* main() const;
 };
 
+// What no real output has: modes up to 65535 pixels a side, positions within
+// a million units of the origin, scales from 0.1 to 10. The compositors'
+// replies are read only within these bounds, so no arithmetic on them can
+// overflow. Empty when `layout` keeps them, else what does not.
+QString outsideLimits(const Layout& layout);
+
 // A display id that stays the same across reads and processes for as long as
 // the connector does (FNV-1a of its name; never 0).
 DisplayId displayIdFor(const QString& connector);

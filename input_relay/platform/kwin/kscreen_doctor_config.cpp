@@ -102,8 +102,7 @@ std::optional<compositor::Layout> parseKScreenJson(const QByteArray& json, QStri
         const QJsonObject position = object.value(QLatin1String("pos")).toObject();
         output.position = QPoint(wholeNumber(position.value(QLatin1String("x"))).value_or(0),
                                  wholeNumber(position.value(QLatin1String("y"))).value_or(0));
-        const double scale = object.value(QLatin1String("scale")).toDouble(1.0);
-        output.scale = scale > 0 && scale <= 10 ? scale : 1.0;
+        output.scale = object.value(QLatin1String("scale")).toDouble(1.0);
         const auto transform = kTransformOfRotation.find(object.value(QLatin1String("rotation")).toInt(1));
         output.transform = transform == kTransformOfRotation.end() ? 0 : transform->second;
         // Plasma 5.27 orders outputs by priority (1 is the main one); older
@@ -120,6 +119,8 @@ std::optional<compositor::Layout> parseKScreenJson(const QByteArray& json, QStri
         }
         layout.outputs.push_back(std::move(output));
     }
+    if (const QString outside = compositor::outsideLimits(layout); !outside.isEmpty())
+        return fail(QStringLiteral("kscreen-doctor's JSON is out of bounds: ") + outside);
     return layout;
 }
 

@@ -244,6 +244,8 @@ std::optional<MutterState> parseCurrentState(const QDBusMessage& reply, QString*
             output.enabled = false;
         fillEdidNumbers(output);
     }
+    if (const QString outside = compositor::outsideLimits(state.layout); !outside.isEmpty())
+        return fail(QStringLiteral("GetCurrentState is out of bounds: ") + outside);
     return state;
 }
 
