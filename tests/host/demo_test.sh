@@ -41,9 +41,9 @@ for _ in $(seq 100); do
 done
 [ -n "$log" ] || fail "the demo did not start TAVRIX"
 for _ in $(seq 300); do
-    grep -q "找到已知的HID触摸显示器设备" "$log" 2>/dev/null && break
+    grep -q "找到已知的HID触摸显示器设备: DisplayInfo" "$log" 2>/dev/null && break
     sleep 0.1
 done
-grep -q "找到已知的HID触摸显示器设备" "$log" || fail "TAVRIX found no display of the touch monitor"
+grep -q "找到已知的HID触摸显示器设备: DisplayInfo" "$log" || fail "TAVRIX found no display of the touch monitor"
 grep -q "simulated desktop" "$work/demo.out" || fail "the demo does not say it runs on the simulated desktop"
 echo "make demo on a desktop without the monitor's display: ok"
