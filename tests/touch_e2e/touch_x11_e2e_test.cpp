@@ -561,7 +561,10 @@ TEST_F(TouchEndToEnd, AResolutionChosenOnTheSystemDisplayPageIsTheServersMode)
                                                                    << diagnosis() << "\n"
                                                                    << recentOutput();
     EXPECT_TRUE(listing.contains("DUMMY0 connected primary 1920x1080+0+0")) << "the other display kept its mode";
-    // The display services it loads beside itself were there.
+    // The display services it loads beside itself were there: its own
+    // permission check read them.
+    EXPECT_TRUE(waitForOutput("系统权限检查", 10000)) << recentOutput();
+    tavrixOutput += tavrix.readAll();
     EXPECT_FALSE(tavrixOutput.contains("无法加载系统库")) << recentOutput();
     EXPECT_FALSE(tavrixOutput.contains("AXIsProcessTrusted 不可用")) << recentOutput();
 }
