@@ -13,7 +13,8 @@ Item {
     Rectangle {
         objectName: "closeDialogCard"
         anchors.centerIn: parent
-        width: 420
+        // Wide enough for the buttons in every language.
+        width: Math.max(420, column.implicitWidth + 48)
         height: column.implicitHeight + 48
         radius: 12
         color: "white"
