@@ -158,11 +158,12 @@ QCoro::Task<bool> HomeController::testAccessibilityPermissionWithAction()
     QPointer self(this);
     QString failure;
     try {
+        // Reading the pointer goes through the same event connection as
+        // posting; the user's pointer is never moved to find out.
         const engine::EncodableMap position = co_await InputRelay::getCurrentMousePosition();
-        const double x = coordinate(position, "x"), y = coordinate(position, "y");
-        co_await InputRelay::moveMouse(x + 0.1, y + 0.1);
-        co_await InputRelay::moveMouse(x, y);
-        print(QStringLiteral("✅ 鼠标移动测试成功，辅助功能权限可用"));
+        coordinate(position, "x");
+        coordinate(position, "y");
+        print(QStringLiteral("✅ 指针读取测试成功，辅助功能权限可用"));
         co_return true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

@@ -10,6 +10,9 @@
 set(TAVRIX_BUNDLE_PROGRAMS TAVRIX displayplacer relayctl tavrix-osd)
 set(TAVRIX_RUNTIME_PROGRAMS TAVRIX displayplacer)
 set(TAVRIX_SHARED_LIBRARIES App input_relay)
+# Libraries the application loads itself at run time, from beside TAVRIX: the
+# linker does not know about them, so they are named here.
+set(TAVRIX_LOADED_LIBRARIES tavrix_display_services)
 
 file(RELATIVE_PATH bundle_to_libs
   /${TAVRIX_INSTALL_BUNDLE_BIN_DIR} /${TAVRIX_INSTALL_LIB_DIR})
@@ -27,6 +30,10 @@ foreach(program ${TAVRIX_BUNDLE_PROGRAMS})
     endif()
   endif()
 endforeach()
+foreach(library ${TAVRIX_LOADED_LIBRARIES})
+  add_dependencies(tavrix_installable ${library})
+  add_dependencies(tavrix_runtime ${library})
+endforeach()
 
 foreach(program ${TAVRIX_BUNDLE_PROGRAMS})
   if(NOT TARGET ${program})
@@ -40,6 +47,11 @@ foreach(program ${TAVRIX_BUNDLE_PROGRAMS})
       file(CREATE_LINK \"${bin_to_bundle}/${program}\"
            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" SYMBOLIC)")
   endif()
+endforeach()
+
+foreach(library ${TAVRIX_LOADED_LIBRARIES})
+  set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN/${bundle_to_libs}")
+  install(TARGETS ${library} LIBRARY DESTINATION ${TAVRIX_INSTALL_BUNDLE_BIN_DIR} NAMELINK_SKIP)
 endforeach()
 
 foreach(library ${TAVRIX_SHARED_LIBRARIES})

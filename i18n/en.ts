@@ -3,6 +3,42 @@
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
     <name></name>
+    <message id="about_description">
+        <source>A Linux companion for the TAVRIX touch monitor: touch gestures, the monitor's own settings and the arrangement of your displays.</source>
+        <translation>A Linux companion for the TAVRIX touch monitor: touch gestures, the monitor's own settings and the arrangement of your displays.</translation>
+    </message>
+    <message id="about_feature_displays">
+        <source>• Several displays at once</source>
+        <translation>• Several displays at once</translation>
+    </message>
+    <message id="about_feature_layout">
+        <source>• The display arrangement at a glance</source>
+        <translation>• The display arrangement at a glance</translation>
+    </message>
+    <message id="about_feature_touch">
+        <source>• Touch events and gesture recognition</source>
+        <translation>• Touch events and gesture recognition</translation>
+    </message>
+    <message id="about_feature_tray">
+        <source>• Keeps running in the system tray</source>
+        <translation>• Keeps running in the system tray</translation>
+    </message>
+    <message id="about_features">
+        <source>Main features:</source>
+        <translation>Main features:</translation>
+    </message>
+    <message id="about_title">
+        <source>About TAVRIX</source>
+        <translation>About TAVRIX</translation>
+    </message>
+    <message id="about_version">
+        <source>Version: </source>
+        <translation>Version: </translation>
+    </message>
+    <message id="already_latest_message">
+        <source>Already the latest version </source>
+        <translation>Already the latest version </translation>
+    </message>
     <message id="already_latest_version">
         <source>Already Latest Version</source>
         <translation>Already Latest Version</translation>
@@ -55,6 +91,14 @@
         <source>Checking...</source>
         <translation>Checking...</translation>
     </message>
+    <message id="close_window_question">
+        <source>Minimize TAVRIX to the system tray, or exit it?</source>
+        <translation>Minimize TAVRIX to the system tray, or exit it?</translation>
+    </message>
+    <message id="close_window_title">
+        <source>Close Window</source>
+        <translation>Close Window</translation>
+    </message>
     <message id="color_mode">
         <source>Color Mode:</source>
         <translation>Color Mode:</translation>
@@ -62,6 +106,10 @@
     <message id="color_profile_file">
         <source>Color Profile File</source>
         <translation>Color Profile File</translation>
+    </message>
+    <message id="connect_network_first">
+        <source>Please connect to a network and try again</source>
+        <translation>Please connect to a network and try again</translation>
     </message>
     <message id="contact_input_hint">
         <source>Provide your mobile number or email to help us respond to your feedback</source>
@@ -79,6 +127,14 @@
         <source>Current Version: </source>
         <translation>Current Version: </translation>
     </message>
+    <message id="display_change_refused">
+        <source>Display change refused</source>
+        <translation>Display change refused</translation>
+    </message>
+    <message id="display_change_refused_message">
+        <source>The system did not apply %1.</source>
+        <translation>The system did not apply %1.</translation>
+    </message>
     <message id="display_detected">
         <source>Display detected</source>
         <translation>Display detected</translation>
@@ -91,9 +147,33 @@
         <source>Display Layout</source>
         <translation>Display Layout</translation>
     </message>
+    <message id="display_load_failed">
+        <source>Loading failed</source>
+        <translation>Loading failed</translation>
+    </message>
+    <message id="display_load_failed_message">
+        <source>Could not read the displays: </source>
+        <translation>Could not read the displays: </translation>
+    </message>
+    <message id="display_settings_unavailable">
+        <source>No display settings found</source>
+        <translation>No display settings found</translation>
+    </message>
+    <message id="display_settings_unavailable_message">
+        <source>This desktop has no display settings program installed. Arrange the displays on the "%1" page.</source>
+        <translation>This desktop has no display settings program installed. Arrange the displays on the "%1" page.</translation>
+    </message>
+    <message id="do_not_ask_again">
+        <source>Don't ask again</source>
+        <translation>Don't ask again</translation>
+    </message>
     <message id="dual_screen_mode">
         <source>Dual Screen Mode:</source>
         <translation>Dual Screen Mode:</translation>
+    </message>
+    <message id="dynamic_contrast">
+        <source>Dynamic Contrast:</source>
+        <translation>Dynamic Contrast:</translation>
     </message>
     <message id="exit_action_ask_user">
         <source>Ask User</source>
@@ -118,6 +198,10 @@
     <message id="factory_reset">
         <source>Factory Reset</source>
         <translation>Factory Reset</translation>
+    </message>
+    <message id="factory_reset_question">
+        <source>This resets every setting of the monitor. Restore the factory settings?</source>
+        <translation>This resets every setting of the monitor. Restore the factory settings?</translation>
     </message>
     <message id="feedback">
         <source>Feedback</source>
@@ -243,6 +327,10 @@
         <source>Mute:</source>
         <translation>Mute:</translation>
     </message>
+    <message id="network_connection_failed">
+        <source>Network connection failed, please check the connection or try again later</source>
+        <translation>Network connection failed, please check the connection or try again later</translation>
+    </message>
     <message id="network_error_message">
         <source>Network connection error, please check network and try again</source>
         <translation>Network connection error, please check network and try again</translation>
@@ -256,12 +344,16 @@
         <translation>No display detected</translation>
     </message>
     <message id="normal">
-        <source>normal</source>
-        <translation>normal</translation>
+        <source>Normal</source>
+        <translation>Normal</translation>
     </message>
     <message id="off">
         <source>Off</source>
         <translation>Off</translation>
+    </message>
+    <message id="on">
+        <source>On</source>
+        <translation>On</translation>
     </message>
     <message id="other_settings">
         <source>Other settings</source>
@@ -270,6 +362,10 @@
     <message id="pcm">
         <source>Vivid</source>
         <translation>Vivid</translation>
+    </message>
+    <message id="please_select">
+        <source>Please select</source>
+        <translation>Please select</translation>
     </message>
     <message id="red">
         <source>Red</source>
@@ -332,8 +428,8 @@
         <translation>Submit Feedback</translation>
     </message>
     <message id="sure">
-        <source>sure</source>
-        <translation>sure</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message id="system_display_settings">
         <source>Display settings</source>
@@ -355,9 +451,45 @@
         <source>Touch Settings:</source>
         <translation>Touch Settings:</translation>
     </message>
+    <message id="transport_security_blocked">
+        <source>Blocked by the network security policy, please check the network security settings</source>
+        <translation>Blocked by the network security policy, please check the network security settings</translation>
+    </message>
+    <message id="tray_about">
+        <source>About TAVRIX Touch</source>
+        <translation>About TAVRIX Touch</translation>
+    </message>
+    <message id="tray_exit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="tray_hide_window">
+        <source>Hide Window</source>
+        <translation>Hide Window</translation>
+    </message>
+    <message id="tray_show_window">
+        <source>Show Window</source>
+        <translation>Show Window</translation>
+    </message>
     <message id="update_available_title">
         <source>New Version Available</source>
         <translation>New Version Available</translation>
+    </message>
+    <message id="update_check_error">
+        <source>Error while checking for updates: </source>
+        <translation>Error while checking for updates: </translation>
+    </message>
+    <message id="update_check_failed">
+        <source>Could not check for updates</source>
+        <translation>Could not check for updates</translation>
+    </message>
+    <message id="update_download_failed">
+        <source>Update download failed</source>
+        <translation>Update download failed</translation>
+    </message>
+    <message id="update_install_error">
+        <source>Error while installing the update: </source>
+        <translation>Error while installing the update: </translation>
     </message>
     <message id="user_custom">
         <source>User Custom</source>

@@ -3,6 +3,42 @@
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
     <name></name>
+    <message id="about_description">
+        <source>A Linux companion for the TAVRIX touch monitor: touch gestures, the monitor's own settings and the arrangement of your displays.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="about_feature_displays">
+        <source>• Several displays at once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="about_feature_layout">
+        <source>• The display arrangement at a glance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="about_feature_touch">
+        <source>• Touch events and gesture recognition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="about_feature_tray">
+        <source>• Keeps running in the system tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="about_features">
+        <source>Main features:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="about_title">
+        <source>About TAVRIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="about_version">
+        <source>Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="already_latest_message">
+        <source>Already the latest version </source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="already_latest_version">
         <source>Already Latest Version</source>
         <translation type="unfinished"></translation>
@@ -55,12 +91,24 @@
         <source>Checking...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="close_window_question">
+        <source>Minimize TAVRIX to the system tray, or exit it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="close_window_title">
+        <source>Close Window</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="color_mode">
         <source>Color Mode:</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="color_profile_file">
         <source>Color Profile File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="connect_network_first">
+        <source>Please connect to a network and try again</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="contact_input_hint">
@@ -79,6 +127,14 @@
         <source>Current Version: </source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="display_change_refused">
+        <source>Display change refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="display_change_refused_message">
+        <source>The system did not apply %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="display_detected">
         <source>Display detected</source>
         <translation type="unfinished"></translation>
@@ -91,8 +147,32 @@
         <source>Display Layout</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="display_load_failed">
+        <source>Loading failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="display_load_failed_message">
+        <source>Could not read the displays: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="display_settings_unavailable">
+        <source>No display settings found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="display_settings_unavailable_message">
+        <source>This desktop has no display settings program installed. Arrange the displays on the "%1" page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="do_not_ask_again">
+        <source>Don't ask again</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="dual_screen_mode">
         <source>Dual Screen Mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="dynamic_contrast">
+        <source>Dynamic Contrast:</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="exit_action_ask_user">
@@ -117,6 +197,10 @@
     </message>
     <message id="factory_reset">
         <source>Factory Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="factory_reset_question">
+        <source>This resets every setting of the monitor. Restore the factory settings?</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="feedback">
@@ -243,6 +327,10 @@
         <source>Mute:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="network_connection_failed">
+        <source>Network connection failed, please check the connection or try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="network_error_message">
         <source>Network connection error, please check network and try again</source>
         <translation type="unfinished"></translation>
@@ -256,11 +344,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="normal">
-        <source>normal</source>
+        <source>Normal</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="off">
         <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="on">
+        <source>On</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="other_settings">
@@ -269,6 +361,10 @@
     </message>
     <message id="pcm">
         <source>Vivid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="please_select">
+        <source>Please select</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="red">
@@ -332,7 +428,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="sure">
-        <source>sure</source>
+        <source>OK</source>
         <translation>Понял</translation>
     </message>
     <message id="system_display_settings">
@@ -355,8 +451,44 @@
         <source>Touch Settings:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="transport_security_blocked">
+        <source>Blocked by the network security policy, please check the network security settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="tray_about">
+        <source>About TAVRIX Touch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="tray_exit">
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="tray_hide_window">
+        <source>Hide Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="tray_show_window">
+        <source>Show Window</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="update_available_title">
         <source>New Version Available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="update_check_error">
+        <source>Error while checking for updates: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="update_check_failed">
+        <source>Could not check for updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="update_download_failed">
+        <source>Update download failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="update_install_error">
+        <source>Error while installing the update: </source>
         <translation type="unfinished"></translation>
     </message>
     <message id="user_custom">

@@ -3,6 +3,42 @@
 <TS version="2.1" language="zh" sourcelanguage="en">
 <context>
     <name></name>
+    <message id="about_description">
+        <source>A Linux companion for the TAVRIX touch monitor: touch gestures, the monitor's own settings and the arrangement of your displays.</source>
+        <translation>一款为 TAVRIX 触摸显示器设计的 Linux 应用程序，提供触摸手势、显示器设置和显示器排列功能。</translation>
+    </message>
+    <message id="about_feature_displays">
+        <source>• Several displays at once</source>
+        <translation>• 多显示器环境支持</translation>
+    </message>
+    <message id="about_feature_layout">
+        <source>• The display arrangement at a glance</source>
+        <translation>• 可视化显示器布局管理</translation>
+    </message>
+    <message id="about_feature_touch">
+        <source>• Touch events and gesture recognition</source>
+        <translation>• 完整的触摸事件处理和手势识别</translation>
+    </message>
+    <message id="about_feature_tray">
+        <source>• Keeps running in the system tray</source>
+        <translation>• 系统托盘最小化支持</translation>
+    </message>
+    <message id="about_features">
+        <source>Main features:</source>
+        <translation>主要功能：</translation>
+    </message>
+    <message id="about_title">
+        <source>About TAVRIX</source>
+        <translation>关于 TAVRIX</translation>
+    </message>
+    <message id="about_version">
+        <source>Version: </source>
+        <translation>版本：</translation>
+    </message>
+    <message id="already_latest_message">
+        <source>Already the latest version </source>
+        <translation>当前已是最新版本 </translation>
+    </message>
     <message id="already_latest_version">
         <source>Already Latest Version</source>
         <translation>已是最新版本</translation>
@@ -55,6 +91,14 @@
         <source>Checking...</source>
         <translation>正在检测...</translation>
     </message>
+    <message id="close_window_question">
+        <source>Minimize TAVRIX to the system tray, or exit it?</source>
+        <translation>您希望最小化到系统托盘，还是退出应用？</translation>
+    </message>
+    <message id="close_window_title">
+        <source>Close Window</source>
+        <translation>关闭窗口</translation>
+    </message>
     <message id="color_mode">
         <source>Color Mode:</source>
         <translation>色彩模式：</translation>
@@ -62,6 +106,10 @@
     <message id="color_profile_file">
         <source>Color Profile File</source>
         <translation>颜色描述文件</translation>
+    </message>
+    <message id="connect_network_first">
+        <source>Please connect to a network and try again</source>
+        <translation>请连接网络后再试</translation>
     </message>
     <message id="contact_input_hint">
         <source>Provide your mobile number or email to help us respond to your feedback</source>
@@ -79,6 +127,14 @@
         <source>Current Version: </source>
         <translation>当前版本：</translation>
     </message>
+    <message id="display_change_refused">
+        <source>Display change refused</source>
+        <translation>显示设置未生效</translation>
+    </message>
+    <message id="display_change_refused_message">
+        <source>The system did not apply %1.</source>
+        <translation>系统未应用%1。</translation>
+    </message>
     <message id="display_detected">
         <source>Display detected</source>
         <translation>新设备连接成功</translation>
@@ -91,9 +147,33 @@
         <source>Display Layout</source>
         <translation>显示器布局</translation>
     </message>
+    <message id="display_load_failed">
+        <source>Loading failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message id="display_load_failed_message">
+        <source>Could not read the displays: </source>
+        <translation>无法获取显示器信息: </translation>
+    </message>
+    <message id="display_settings_unavailable">
+        <source>No display settings found</source>
+        <translation>未找到显示设置</translation>
+    </message>
+    <message id="display_settings_unavailable_message">
+        <source>This desktop has no display settings program installed. Arrange the displays on the "%1" page.</source>
+        <translation>此桌面没有安装显示设置程序，请在“%1”页面中排列显示器。</translation>
+    </message>
+    <message id="do_not_ask_again">
+        <source>Don't ask again</source>
+        <translation>不再提示</translation>
+    </message>
     <message id="dual_screen_mode">
         <source>Dual Screen Mode:</source>
         <translation>双屏模式：</translation>
+    </message>
+    <message id="dynamic_contrast">
+        <source>Dynamic Contrast:</source>
+        <translation>动态对比度：</translation>
     </message>
     <message id="exit_action_ask_user">
         <source>Ask User</source>
@@ -118,6 +198,10 @@
     <message id="factory_reset">
         <source>Factory Reset</source>
         <translation>恢复出厂设置</translation>
+    </message>
+    <message id="factory_reset_question">
+        <source>This resets every setting of the monitor. Restore the factory settings?</source>
+        <translation>此操作将重置显示器的所有设置，您确定要恢复出厂设置吗？</translation>
     </message>
     <message id="feedback">
         <source>Feedback</source>
@@ -209,7 +293,7 @@
     </message>
     <message id="hdr_auto">
         <source>Auto</source>
-        <translation>Auto</translation>
+        <translation>自动</translation>
     </message>
     <message id="install_update">
         <source>Install Update</source>
@@ -243,6 +327,10 @@
         <source>Mute:</source>
         <translation>静音：</translation>
     </message>
+    <message id="network_connection_failed">
+        <source>Network connection failed, please check the connection or try again later</source>
+        <translation>网络连接失败，请检查网络连接或稍后重试</translation>
+    </message>
     <message id="network_error_message">
         <source>Network connection error, please check network and try again</source>
         <translation>网络连接异常，请检查网络后重试</translation>
@@ -256,12 +344,16 @@
         <translation>未检测到显示器</translation>
     </message>
     <message id="normal">
-        <source>normal</source>
+        <source>Normal</source>
         <translation>标准</translation>
     </message>
     <message id="off">
         <source>Off</source>
-        <translation>Off</translation>
+        <translation>关闭</translation>
+    </message>
+    <message id="on">
+        <source>On</source>
+        <translation>开启</translation>
     </message>
     <message id="other_settings">
         <source>Other settings</source>
@@ -270,6 +362,10 @@
     <message id="pcm">
         <source>Vivid</source>
         <translation>鲜艳</translation>
+    </message>
+    <message id="please_select">
+        <source>Please select</source>
+        <translation>请选择</translation>
     </message>
     <message id="red">
         <source>Red</source>
@@ -293,7 +389,7 @@
     </message>
     <message id="rotation_auto">
         <source>Auto</source>
-        <translation>Auto</translation>
+        <translation>自动</translation>
     </message>
     <message id="scene_mode">
         <source>Scene Mode:</source>
@@ -332,7 +428,7 @@
         <translation>提交反馈</translation>
     </message>
     <message id="sure">
-        <source>sure</source>
+        <source>OK</source>
         <translation>确认</translation>
     </message>
     <message id="system_display_settings">
@@ -355,9 +451,45 @@
         <source>Touch Settings:</source>
         <translation>触摸设置：</translation>
     </message>
+    <message id="transport_security_blocked">
+        <source>Blocked by the network security policy, please check the network security settings</source>
+        <translation>ATS 安全策略阻止，请检查网络安全设置</translation>
+    </message>
+    <message id="tray_about">
+        <source>About TAVRIX Touch</source>
+        <translation>关于 TAVRIX Touch</translation>
+    </message>
+    <message id="tray_exit">
+        <source>Quit</source>
+        <translation>退出应用</translation>
+    </message>
+    <message id="tray_hide_window">
+        <source>Hide Window</source>
+        <translation>隐藏窗口</translation>
+    </message>
+    <message id="tray_show_window">
+        <source>Show Window</source>
+        <translation>显示窗口</translation>
+    </message>
     <message id="update_available_title">
         <source>New Version Available</source>
         <translation>发现新版本</translation>
+    </message>
+    <message id="update_check_error">
+        <source>Error while checking for updates: </source>
+        <translation>检测更新时发生错误: </translation>
+    </message>
+    <message id="update_check_failed">
+        <source>Could not check for updates</source>
+        <translation>检查更新失败</translation>
+    </message>
+    <message id="update_download_failed">
+        <source>Update download failed</source>
+        <translation>更新下载失败</translation>
+    </message>
+    <message id="update_install_error">
+        <source>Error while installing the update: </source>
+        <translation>安装更新时发生错误: </translation>
     </message>
     <message id="user_custom">
         <source>User Custom</source>

@@ -1,5 +1,6 @@
 #include "App/utils/app_tray_manager.h"
 
+#include "App/utils/localized_text.h"
 #include "App/utils/log.h"
 #include "App/widgets/dialog_hub.h"
 #include "App/widgets/dropdown_menus.h"
@@ -224,12 +225,16 @@ void AppTrayManager::setWindowVisible(bool visible)
 
 QList<std::pair<QString, QString>> AppTrayManager::menuEntries() const
 {
+    static constexpr TextKey hideWindow{"tray_hide_window", "Hide Window"};
+    static constexpr TextKey showWindow{"tray_show_window", "Show Window"};
+    static constexpr TextKey about{"tray_about", "About TAVRIX Touch"};
+    static constexpr TextKey exit{"tray_exit", "Quit"};
     return {
-        {QStringLiteral("show_window"), m_isWindowVisible ? QStringLiteral("隐藏窗口") : QStringLiteral("显示窗口")},
+        {QStringLiteral("show_window"), localizedText(m_isWindowVisible ? hideWindow : showWindow)},
         {QString(), QString()},
-        {QStringLiteral("about"), QStringLiteral("关于 TAVRIX Touch")},
+        {QStringLiteral("about"), localizedText(about)},
         {QString(), QString()},
-        {QStringLiteral("exit"), QStringLiteral("退出应用")},
+        {QStringLiteral("exit"), localizedText(exit)},
     };
 }
 

@@ -16,6 +16,11 @@ QString DialogHub::aboutNotice()
     return QStringLiteral(TAVRIX_ABOUT_NOTICE);
 }
 
+QString DialogHub::appVersion()
+{
+    return QStringLiteral(TAVRIX_VERSION);
+}
+
 DialogHub& DialogHub::instance()
 {
     static DialogHub* hub = new DialogHub(nullptr);  // lives as long as the process

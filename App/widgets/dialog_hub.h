@@ -23,6 +23,8 @@ class DialogHub : public QObject {
     Q_PROPERTY(bool aboutOpen READ aboutOpen NOTIFY changed)
     // The about dialog's closing notice, a deployment setting (TAVRIX_ABOUT_NOTICE).
     Q_PROPERTY(QString aboutNotice READ aboutNotice CONSTANT)
+    // The version the about dialog shows.
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
 
 public:
     // QML spells these members, so they start upper case; same order as CloseAction.
@@ -55,6 +57,7 @@ public:
     void setDoNotRemind(bool value);
     bool aboutOpen() const { return m_aboutOpen; }
     static QString aboutNotice();
+    static QString appVersion();
 
 signals:
     void changed();

@@ -1,5 +1,7 @@
 #include "App/widgets/dropdown_placement.h"
 
+#include "App/utils/localized_text.h"
+
 #include <algorithm>
 
 namespace tavrix {
@@ -77,6 +79,49 @@ double DropdownPlacement::maxMenuHeight(double windowHeight, double buttonTop, d
     return m > 100 ? m - 8 : 100;
 }
 
+namespace {
+
+// Room for the menu on each side of the button, inside the window: below it
+// starts under the button, above it ends 4 over the button's top.
+constexpr double kWindowMargin = 8;
+constexpr double kGapAbove = 4;
+
+double roomBelow(double windowHeight, double buttonTop)
+{
+    return windowHeight - (buttonTop + DropdownPlacement::kButtonHeight) - kWindowMargin;
+}
+
+double roomAbove(double buttonTop)
+{
+    return buttonTop - kGapAbove - kWindowMargin;
+}
+
+}  // namespace
+
+bool DropdownPlacement::menuOpensAbove(double windowHeight, double buttonTop, double buttonHeight, int itemCount)
+{
+    const bool above = shouldShowMenuAbove(windowHeight, buttonTop, buttonHeight);
+    const double wanted = std::min(menuHeight(itemCount), kItemHeight);
+    const double here = above ? roomAbove(buttonTop) : roomBelow(windowHeight, buttonTop);
+    const double there = above ? roomBelow(windowHeight, buttonTop) : roomAbove(buttonTop);
+    if (here < wanted && there > here)
+        return !above;
+    return above;
+}
+
+double DropdownPlacement::fittedMenuHeight(double windowHeight, double buttonTop, double buttonHeight, int itemCount,
+                                           bool above)
+{
+    const double room = above ? roomAbove(buttonTop) : roomBelow(windowHeight, buttonTop);
+    const double height = std::min({menuHeight(itemCount), maxMenuHeight(windowHeight, buttonTop, buttonHeight), room});
+    return std::max(height, 0.0);
+}
+
+double DropdownPlacement::fittedMenuOffset(bool above, double height)
+{
+    return above ? -height - kGapAbove : kButtonHeight;
+}
+
 int DropdownPlacement::indexOfValue(const QVariantList& items, const QVariant& value)
 {
     for (int i = 0; i < items.size(); ++i) {
@@ -89,7 +134,8 @@ int DropdownPlacement::indexOfValue(const QVariantList& items, const QVariant& v
 QString DropdownPlacement::shownText(const QVariantList& items, const QVariant& value)
 {
     const int index = indexOfValue(items, value);
-    return index < 0 ? QStringLiteral("请选择") : items[index].toMap().value(QStringLiteral("text")).toString();
+    static constexpr TextKey placeholder{"please_select", "Please select"};
+    return index < 0 ? localizedText(placeholder) : items[index].toMap().value(QStringLiteral("text")).toString();
 }
 
 }  // namespace tavrix

@@ -38,10 +38,19 @@ public:
     Q_INVOKABLE static double menuOffset(bool above, int itemCount);
     Q_INVOKABLE static double maxMenuHeight(double windowHeight, double buttonTop, double buttonHeight);
 
+    // The menu as it is drawn, always inside the window: the side of
+    // shouldShowMenuAbove, unless that side cannot hold one item and the
+    // other has more room; a height no taller than its side leaves (the list
+    // scrolls inside); the offset from the button's top for that height.
+    Q_INVOKABLE static bool menuOpensAbove(double windowHeight, double buttonTop, double buttonHeight, int itemCount);
+    Q_INVOKABLE static double fittedMenuHeight(double windowHeight, double buttonTop, double buttonHeight,
+                                               int itemCount, bool above);
+    Q_INVOKABLE static double fittedMenuOffset(bool above, double height);
+
     // Items are maps with "value" and "text". The index of the first item
     // whose value equals `value`, -1 when none does.
     Q_INVOKABLE static int indexOfValue(const QVariantList& items, const QVariant& value);
-    // What the button shows: that item's text, or "请选择" when none matches.
+    // What the button shows: that item's text, or the "please_select" text when none matches.
     Q_INVOKABLE static QString shownText(const QVariantList& items, const QVariant& value);
 };
 

@@ -101,7 +101,7 @@ TEST_F(TextsTest, ChineseLocalesPickTheirScript)
                     {"zh-HK", "sure", "确认"},
                     {"zh-HK", "no_connected_device", "暂无已连接设备"},
                     {"zh", "normal", "标准"},
-                    {"zh", "off", "Off"},
+                    {"zh", "off", "关闭"},
                     {"zh", "pcm", "鲜艳"},
                     {"zh", "network_error_message", "网络连接异常，请检查网络后重试"},
                     {"zh", "feedback_title", "问题反馈"},
@@ -132,7 +132,7 @@ TEST_F(TextsTest, OtherLocalesTranslateAFewKeysAndShowEnglishForTheRest)
                     {"lt", "cancel", "Cancel"},
                     {"no", "cancel", "Avbryt"},
                     {"ru", "no_connected_device", "No Connected Device"},
-                    {"en", "sure", "sure"},
+                    {"en", "sure", "OK"},
                     {"en", "network_error_message", "Network connection error, please check network and try again"},
                     {"en", "top_screen_rotation", "Top Screen Rotation (Only effective in mirror mode):"},
                     {"en", "feedback_failed_message", "Unable to open feedback page, please try again"},
@@ -195,7 +195,7 @@ TEST_F(TextsTest, QmlBindingsFollowTheSwitch)
     component.setData("import QtQml\nQtObject { property string sure: qsTrId(\"sure\") }", QUrl());
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object) << component.errorString().toStdString();
-    EXPECT_EQ(object->property("sure").toString(), "sure");
+    EXPECT_EQ(object->property("sure").toString(), "OK");
     show("zh-Hant-TW");
     EXPECT_EQ(object->property("sure").toString(), "確定");
     EXPECT_EQ(engine.uiLanguage(), "zh_Hant_TW");

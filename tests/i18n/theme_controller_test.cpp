@@ -96,10 +96,10 @@ TEST_F(ThemeControllerTest, StartsInThePlatformLocaleOrThePreference)
     const Case cases[] = {
         {std::nullopt, "zh-Hant-TW", "zh_Hant_TW", "zh", "確定"},
         {std::nullopt, "zh-HK", "zh_HK", "zh", "确认"},
-        {std::nullopt, "he", "en", "en", "sure"},
+        {std::nullopt, "he", "en", "en", "OK"},
         {std::nullopt, "de-DE", "de_DE", "de", "Holen Sie es sich"},
         {"zh_Hant", "en-US", "zh_Hant", "zh", "確定"},
-        {"pt_BR", "pt-BR", "en", "en", "sure"},
+        {"pt_BR", "pt-BR", "en", "en", "OK"},
     };
     for (const Case& c : cases) {
         if (c.localLang)

@@ -2,7 +2,9 @@
 # `cmake --install` into a staging directory, as `make install DESTDIR=...`
 # does: the files it lays out, the installed programs running from their
 # own libraries (not the build tree's), and the desktop entry validating.
-#   install_layout_test.sh BUILD_DIR PREFIX LIBDIR BINDIR UDEV_RULES_DIR DOCDIR
+# Then the installed TAVRIX itself changes a display on an X server of its
+# own (the end-to-end case, run against the staged copy).
+#   install_layout_test.sh BUILD_DIR PREFIX LIBDIR BINDIR UDEV_RULES_DIR DOCDIR [E2E_TEST]
 set -uo pipefail
 
 build=$1
@@ -11,6 +13,7 @@ libdir=$3
 bindir=$4
 udev_dir=$5
 docdir=$6
+e2e=${7:-}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stage=$(mktemp -d)
@@ -25,6 +28,7 @@ expected=(
   "$bundle/TAVRIX"
   "$bundle/relayctl"
   "$bundle/tavrix-osd"
+  "$bundle/libtavrix_display_services.so"
   "$libdir/tavrix/lib/libApp.so"
   "$libdir/tavrix/lib/libinput_relay.so"
   "$bindir/TAVRIX"
@@ -61,11 +65,28 @@ for icon in $(cd "$root" && find share/icons -type f 2>/dev/null); do echo "  $i
 
 # The links in bin/ reach the bundle, and the programs find their libraries
 # through their own run path, not the build tree's.
-for program in relayctl tavrix-osd TAVRIX; do
-  [ -x "$root/$bindir/$program" ] || fail "$bindir/$program does not lead to a program"
+for program in relayctl tavrix-osd TAVRIX libtavrix_display_services.so; do
+  [ "${program%.so}" = "$program" ] && { [ -x "$root/$bindir/$program" ] || fail "$bindir/$program does not lead to a program"; }
   ldd "$root/$bundle/$program" | grep -q "$build" && fail "$program still loads libraries from the build tree"
   ldd "$root/$bundle/$program" | grep -q "not found" && fail "$program misses a library: $(ldd "$root/$bundle/$program" | grep 'not found')"
 done
 count=$("$root/$bindir/relayctl" methods 2>/dev/null | wc -l)
 [ "$count" -eq 50 ] || fail "the installed relayctl lists $count methods"
 echo "make install layout: ok"
+
+# The installed copy at work: a resolution chosen on its system display page
+# is the X server's mode, with its display services loaded from beside it.
+if [ -n "$e2e" ]; then
+  out=$(mktemp)
+  QT_QPA_PLATFORM=offscreen TAVRIX_E2E_BINARY="$root/$bundle/TAVRIX" \
+    "$e2e" --gtest_filter='TouchEndToEnd.AResolutionChosenOnTheSystemDisplayPageIsTheServersMode' >"$out" 2>&1
+  status=$?
+  if grep -q '\[  SKIPPED \]' "$out"; then
+    echo "installed copy on an X server: skipped ($(grep -m1 -A1 'SKIPPED\|Skipped' "$out" | tail -1))"
+  elif [ $status -ne 0 ]; then
+    cat "$out" >&2; rm -f "$out"; fail "the installed TAVRIX did not change the display"
+  else
+    echo "installed copy on an X server: ok"
+  fi
+  rm -f "$out"
+fi

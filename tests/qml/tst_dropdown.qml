@@ -13,6 +13,22 @@ Item {
         z: 10
     }
 
+    // A short window: 300 high.
+    Item {
+        id: shortOverlay
+        width: 1200
+        height: 300
+        z: 10
+    }
+
+    Component {
+        id: longDropdownComponent
+        CustomDropdownMenu {
+            items: Array.from({ length: 12 }, (_, i) => ({ value: i + 1, text: "mode " + (i + 1) }))
+            value: 12
+        }
+    }
+
     Component {
         id: dropdownComponent
         CustomDropdownMenu {
@@ -31,12 +47,12 @@ Item {
             const button = findChild(dropdown, "dropdownButton")
             mouseClick(button)
             tryCompare(dropdown, "isOpen", true)
-            return findChild(overlay, "dropdownPanel")
+            return findChild(DropdownMenus.overlay, "dropdownPanel")
         }
 
         function test_unmatchedValueShowsThePlaceholder() {
             const dropdown = createTemporaryObject(dropdownComponent, root, { value: 99 })
-            compare(findChild(dropdown, "dropdownText").text, "请选择")
+            compare(findChild(dropdown, "dropdownText").text, "Please select")
             dropdown.value = 3
             compare(findChild(dropdown, "dropdownText").text, "3840 x 2400")
         }
@@ -57,6 +73,19 @@ Item {
             const panel = open(dropdown)
             verify(!dropdown.menuAbove)
             tryCompare(panel, "y", 100 + 40)
+        }
+
+        function test_aLongMenuStaysInsideAShortWindowAndShowsTheCurrentItem() {
+            // Button top 150 of 300: neither side has the room the rule wants.
+            DropdownMenus.overlay = shortOverlay
+            const dropdown = createTemporaryObject(longDropdownComponent, root, { x: 40, y: 150 })
+            const panel = open(dropdown)
+            tryCompare(panel, "y", dropdown.menuY)
+            verify(panel.y >= 0, "the menu starts inside the window")
+            verify(panel.y + panel.height <= shortOverlay.height, "the menu ends inside the window: " + (panel.y + panel.height))
+            verify(panel.height >= 32, "at least one item shows")
+            const list = findChild(shortOverlay, "dropdownList")
+            verify(list.contentY + list.height >= 12 * 32 - 0.5, "the current (last) item is scrolled into view")
         }
 
         function test_choosingAnItemReportsItAndCloses() {

@@ -6,9 +6,19 @@
 
 #include "App/app/modules/display_settings/display_settings_types.h"
 #include "App/app/modules/display_settings/osd_protocol.h"
+#include "App/app/controllers.h"
+#include "App/core/controller_registry.h"
+#include "App/home_controller.h"
+#include "App/theme_controller.h"
+#include "App/utils/app_tray_manager.h"
+#include "App/widgets/dialog_hub.h"
+#include "App/widgets/dropdown_menus.h"
+#include "App/widgets/toast_hub.h"
 #include "TAVRIX/app_session.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QQmlEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -39,9 +49,55 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000)
     return true;
 }
 
+// Every item below `root` in the scene, as drawn: delegates of a Repeater
+// and items drawn in another layer are found here, not among QObject children.
+QList<QQuickItem*> sceneItems(QQuickItem* root)
+{
+    QList<QQuickItem*> items;
+    for (QQuickItem* child : root->childItems())
+        items << child << sceneItems(child);
+    return items;
+}
+
+// The program starts once per process (its entry registers the home screen's
+// controllers once), so the cases share one session and one simulator; each
+// case leaves the window as it found it (size, language, page).
+struct SharedSession {
+    QTemporaryDir home;
+    QString socket;
+    QProcess simulator;
+    std::unique_ptr<host::AppSession> session;
+};
+
 class MonitorWindow : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { s_shared = std::make_unique<SharedSession>(); }
+
+    static void TearDownTestSuite()
+    {
+        if (!s_shared)
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s_shared->session.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s_shared->simulator.terminate();
+        s_shared->simulator.waitForFinished();
+        s_shared.reset();
+    }
+
     void SetUp() override
+    {
+        if (!m_session)
+            startShared();
+        ASSERT_TRUE(m_session) << "the program did not start";
+        ASSERT_TRUE(waitFor([&] { return item("navMonitor") != nullptr; })) << "the home screen did not show";
+        // Nothing of the previous case in the way: a toast takes the next click.
+        ToastHub::instance().dismiss();
+        DropdownMenus::instance().closeAll();
+        waitFor([] { return false; }, 400);  // a closing menu takes clicks while it fades
+    }
+
+    void startShared()
     {
         ASSERT_TRUE(m_home.isValid());
         // Preferences, logs and the autostart entry of this run stay in the
@@ -60,20 +116,24 @@ protected:
             host::AutostartEntry(m_home.filePath(QStringLiteral("autostart/com.tavrix.desktop.desktop")),
                                  QCoreApplication::applicationFilePath()));
         m_session->start();
-        ASSERT_TRUE(waitFor([&] { return item("navMonitor") != nullptr; })) << "the home screen did not show";
-    }
-
-    void TearDown() override
-    {
-        m_session.reset();
-        m_simulator.terminate();
-        m_simulator.waitForFinished();
     }
 
     QQuickItem* item(const char* name)
     {
         QQuickItem* root = m_session->window().rootObject();
-        return root ? root->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+        if (!root)
+            return nullptr;
+        // A page being replaced may linger a moment: the visible one wins.
+        QList<QQuickItem*> found = root->findChildren<QQuickItem*>(QLatin1String(name));
+        for (QQuickItem* child : sceneItems(root)) {
+            if (child->objectName() == QLatin1String(name))
+                found << child;
+        }
+        for (QQuickItem* candidate : found) {
+            if (candidate->isVisible())
+                return candidate;
+        }
+        return found.isEmpty() ? nullptr : found.first();
     }
 
     // A visible item's point in window coordinates, at fractions of its size.
@@ -82,7 +142,13 @@ protected:
         return target->mapToScene(QPointF(target->width() * fx, target->height() * fy)).toPoint();
     }
 
-    void click(QQuickItem* target) { QTest::mouseClick(&m_session->window(), Qt::LeftButton, {}, at(target)); }
+    // A toast takes the click after it (it only dismisses itself): the cases
+    // here click controls, so a toast left by an earlier step goes first.
+    void click(QQuickItem* target)
+    {
+        ToastHub::instance().dismiss();
+        QTest::mouseClick(&m_session->window(), Qt::LeftButton, {}, at(target));
+    }
 
     QByteArray simulator(const QString& command)
     {
@@ -118,10 +184,55 @@ protected:
             QByteArray(reinterpret_cast<const char*>(report.data()), int(report.size())).toHex(' '));
     }
 
-    QTemporaryDir m_home;
-    QString m_socket;
-    QProcess m_simulator;
-    std::unique_ptr<host::AppSession> m_session;
+    // The page the home screen's content area shows, once it is built.
+    QQuickItem* shownPage()
+    {
+        QQuickItem* content = item("content");
+        return content ? content->property("item").value<QQuickItem*>() : nullptr;
+    }
+
+    // Switches the content area to a page by its index and waits until it is built.
+    void showPage(int index)
+    {
+        ASSERT_TRUE(waitFor([] { return Controllers::instance().home() != nullptr; })) << "no home controller";
+        Controllers::instance().home()->switchPage(index);
+        // The page left is released as the event loop would release it; this
+        // test never returns to that loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QUrl source = item("content")->property("source").toUrl();
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* content = item("content");
+            return content->property("status").toInt() == 1 /* Loader.Ready */ && shownPage()
+                && content->property("source").toUrl() == source;
+        })) << "page "
+            << index << " was not built";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Every control a click reaches on the shown page, in the order built.
+    QList<QQuickItem*> pageControls()
+    {
+        QList<QQuickItem*> controls;
+        QQuickItem* page = shownPage();
+        if (!page)
+            return controls;
+        const QRectF window(QPointF(0, 0), m_session->window().size());
+        for (QQuickItem* child : sceneItems(page)) {
+            const bool mouseArea =
+                child->inherits("QQuickMouseArea") && (child->property("acceptedButtons").toInt() & Qt::LeftButton);
+            const bool button = child->inherits("QQuickAbstractButton");
+            if ((mouseArea || button) && child->isVisible() && child->isEnabled() && child->width() > 0
+                && window.contains(at(child)))
+                controls << child;
+        }
+        return controls;
+    }
+
+    static inline std::unique_ptr<SharedSession> s_shared;
+    QTemporaryDir& m_home = s_shared->home;
+    QString& m_socket = s_shared->socket;
+    QProcess& m_simulator = s_shared->simulator;
+    std::unique_ptr<host::AppSession>& m_session = s_shared->session;
 };
 
 TEST_F(MonitorWindow, DraggingBrightnessThenPickingMovieReachesTheMonitorAsItsSetReports)
@@ -163,6 +274,222 @@ TEST_F(MonitorWindow, DraggingBrightnessThenPickingMovieReachesTheMonitorAsItsSe
         setReports().mid(before).contains(setReport(osd::Code::sceneMode, osd::toWire(display::SceneMode::movie))));
     EXPECT_TRUE(waitFor([&] { return !brightness->property("active").toBool(); }))
         << "outside the standard scene the brightness slider is disabled";
+}
+
+// The window is filled at every size from the minimum up: no band beside or
+// under the screens, the navigation column as tall as the window, and every
+// control of every page inside the window or within the scrolling reach of
+// the page's column.
+TEST_F(MonitorWindow, TheWindowIsFilledAndEveryControlReachableFromTheMinimumSizeToMaximised)
+{
+    QQuickView& window = m_session->window();
+    for (const QSize size : {QSize(800, 600), QSize(1920, 1200), QSize(1000, 800)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        window.resize(size);
+        ASSERT_TRUE(waitFor([&] { return window.rootObject()->size() == QSizeF(size); }));
+        QQuickItem* canvas = item("designCanvas");
+        ASSERT_TRUE(canvas);
+        const QRectF painted = canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height()));
+        EXPECT_NEAR(painted.left(), 0, 0.5);
+        EXPECT_NEAR(painted.top(), 0, 0.5);
+        EXPECT_NEAR(painted.right(), size.width(), 0.5) << "a band on the right";
+        EXPECT_NEAR(painted.bottom(), size.height(), 0.5) << "a band at the bottom";
+        QQuickItem* navigation = item("navigation");
+        EXPECT_NEAR(navigation->mapRectToScene(navigation->boundingRect()).bottom(), size.height(), 0.5);
+        const QRectF gear = item("settingsButton")->mapRectToScene(item("settingsButton")->boundingRect());
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(gear));
+
+        for (int index : {0, 1, 2, 3}) {
+            SCOPED_TRACE(index);
+            showPage(index);
+            QQuickItem* page = shownPage();
+            ASSERT_TRUE(page);
+            const QRectF pageRect = page->mapRectToScene(page->boundingRect());
+            EXPECT_NEAR(pageRect.right(), size.width(), 0.5) << "the content area does not reach the right edge";
+            EXPECT_NEAR(pageRect.bottom(), size.height(), 0.5) << "the content area does not reach the bottom";
+            for (QQuickItem* control : sceneItems(page)) {
+                const bool clickable = (control->inherits("QQuickMouseArea")
+                                        && (control->property("acceptedButtons").toInt() & Qt::LeftButton))
+                    || control->inherits("QQuickAbstractButton");
+                if (!clickable || !control->isVisible() || control->width() <= 0)
+                    continue;
+                QQuickItem* flickable = control->parentItem();
+                while (flickable && !flickable->inherits("QQuickFlickable"))
+                    flickable = flickable->parentItem();
+                const QString name = control->objectName() + QLatin1Char('/')
+                    + QString::fromLatin1(control->parentItem()->metaObject()->className());
+                if (!flickable) {
+                    EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(at(control)))
+                        << "out of reach: " << name.toStdString();
+                    continue;
+                }
+                auto* contentItem = flickable->property("contentItem").value<QQuickItem*>();
+                const QRectF inContent = control->mapRectToItem(contentItem, control->boundingRect());
+                const QRectF view = flickable->mapRectToScene(flickable->boundingRect());
+                EXPECT_LE(inContent.center().y(), flickable->property("contentHeight").toReal())
+                    << "beyond the scrolling column: " << name.toStdString();
+                EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(view.adjusted(0.5, 0.5, -0.5, -0.5)))
+                    << "the scrolling column is larger than the window";
+                EXPECT_LE(inContent.center().x(), flickable->width()) << "cut off at the right: " << name.toStdString();
+            }
+        }
+    }
+    window.resize(1200, 800);
+    waitFor([&] { return window.rootObject()->width() == 1200; });
+}
+
+// The factory reset question is modal over the whole window: the navigation
+// behind it does not react; and it belongs to its page: leaving the page ends
+// it, and coming back shows the page without it.
+TEST_F(MonitorWindow, TheFactoryResetDialogCoversTheWholeWindowAndEndsWithItsPage)
+{
+    showPage(3);
+    ASSERT_TRUE(waitFor([&] { return item("factoryResetButton") && item("factoryResetButton")->isVisible(); }))
+        << "page " << (shownPage() ? shownPage()->metaObject()->className() : "none") << ", button "
+        << item("factoryResetButton") << ", content " << item("content")->property("source").toString().toStdString();
+    click(item("factoryResetButton"));
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (card = item("factoryResetDialog")) && card->isVisible(); }));
+    QQuickItem* dialog = card->parentItem();
+    const QRectF covered = dialog->mapRectToScene(dialog->boundingRect());
+    EXPECT_TRUE(covered.contains(QRectF(QPointF(0, 0), QSizeF(m_session->window().size()))))
+        << "the dialog covers only part of the window";
+
+    HomeController* home = Controllers::instance().home();
+    click(item("navMonitor"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(home->property("currentPage").toInt(), 3) << "the navigation reacted behind the dialog";
+    EXPECT_TRUE(card->isVisible());
+
+    QPointer<QQuickItem> gone(card);
+    showPage(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull() || !gone->isVisible()) << "the dialog outlived its page";
+    showPage(3);
+    ASSERT_TRUE(waitFor([&] { return item("factoryResetButton") && item("factoryResetButton")->isVisible(); }));
+    QQuickItem* again = item("factoryResetDialog");
+    EXPECT_TRUE(!again || !again->isVisible()) << "the dialog was still open on coming back";
+}
+
+// Every visible text of the window, the pages, the dialogs and the tray menu
+// speaks the interface language only: no Chinese in English, no English
+// option names in Chinese.
+TEST_F(MonitorWindow, EveryTextIsInTheInterfaceLanguage)
+{
+    auto* theme = ControllerRegistry::instance().find<ThemeController>();
+    ASSERT_TRUE(theme);
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    const QStringList englishOptionNames{"Auto", "Off", "On", "normal", "sure", "Please select"};
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme->updateLanguage(QString::fromLatin1(language)));
+        const bool english = QByteArray(language) == "en";
+        QStringList wrong;
+        const auto check = [&](const QString& where, const QString& text) {
+            if (text.isEmpty())
+                return;
+            if (english ? text.contains(chinese) : englishOptionNames.contains(text))
+                wrong << where + QStringLiteral(": ") + text;
+        };
+        const auto checkWindow = [&](const QString& where) {
+            for (QQuickItem* child : sceneItems(m_session->window().rootObject())) {
+                if (child->inherits("QQuickText") && child->isVisible() && child->opacity() > 0)
+                    check(where, child->property("text").toString());
+            }
+        };
+        for (int index : {0, 1, 2, 3}) {
+            showPage(index);
+            waitFor([] { return false; }, 300);  // the page's first answers
+            checkWindow(QStringLiteral("page %1").arg(index));
+        }
+        // The factory reset question, over the other settings page.
+        showPage(3);
+        ASSERT_TRUE(waitFor([&] { return item("factoryResetButton") && item("factoryResetButton")->isVisible(); }));
+        click(item("factoryResetButton"));
+        ASSERT_TRUE(waitFor([&] { return item("factoryResetDialog") && item("factoryResetDialog")->isVisible(); }));
+        checkWindow(QStringLiteral("factory reset"));
+        click(item("factoryResetCancel"));
+        DialogHub::instance().showAbout();
+        ASSERT_TRUE(waitFor([&] { return item("aboutCard") && item("aboutCard")->isVisible(); }));
+        checkWindow(QStringLiteral("about"));
+        DialogHub::instance().closeAbout();
+        auto closeDialog = DialogHub::instance().showCloseDialog();
+        ASSERT_TRUE(waitFor([&] { return item("closeDialogCard") && item("closeDialogCard")->isVisible(); }));
+        checkWindow(QStringLiteral("close dialog"));
+        DialogHub::instance().abandonCloseDialog();
+        for (const auto& [key, label] : AppTrayManager::instance().menuEntries())
+            check(QStringLiteral("tray"), label);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    }
+    theme->updateLanguage(QStringLiteral("en"));
+}
+
+// Every page of the home screen, the one no navigation item leads to
+// included, answers a click on each of its controls without a script error:
+// a control that hands its controller something it cannot take (a value QML
+// does not resolve) fails here.
+TEST_F(MonitorWindow, EveryPageTakesAClickOnEachOfItsControls)
+{
+    // No desktop: "Modify" opens nothing outside the test.
+    qputenv("XDG_CURRENT_DESKTOP", "");
+    QStringList warnings;
+    QObject listening;  // the connection ends with this case
+    QObject::connect(m_session->window().engine(), &QQmlEngine::warnings, &listening,
+                     [&](const QList<QQmlError>& list) {
+                         for (const QQmlError& w : list)
+                             warnings << w.toString();
+                     });
+    ASSERT_TRUE(waitFor([&] { return item("slider_brightness") != nullptr || shownPage() != nullptr; }));
+    for (int index : {0, 1, 2, 3}) {
+        SCOPED_TRACE(index);
+        showPage(index);
+        ASSERT_TRUE(waitFor([&] { return !pageControls().isEmpty(); })) << "the page shows no control";
+        const QList<QQuickItem*> controls = pageControls();
+        for (int i = 0; i < controls.size(); ++i) {
+            // A control may have gone with a rebuild the previous click caused.
+            const QList<QQuickItem*> now = pageControls();
+            if (i >= now.size())
+                break;
+            click(now[i]);
+            QCoreApplication::processEvents();
+            QTest::keyClick(&m_session->window(), Qt::Key_Escape);
+        }
+        waitFor([] { return false; }, 200);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        warnings.clear();
+    }
+}
+
+// The dual-screen page's tiles and rotation options reach its controller:
+// each tile becomes the current mode, each option the current rotation, and
+// outside mirror mode the options ignore clicks.
+TEST_F(MonitorWindow, DualScreenTilesAndRotationOptionsChangeTheirController)
+{
+    showPage(2);
+    QObject* controller = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        controller = shownPage() ? shownPage()->property("controller").value<QObject*>() : nullptr;
+        return controller && item("dualMode2") && item("rotation1");
+    }));
+    EXPECT_EQ(controller->property("currentMode").toInt(), 0);
+    EXPECT_EQ(controller->property("shownRotation").toInt(), 0);
+    waitFor([] { return false; }, 300);  // laid out
+
+    click(item("rotation1"));
+    EXPECT_TRUE(waitFor([&] { return controller->property("shownRotation").toInt() == 1; }));
+    for (int mode : {1, 2, 0}) {
+        SCOPED_TRACE(mode);
+        click(item(QByteArray("dualMode" + QByteArray::number(mode)).constData()));
+        EXPECT_TRUE(waitFor([&] { return controller->property("currentMode").toInt() == mode; }));
+        if (mode != 0) {
+            click(item("rotation2"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(controller->property("shownRotation").toInt(), -1) << "no option is current outside mirror";
+        }
+    }
+    EXPECT_EQ(controller->property("shownRotation").toInt(), 1) << "mirror again shows the earlier rotation";
+    click(item("rotation2"));
+    EXPECT_TRUE(waitFor([&] { return controller->property("shownRotation").toInt() == 2; }));
 }
 
 }  // namespace

@@ -249,8 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "install_update", "Install Update", false},
                       EventCase{"NotAvailable", [](auto& u) { emit u.updateNotAvailable(); }, Status::latest, true,
                                 "already_latest_version", "Already Latest Version", true},
-                      EventCase{"Error", [](auto& u) { emit u.updateError(""); }, Status::error, true,
-                                "already_latest_version", "Already Latest Version", true},
+                      // A failure says so and leaves the button usable, to try again.
+                      EventCase{"Error", [](auto& u) { emit u.updateError(""); }, Status::error, false,
+                                "update_check_failed", "Could not check for updates", false},
                       EventCase{"Downloaded", [](auto& u) { emit u.updateDownloaded({}, "/tmp/x.deb"); },
                                 Status::initial, false, "check_for_updates", "Check Updates", false},
                       EventCase{"AboutToQuit", [](auto& u) { emit u.beforeQuitForUpdate({}); }, Status::initial, false,
@@ -275,7 +276,7 @@ TEST_F(SettingsControllerTest, ManualCheckOfflineOnlyAsksForANetwork)
 {
     setOnline(false);
     QCoro::waitFor(controller.handleUpdateButtonClick());
-    EXPECT_EQ(toastTexts(), QStringList{"请连接网络后再试"});
+    EXPECT_EQ(toastTexts(), QStringList{"Please connect to a network and try again"});
     EXPECT_TRUE(updater.checks.isEmpty());
     EXPECT_EQ(controller.updateStatus(), Status::initial);
 }
@@ -287,14 +288,14 @@ struct FailureCase {
 
 class FailedRequest : public SettingsControllerTest, public ::testing::WithParamInterface<FailureCase> { };
 
-TEST_P(FailedRequest, GreysTheButtonKeepsItEnabledAndExplains)
+TEST_P(FailedRequest, SaysTheCheckFailedKeepsTheButtonEnabledAndExplains)
 {
     updater.checkFailure = GetParam().error;
     QCoro::waitFor(controller.handleUpdateButtonClick());
     EXPECT_EQ(updater.checks, QList<bool>{false});
     EXPECT_EQ(controller.updateStatus(), Status::error);
     EXPECT_FALSE(controller.isCheckingUpdate());
-    EXPECT_TRUE(controller.isUpdateButtonGrey());
+    EXPECT_EQ(controller.updateButtonText(), "Could not check for updates");
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_TRUE(toasts[0][0].toBool());
     EXPECT_EQ(toasts[0][1].toString(), QString::fromUtf8(GetParam().toast));
@@ -302,18 +303,47 @@ TEST_P(FailedRequest, GreysTheButtonKeepsItEnabledAndExplains)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FailedRequest,
-    ::testing::Values(FailureCase{"Error Domain=NSURLErrorDomain Code=-1009", "网络连接失败，请检查网络连接或稍后重试"},
-                      FailureCase{"blocked by App Transport Security policy", "ATS 安全策略阻止，请检查网络安全设置"},
+    ::testing::Values(FailureCase{"Error Domain=NSURLErrorDomain Code=-1009",
+                                  "Network connection failed, please check the connection or try again later"},
+                      FailureCase{"blocked by App Transport Security policy",
+                                  "Blocked by the network security policy, please check the network security settings"},
                       FailureCase{"NSURLErrorDomain and App Transport Security",
-                                  "网络连接失败，请检查网络连接或稍后重试"},
+                                  "Network connection failed, please check the connection or try again later"},
                       FailureCase{"feed unreachable", "Network connection error, please check network and try again"}));
+
+// A failed check is not "Already Latest Version": the button says it failed
+// and a click checks again; a failed download says so and a click downloads
+// again.
+TEST_F(SettingsControllerTest, FailedCheckAndFailedDownloadAreShownAndTriedAgain)
+{
+    controller.setupAutoUpdaterListener();
+    emit updater.checkingForUpdate();
+    emit updater.updateError("feed unreachable");
+    EXPECT_EQ(controller.updateButtonText(), "Could not check for updates");
+    EXPECT_FALSE(controller.isCheckingUpdate());
+    QCoro::waitFor(controller.handleUpdateButtonClick());
+    EXPECT_EQ(updater.checks, QList<bool>{false}) << "a click checks again";
+
+    emit updater.updateAvailable({});
+    QCoro::waitFor(controller.handleUpdateButtonClick());
+    EXPECT_EQ(updater.installs, 1);
+    emit updater.updateError("Download failed: connection refused");
+    EXPECT_EQ(controller.updateStatus(), Status::error);
+    EXPECT_EQ(controller.updateButtonTextId(), "update_download_failed");
+    EXPECT_EQ(controller.updateButtonText(), "Update download failed");
+    EXPECT_FALSE(controller.isCheckingUpdate());
+    EXPECT_FALSE(controller.isUpdateButtonGrey());
+    QCoro::waitFor(controller.handleUpdateButtonClick());
+    EXPECT_EQ(updater.installs, 2) << "a click downloads again";
+    EXPECT_EQ(updater.checks.size(), 1);
+}
 
 TEST_F(SettingsControllerTest, NetworkCheckFailureIsReportedWithItsText)
 {
     DeviceUtils::setConnectivitySource([]() -> ConnectionKinds { throw std::runtime_error("no interfaces"); });
     QCoro::waitFor(controller.checkForUpdates());
     EXPECT_EQ(controller.updateStatus(), Status::error);
-    EXPECT_EQ(toastTexts(), QStringList{"检测更新时发生错误: no interfaces"});
+    EXPECT_EQ(toastTexts(), QStringList{"Error while checking for updates: no interfaces"});
 }
 
 TEST_F(SettingsControllerTest, LatestAndAvailableButtons)
@@ -323,7 +353,7 @@ TEST_F(SettingsControllerTest, LatestAndAvailableButtons)
     toasts.clear();
     emit updater.updateNotAvailable();
     QCoro::waitFor(controller.handleUpdateButtonClick());
-    EXPECT_EQ(toastTexts(), QStringList{"当前已是最新版本 v1.0.0"});
+    EXPECT_EQ(toastTexts(), QStringList{"Already the latest version v1.0.0"});
     EXPECT_FALSE(toasts[0][0].toBool());
 
     toasts.clear();
@@ -333,7 +363,7 @@ TEST_F(SettingsControllerTest, LatestAndAvailableButtons)
     EXPECT_TRUE(toasts.isEmpty());
     updater.installFailure = "disk full";
     QCoro::waitFor(controller.handleUpdateButtonClick());
-    EXPECT_EQ(toastTexts(), QStringList{"安装更新时发生错误: disk full"});
+    EXPECT_EQ(toastTexts(), QStringList{"Error while installing the update: disk full"});
 }
 
 TEST_F(SettingsControllerTest, AutoStartSwitchReachesTheHost)

@@ -92,8 +92,40 @@ TEST(DropdownPlacement, ShownTextIsTheMatchingItemOrThePlaceholder)
                              QVariantMap{{"value", 2}, {"text", "2560 x 1600"}}};
     EXPECT_EQ(P::shownText(items, 2), QStringLiteral("2560 x 1600"));
     EXPECT_EQ(P::indexOfValue(items, 1), 0);
-    EXPECT_EQ(P::shownText(items, 7), QStringLiteral("请选择"));
-    EXPECT_EQ(P::shownText({}, QVariant()), QStringLiteral("请选择"));
+    EXPECT_EQ(P::shownText(items, 7), QStringLiteral("Please select"));
+    EXPECT_EQ(P::shownText({}, QVariant()), QStringLiteral("Please select"));
+}
+
+// The drawn menu never leaves the window: it is as tall as its side
+// allows (the list scrolls), and takes the other side when its own cannot
+// hold one item.
+TEST(DropdownFit, TheDrawnMenuStaysInsideTheWindow)
+{
+    struct Case {
+        const char* name;
+        double window, buttonTop;
+        int items;
+        bool above;
+        double height;
+    };
+    const Case cases[] = {
+        // below 300-190-8 = 102 by the rule's side; the rule's maximum would be 126.
+        {"short window, long list: below, cut to its room", 300, 150, 12, false, 102},
+        {"room for the whole list: unchanged", kWindow, 100, 5, false, 5 * 32},
+        {"above near the bottom: 200 at most", kWindow, 640, 9, true, 200},
+        // below 240-230-8 = 2 cannot hold an item; above 190-12 = 178 can (the rule caps it at 166).
+        {"no room below: the other side", 240, 190, 12, true, 166},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool above = P::menuOpensAbove(c.window, c.buttonTop, 40, c.items);
+        EXPECT_EQ(above, c.above);
+        const double height = P::fittedMenuHeight(c.window, c.buttonTop, 40, c.items, above);
+        EXPECT_DOUBLE_EQ(height, c.height);
+        const double top = c.buttonTop + P::fittedMenuOffset(above, height);
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + height, c.window);
+    }
 }
 
 }  // namespace

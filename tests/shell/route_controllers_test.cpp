@@ -79,7 +79,7 @@ TEST_F(RouteControllersTest, SettingsToastsReachTheHubWithTheirType)
     EXPECT_EQ(toasts.serial(), shown + 1);
     EXPECT_TRUE(toasts.visible());
     EXPECT_EQ(toasts.type(), Type::success);
-    EXPECT_EQ(toasts.message(), QStringLiteral("当前已是最新版本 ") + settings->versionDisplay());
+    EXPECT_EQ(toasts.message(), QStringLiteral("Already the latest version ") + settings->versionDisplay());
 
     QCoro::waitFor(settings->setAutoStart(false));
     EXPECT_EQ(toasts.type(), Type::error);

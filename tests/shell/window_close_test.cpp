@@ -87,11 +87,11 @@ TEST_F(WindowCloseTest, StartsShownWithTheWindowOptions)
     EXPECT_EQ(window.title(), QStringLiteral("TAVRIX"));
     EXPECT_EQ(window.size(), QSize(1200, 800));
     EXPECT_EQ(window.minimumSize(), QSize(800, 600));
-    EXPECT_EQ(firstMenuLabel(), QStringLiteral("隐藏窗口"));
+    EXPECT_EQ(firstMenuLabel(), QStringLiteral("Hide Window"));
     const auto entries = tray.menuEntries();
     ASSERT_EQ(entries.size(), 5);
-    EXPECT_EQ(entries[2], std::make_pair(QStringLiteral("about"), QStringLiteral("关于 TAVRIX Touch")));
-    EXPECT_EQ(entries[4], std::make_pair(QStringLiteral("exit"), QStringLiteral("退出应用")));
+    EXPECT_EQ(entries[2], std::make_pair(QStringLiteral("about"), QStringLiteral("About TAVRIX Touch")));
+    EXPECT_EQ(entries[4], std::make_pair(QStringLiteral("exit"), QStringLiteral("Quit")));
     EXPECT_TRUE(entries[1].first.isEmpty() && entries[3].first.isEmpty()) << "separators";
 }
 
@@ -108,7 +108,7 @@ TEST_F(WindowCloseTest, AskMinimiseWithDoNotRemindHidesAndTheNextCloseDoesNotAsk
     EXPECT_FALSE(tray.hasTray());
     EXPECT_TRUE(minimized());
     EXPECT_FALSE(tray.isWindowVisible());
-    EXPECT_EQ(firstMenuLabel(), QStringLiteral("显示窗口"));
+    EXPECT_EQ(firstMenuLabel(), QStringLiteral("Show Window"));
     EXPECT_FALSE(tray.isHandlingClose());
 
     window.showNormal();
@@ -185,12 +185,12 @@ TEST_F(WindowCloseTest, MinimisingTurnsTheFirstEntryToShowAndSelectingItRestores
 {
     window.showMinimized();
     settle();
-    EXPECT_EQ(firstMenuLabel(), QStringLiteral("显示窗口"));
+    EXPECT_EQ(firstMenuLabel(), QStringLiteral("Show Window"));
     tray.onTrayMenuItemClick(QStringLiteral("show_window"));
     settle();
     EXPECT_FALSE(minimized());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(firstMenuLabel(), QStringLiteral("隐藏窗口"));
+    EXPECT_EQ(firstMenuLabel(), QStringLiteral("Hide Window"));
     EXPECT_FALSE(window.flags().testFlag(Qt::WindowStaysOnTopHint)) << "on top only for the moment of showing";
 }
 
@@ -199,7 +199,7 @@ TEST_F(WindowCloseTest, LeftClickOnTheIconWithTheWindowShownHidesIt)
     tray.onTrayIconMouseDown();
     settle();
     EXPECT_FALSE(tray.isWindowVisible());
-    EXPECT_EQ(firstMenuLabel(), QStringLiteral("显示窗口"));
+    EXPECT_EQ(firstMenuLabel(), QStringLiteral("Show Window"));
 }
 
 TEST_F(WindowCloseTest, AboutShowsTheWindowThenTheDialog)

@@ -1,5 +1,5 @@
 // The home controller's accessibility permission flow: two checks, a pointer
-// test when they disagree, the system prompt and the settings pane.
+// read when they disagree (never moved), the system prompt and the settings pane.
 
 #include "tests/system_display/controller_rig.h"
 #include "tests/system_display/task_pump.h"
@@ -46,19 +46,15 @@ TEST_F(PermissionFlow, BothChecksFalsePromptsOnceAndOpensTheSettingsAfterHalfASe
     EXPECT_EQ(rig.callCount("requestAccessibilityPermission"), 1u);
 }
 
-TEST_F(PermissionFlow, DisagreeingChecksAndASuccessfulPointerTestGrantIt)
+TEST_F(PermissionFlow, DisagreeingChecksAndAReadablePointerGrantItWithoutMovingThePointer)
 {
     answerChecks(false, true);
     rig.plugin.answerValue("getCurrentMousePosition", engine::EncodableMap{{"x", 100.0}, {"y", 200.0}});
     start();
     EXPECT_TRUE(done);
     EXPECT_TRUE(rig.home.hasAccessibilityPermission());
-    const auto moves = rig.plugin.named("moveMouse");
-    ASSERT_EQ(moves.size(), 2u);
-    EXPECT_DOUBLE_EQ(moves[0].real("x"), 100.1);
-    EXPECT_DOUBLE_EQ(moves[0].real("y"), 200.1);
-    EXPECT_DOUBLE_EQ(moves[1].real("x"), 100.0);
-    EXPECT_DOUBLE_EQ(moves[1].real("y"), 200.0);
+    EXPECT_EQ(rig.callCount("getCurrentMousePosition"), 1u);
+    EXPECT_EQ(rig.callCount("moveMouse"), 0u) << "the user's pointer is never moved to test a permission";
     EXPECT_EQ(rig.callCount("requestAccessibilityPermission"), 0u);
 }
 

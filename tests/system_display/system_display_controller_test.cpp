@@ -2,9 +2,15 @@
 // remembered selection, fingerprint polling, the resolution fallback chain,
 // refresh rate, rotation, colour space and the system settings.
 
+#include "App/app/modules/system_display_settings/desktop_display_settings.h"
 #include "App/utils/sp.h"
 #include "tests/system_display/controller_rig.h"
 #include "tests/system_display/task_pump.h"
+
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -91,8 +97,8 @@ TEST(SystemDisplayLoad, AFailedLoadNotifiesAndEndsLoading)
     EXPECT_FALSE(c.isLoading());
     EXPECT_TRUE(c.displays().empty());
     ASSERT_EQ(rig.notifications.size(), 1u);
-    EXPECT_EQ(rig.notifications[0].title, "加载失败");
-    EXPECT_TRUE(rig.notifications[0].message.startsWith("无法获取显示器信息: "));
+    EXPECT_EQ(rig.notifications[0].title, "Loading failed");
+    EXPECT_TRUE(rig.notifications[0].message.startsWith("Could not read the displays: "));
     EXPECT_EQ(rig.notifications[0].kind, UserNotification::Kind::error);
 }
 
@@ -185,6 +191,11 @@ TEST(SystemDisplayResolution, MethodsAreTriedInOrderUntilOneSucceeds)
               (std::vector<std::string>{"setDisplayResolutionAppleScript", "setDisplayResolutionSystemLevel",
                                         "setDisplayResolutionOptimized", "setDisplayResolution"}));
     EXPECT_TRUE(rig.printed("❌ 所有方法都失败，可能需要手动设置"));
+    // The refusal is shown, naming what was asked for.
+    ASSERT_EQ(rig.notifications.size(), 1u);
+    EXPECT_EQ(rig.notifications[0].kind, UserNotification::Kind::error);
+    EXPECT_EQ(rig.notifications[0].title, "Display change refused");
+    EXPECT_EQ(rig.notifications[0].message, "The system did not apply Resolution 1920 × 1080.");
     for (const auto& call : rig.plugin.named("setDisplayResolutionSystemLevel")) {
         EXPECT_EQ(call.map().find("width")->toInt(), 1920);
         EXPECT_EQ(call.real("refreshRate"), 59.94) << "the display's current rate is kept";
@@ -232,13 +243,14 @@ TEST(SystemDisplayRefreshRate, FailureAndErrorAreNotified)
     EXPECT_EQ(calls[0].map().find("width")->toInt(), 1920);
     EXPECT_EQ(calls[0].real("refreshRate"), 30.0);
     ASSERT_EQ(rig.notifications.size(), 1u);
-    EXPECT_EQ(rig.notifications[0].title, "设置失败");
-    EXPECT_EQ(rig.notifications[0].message, "无法设置显示器刷新率");
+    EXPECT_EQ(rig.notifications[0].title, "Display change refused");
+    EXPECT_EQ(rig.notifications[0].message, "The system did not apply Refresh Rate 30 Hz.");
 
     rig.plugin.answer("getDisplayResolution", [](const auto&) { return engine::MethodResult::error("E", "gone"); });
     run(rig, c.setDisplayRefreshRate(2, 30.0));
     ASSERT_EQ(rig.notifications.size(), 2u);
-    EXPECT_TRUE(rig.notifications[1].message.startsWith("设置显示器刷新率时发生异常: "));
+    EXPECT_EQ(rig.notifications[1].message, "The system did not apply Refresh Rate 30 Hz.");
+    EXPECT_TRUE(rig.printed("设置显示器刷新率时发生异常: "));
 }
 
 TEST(SystemDisplayRotation, TheMainDisplayIsRefusedAndNothingChanges)
@@ -262,6 +274,10 @@ TEST(SystemDisplayRotation, AFailedToolLeavesTheRotation)
     run(rig, c.setDisplayRotation(2, 90));
     EXPECT_TRUE(rig.printed("❌ 设置显示器旋转时出错: ")) << "no display services here";
     EXPECT_EQ(c.currentRotation(), 0);
+    // Not silent: the selector snaps back and the refusal is shown.
+    ASSERT_EQ(rig.notifications.size(), 1u);
+    EXPECT_EQ(rig.notifications[0].kind, UserNotification::Kind::error);
+    EXPECT_EQ(rig.notifications[0].message, "The system did not apply Rotation 90°.");
 }
 
 TEST(SystemDisplayColour, ASuccessfulChangeReloadsTheProfile)
@@ -277,44 +293,116 @@ TEST(SystemDisplayColour, ASuccessfulChangeReloadsTheProfile)
     EXPECT_GE(rig.callCount("getDisplayColorProfile"), profiles + 2) << "after the reload and once more";
 }
 
-TEST(SystemDisplaySettings, WithoutAnyProgramTheFailureIsNotified)
+// The environment of one test: restored when it ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+TEST(SystemDisplaySettings, EachDesktopHasItsOwnDisplaySettingsProgram)
 {
+    using system_display::desktopDisplaySettings;
+    using P = system_display::DesktopProgram;
+    const QStringList display{QStringLiteral("display")}, kscreen{QStringLiteral("kcm_kscreen")};
+    struct Case {
+        const char* desktop;
+        const char* kdeVersion;
+        std::vector<P> programs;
+    };
+    const Case cases[] = {
+        {"GNOME", "", {P{"gnome-control-center", display}}},
+        {"ubuntu:GNOME", "", {P{"gnome-control-center", display}}},
+        {"KDE", "6", {P{"kcmshell6", kscreen}, P{"kcmshell5", kscreen}}},
+        {"KDE", "5", {P{"kcmshell5", kscreen}, P{"kcmshell6", kscreen}}},
+        {"XFCE", "", {P{"xfce4-display-settings", {}}}},
+        {"X-Cinnamon", "", {P{"cinnamon-settings", display}}},
+        {"MATE", "", {P{"mate-display-properties", {}}}},
+        {"LXQt", "", {P{"lxqt-config-monitor", {}}}},
+        {"", "", {}},
+        {"i3", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        EXPECT_EQ(desktopDisplaySettings(QString::fromLatin1(c.desktop), QString::fromLatin1(c.kdeVersion)),
+                  c.programs);
+    }
+}
+
+// A desktop without its display settings program: nothing is run or waited
+// for, and the toast says so in the interface language, pointing to this
+// program's own display page.
+TEST(SystemDisplaySettings, WithoutTheDesktopsProgramNothingWaitsAndTheToastPointsToTheDisplayPage)
+{
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(emptyPath.isValid());
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    const ScopedEnv path("PATH", emptyPath.path().toUtf8());
     ControllerRig rig;
     auto& c = rig.start();
     std::vector<QString> ran;
     c.setPrograms(
         [&ran](QString program, QStringList) -> QCoro::Task<display_tool::ToolRun> {
             ran.push_back(program);
-            co_return display_tool::ToolRun{false, -1, {}, {}, QStringLiteral("No such file or directory")};
+            co_return display_tool::ToolRun{};
         },
-        [](const QString&) { return false; }, [](const QString&, const QStringList&) { return true; });
-    run(rig, c.openSystemDisplaySettings());
-    EXPECT_EQ(ran, (std::vector<QString>{"/usr/bin/osascript"}));
-    EXPECT_TRUE(rig.printed("打开系统设置失败: No such file or directory"));
+        [](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); },
+        [&ran](const QString& program, const QStringList&) {
+            ran.push_back(program);
+            return true;
+        });
+    bool done = false;
+    auto holder = markDone(c.openSystemDisplaySettings(), &done);
+    EXPECT_TRUE(done) << "finished without waiting for anything";
+    EXPECT_TRUE(ran.empty());
     ASSERT_EQ(rig.notifications.size(), 1u);
-    EXPECT_EQ(rig.notifications[0].title, "打开失败");
-    EXPECT_EQ(rig.notifications[0].message, "无法打开系统设置，请手动打开：\n系统偏好设置 → 显示器 → 排列");
-    EXPECT_EQ(rig.notifications[0].durationMs, 5000);
+    EXPECT_EQ(rig.notifications[0].kind, UserNotification::Kind::error);
+    EXPECT_EQ(rig.notifications[0].title, "No display settings found");
+    EXPECT_EQ(rig.notifications[0].message,
+              "This desktop has no display settings program installed. Arrange the displays on the \"Display "
+              "settings\" page.");
 }
 
-TEST(SystemDisplaySettings, TheDesktopsOwnDisplaySettingsAreOpenedWhenPresent)
+// On a desktop with its program on the PATH, that program is started, left
+// running, and nothing more is said.
+TEST(SystemDisplaySettings, TheDesktopsOwnDisplaySettingsProgramIsStarted)
 {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString marker = bin.filePath(QStringLiteral("started"));
+    QFile script(bin.filePath(QStringLiteral("xfce4-display-settings")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    const ScopedEnv path("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
     ControllerRig rig;
     auto& c = rig.start();
-    std::vector<QStringList> started;
-    c.setPrograms([](QString, QStringList) -> QCoro::Task<display_tool::ToolRun> { co_return display_tool::ToolRun{}; },
-                  [](const QString& p) { return p == "gnome-control-center" || p == "xfce4-display-settings"; },
-                  [&started](const QString& p, const QStringList& args) {
-                      started.push_back(QStringList{p} + args);
-                      return true;
-                  });
-    run(rig, c.openSystemDisplaySettings());
-    EXPECT_EQ(started, (std::vector<QStringList>{{"gnome-control-center", "display"}}));
-    ASSERT_EQ(rig.notifications.size(), 1u);
-    EXPECT_EQ(rig.notifications[0].title, "系统设置");
-    EXPECT_EQ(rig.notifications[0].message, "正在打开显示器排列设置...");
-    EXPECT_EQ(rig.notifications[0].kind, UserNotification::Kind::info);
-    EXPECT_EQ(rig.notifications[0].durationMs, 2000);
+    bool done = false;
+    auto holder = markDone(c.openSystemDisplaySettings(), &done);
+    EXPECT_TRUE(done) << "started and left running, not waited for";
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(marker) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(marker)) << "the desktop's display settings did not start";
+    EXPECT_TRUE(rig.notifications.empty());
+    EXPECT_TRUE(rig.printed("打开桌面显示设置: xfce4-display-settings"));
 }
 
 }  // namespace

@@ -103,6 +103,13 @@ private:
     Window m_window = 0;
 };
 
+// The TAVRIX under test: the build tree's, or an installed copy named by
+// TAVRIX_E2E_BINARY (the install test runs these cases against its staging).
+QString tavrixBinary()
+{
+    return qEnvironmentVariable("TAVRIX_E2E_BINARY", QStringLiteral(TAVRIX_BINARY));
+}
+
 class TouchEndToEnd : public testing::Test {
 protected:
     XTestServer server;
@@ -116,7 +123,7 @@ protected:
 
     void SetUp() override
     {
-        if (!QFile::exists(TAVRIX_BINARY) || !QFile::exists(MONITOR_SIM_BINARY))
+        if (!QFile::exists(tavrixBinary()) || !QFile::exists(MONITOR_SIM_BINARY))
             GTEST_SKIP() << "TAVRIX or monitor-sim is not built";
         if (QStandardPaths::findExecutable("stdbuf").isEmpty())
             GTEST_SKIP() << "stdbuf is needed to read TAVRIX's console lines as they come";
@@ -210,7 +217,7 @@ protected:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         tavrix.setProcessEnvironment(tavrixEnvironment());
         tavrix.setProcessChannelMode(QProcess::MergedChannels);
-        tavrix.start("stdbuf", {"-oL", "-eL", TAVRIX_BINARY});
+        tavrix.start("stdbuf", {"-oL", "-eL", tavrixBinary()});
         ASSERT_TRUE(tavrix.waitForStarted(10000));
         if (!waitForOutput("HID设备连接成功", 30000))
             FAIL() << "the touch service did not connect to the simulated monitor:\n"
@@ -554,6 +561,12 @@ TEST_F(TouchEndToEnd, AResolutionChosenOnTheSystemDisplayPageIsTheServersMode)
                                                                    << diagnosis() << "\n"
                                                                    << recentOutput();
     EXPECT_TRUE(listing.contains("DUMMY0 connected primary 1920x1080+0+0")) << "the other display kept its mode";
+    // The display services it loads beside itself were there: its own
+    // permission check read them.
+    EXPECT_TRUE(waitForOutput("系统权限检查", 10000)) << recentOutput();
+    tavrixOutput += tavrix.readAll();
+    EXPECT_FALSE(tavrixOutput.contains("无法加载系统库")) << recentOutput();
+    EXPECT_FALSE(tavrixOutput.contains("AXIsProcessTrusted 不可用")) << recentOutput();
 }
 
 // Starting TAVRIX a second time brings the running copy forward and ends at once.
@@ -561,7 +574,7 @@ TEST_F(TouchEndToEnd, ASecondLaunchEndsAtOnceAndAsksTheFirstToShow)
 {
     QProcess second;
     second.setProcessEnvironment(tavrixEnvironment());
-    second.start(TAVRIX_BINARY, {});
+    second.start(tavrixBinary(), {});
     // The first copy's console is read meanwhile, so that it never waits on a full pipe.
     QDeadlineTimer deadline(15000);
     while (!second.waitForFinished(50) && !deadline.hasExpired())

@@ -234,6 +234,8 @@ protected:
         env.insert("DISPLAY", QString::fromLatin1(server.display()));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("TAVRIX_PLATFORM", "sim");
+        // The tray menu speaks the interface language: Chinese here.
+        env.insert("LANGUAGE", "zh_CN");
         env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
         for (const char* folder : {"home/.config", "home/.local/share", "home/.cache"})
             QDir(dir.path()).mkpath(QString::fromLatin1(folder));

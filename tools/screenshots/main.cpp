@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace tavrix;
 
@@ -141,7 +142,17 @@ int main(int argc, char** argv)
 
     home->switchPage(3);
     ok &= shots.save(QStringLiteral("home_%1_other").arg(lang));
+
+    // The window at its minimum size and maximised on a 1920 x 1200 screen:
+    // filled either way, the system display page scrolling at the minimum.
     home->switchPage(0);
+    for (const auto& [size, name] : {std::pair{QSize(800, 600), "min"}, std::pair{QSize(1920, 1200), "max"}}) {
+        view.resize(size);
+        settle(300);
+        ok &= shots.save(QStringLiteral("window_%1_%2").arg(name, lang));
+    }
+    view.resize(1200, 800);
+    settle(300);
 
     // The application settings and the feedback form, reached from the gear.
     AppRouter::instance().toNamed(QStringLiteral("/settings"));

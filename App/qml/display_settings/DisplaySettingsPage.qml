@@ -102,7 +102,7 @@ Item {
                     title: qsTrId("hdr")
                     groupValue: page.vm.hdrMode
                     options: [
-                        RadioOption { label: "Auto"; value: 0 },
+                        RadioOption { label: qsTrId("hdr_auto"); value: 0 },
                         RadioOption { label: "2084"; value: 1 },
                         RadioOption { label: qsTrId("off"); value: 2 }
                     ]
@@ -110,12 +110,12 @@ Item {
                 }
                 RadioSetting {
                     objectName: "radio_dcr"
-                    title: "动态对比度"
+                    title: qsTrId("dynamic_contrast")
                     enabled: page.vm.dcrEnabled
                     groupValue: page.vm.dcrMode
                     options: [
-                        RadioOption { label: "开启"; value: 0 },
-                        RadioOption { label: "关闭"; value: 1 }
+                        RadioOption { label: qsTrId("on"); value: 0 },
+                        RadioOption { label: qsTrId("off"); value: 1 }
                     ]
                     onChosen: (value) => page.vm.chooseDcrMode(value)
                 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavrix
 
 // A titled row of radio buttons; `chosen` reports the picked option's value.
@@ -23,14 +22,11 @@ Column {
         spacing: 24
         Repeater {
             model: group.options
-            RadioButton {
+            AppRadioButton {
                 required property var modelData
                 // Shows the controller's value; a click only reports the choice.
-                checkable: false
-                checked: modelData.value === group.groupValue
+                current: modelData.value === group.groupValue
                 text: modelData.label
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 14
                 onClicked: group.chosen(modelData.value)
             }
         }

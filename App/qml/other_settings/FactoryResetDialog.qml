@@ -1,18 +1,19 @@
 import QtQuick
-import QtQuick.Controls
 import Tavrix
 
-// The factory reset confirmation, open while the controller says so.
+// The factory reset confirmation, open while the controller says so. Drawn
+// in the window's overlay layer, so it covers the whole window (navigation
+// included); it is the page's own item and goes with the page.
 Item {
     id: dialog
     required property var controller
-    visible: controller.isFactoryResetDialogOpen
+    // False once the page has left the window (it is released a moment later).
+    property bool pageShown: true
+    parent: DropdownMenus.overlay
+    anchors.fill: parent
+    visible: pageShown && !!controller && controller.isFactoryResetDialogOpen
 
-    Rectangle {
-        anchors.fill: parent
-        color: "#66000000"
-        MouseArea { anchors.fill: parent }
-    }
+    DialogScrim { anchors.fill: parent }
 
     Rectangle {
         objectName: "factoryResetDialog"
@@ -40,7 +41,7 @@ Item {
             Text {
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: "此操作将将重置您所有的设置内容，您确定要恢复出厂设置吗？"
+                text: qsTrId("factory_reset_question")
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 color: AppTheme.textSecondary
@@ -48,30 +49,15 @@ Item {
             Row {
                 anchors.right: parent.right
                 spacing: 12
-                Button {
+                DialogButton {
                     objectName: "factoryResetCancel"
                     text: qsTrId("cancel")
-                    font.family: AppTheme.fontFamily
                     onClicked: dialog.controller.cancelFactoryReset()
                 }
-                Button {
-                    id: confirm
+                DialogButton {
                     objectName: "factoryResetConfirm"
                     text: qsTrId("sure")
-                    font.family: AppTheme.fontFamily
-                    contentItem: Text {
-                        text: confirm.text
-                        font: confirm.font
-                        color: "white"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        implicitWidth: 80
-                        implicitHeight: 36
-                        radius: 8
-                        color: "#FF4D4F"
-                    }
+                    warning: true
                     onClicked: dialog.controller.confirmFactoryReset()
                 }
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavrix
 
 // The touch monitor's remaining settings: speaker, touch function, factory reset.
@@ -78,7 +77,9 @@ Item {
     }
 
     FactoryResetDialog {
-        anchors.fill: parent
         controller: page.vm.controller
+        pageShown: page.parent !== null
     }
+    // The question belongs to this visit of the page: leaving closes it.
+    Component.onDestruction: if (page.vm.controller) page.vm.controller.cancelFactoryReset()
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tavrix
 
-// About TAVRIX; a click outside closes it, as does "确定".
+// About TAVRIX; a click outside closes it, as does its OK button.
 Item {
     id: dialog
     visible: DialogHub.aboutOpen
@@ -41,7 +41,7 @@ Item {
                     color: AppTheme.accent
                 }
                 Text {
-                    text: "关于 TAVRIX"
+                    text: qsTrId("about_title")
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 18
                     color: AppTheme.textPrimary
@@ -56,31 +56,31 @@ Item {
                 color: AppTheme.textPrimary
             }
             Text {
-                text: "版本: 1.0.0"
+                text: qsTrId("about_version") + DialogHub.appVersion
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 color: AppTheme.textPrimary
             }
             Text {
                 Layout.preferredWidth: 400
-                text: "一款专为 TAVRIX 触摸显示器设计的 macOS 应用程序，\n提供完整的触摸屏支持和系统显示设置功能。"
+                text: qsTrId("about_description")
                 wrapMode: Text.Wrap
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 color: AppTheme.textPrimary
             }
             Text {
-                text: "主要功能："
+                text: qsTrId("about_features")
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 font.bold: true
                 color: AppTheme.textPrimary
             }
             Repeater {
-                model: ["• 完整的触摸事件处理和手势识别", "• 多显示器环境支持", "• 可视化显示器布局管理", "• 系统托盘最小化支持"]
+                model: ["about_feature_touch", "about_feature_displays", "about_feature_layout", "about_feature_tray"]
                 Text {
                     required property string modelData
-                    text: modelData
+                    text: qsTrId(modelData)
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                     color: AppTheme.textPrimary
@@ -97,7 +97,7 @@ Item {
             DialogButton {
                 Layout.alignment: Qt.AlignRight
                 objectName: "aboutOk"
-                text: "确定"
+                text: qsTrId("sure")
                 primary: true
                 onClicked: DialogHub.closeAbout()
             }

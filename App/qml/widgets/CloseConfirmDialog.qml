@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix
 
@@ -14,7 +13,8 @@ Item {
     Rectangle {
         objectName: "closeDialogCard"
         anchors.centerIn: parent
-        width: 420
+        // Wide enough for the buttons in every language.
+        width: Math.max(420, column.implicitWidth + 48)
         height: column.implicitHeight + 48
         radius: 12
         color: "white"
@@ -26,7 +26,7 @@ Item {
             spacing: 16
 
             Text {
-                text: "关闭窗口"
+                text: qsTrId("close_window_title")
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 18
                 font.bold: true
@@ -34,16 +34,15 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: "您希望最小化到系统托盘，还是退出应用？"
+                text: qsTrId("close_window_question")
                 wrapMode: Text.Wrap
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 color: AppTheme.textSecondary
             }
-            CheckBox {
+            AppCheckBox {
                 objectName: "doNotRemind"
-                text: "不再提示"
-                font.family: AppTheme.fontFamily
+                text: qsTrId("do_not_ask_again")
                 checked: DialogHub.doNotRemind
                 onToggled: DialogHub.doNotRemind = checked
             }
@@ -52,17 +51,17 @@ Item {
                 spacing: 8
                 DialogButton {
                     objectName: "closeCancel"
-                    text: "取消"
+                    text: qsTrId("cancel")
                     onClicked: DialogHub.answerCloseDialog(DialogHub.Cancel)
                 }
                 DialogButton {
                     objectName: "closeExit"
-                    text: "退出应用"
+                    text: qsTrId("exit_action_exit_app")
                     onClicked: DialogHub.answerCloseDialog(DialogHub.ExitApp)
                 }
                 DialogButton {
                     objectName: "closeMinimize"
-                    text: "最小化到系统托盘"
+                    text: qsTrId("exit_action_minimize_to_tray")
                     primary: true
                     onClicked: DialogHub.answerCloseDialog(DialogHub.MinimizeToTray)
                 }

@@ -32,12 +32,17 @@ Row {
             return
         }
         const p = button.mapToItem(overlay, 0, 0)
-        menuAbove = DropdownPlacement.shouldShowMenuAbove(overlay.height, p.y, button.height)
-        menuMaxHeight = DropdownPlacement.maxMenuHeight(overlay.height, p.y, button.height)
+        menuAbove = DropdownPlacement.menuOpensAbove(overlay.height, p.y, button.height, items.length)
+        menuMaxHeight = DropdownPlacement.fittedMenuHeight(overlay.height, p.y, button.height, items.length, menuAbove)
         menuWidth = DropdownPlacement.menuWidth(button.width, items.map(item => metrics.advanceWidth(item.text)))
-        menuX = p.x
-        menuY = p.y + DropdownPlacement.menuOffset(menuAbove, items.length)
+        menuX = Math.max(0, Math.min(p.x, overlay.width - menuWidth))
+        menuY = p.y + DropdownPlacement.fittedMenuOffset(menuAbove, menuMaxHeight)
         isOpen = true
+        // A list taller than the menu scrolls to show the current item.
+        if (selectedIndex >= 0)
+            menuList.positionViewAtIndex(selectedIndex, ListView.Contain)
+        else
+            menuList.positionViewAtBeginning()
     }
     function closeMenu() { isOpen = false }
 
@@ -153,6 +158,8 @@ Row {
             clip: true
 
             ListView {
+                id: menuList
+                objectName: "dropdownList"
                 anchors.fill: parent
                 model: dropdown.items
                 boundsBehavior: Flickable.StopAtBounds

@@ -2,10 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Tavrix
 
-// A dialog's text button; `primary` fills it with the accent.
+// A dialog's text button; `primary` fills it with the accent, `warning`
+// with the warning red (a step that cannot be undone).
 Button {
     id: button
     property bool primary: false
+    property bool warning: false
+    readonly property bool filled: primary || warning
+    readonly property color fill: warning ? "#FF4D4F" : AppTheme.accent
     implicitHeight: 36
     leftPadding: 16
     rightPadding: 16
@@ -14,13 +18,14 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.primary ? "white" : AppTheme.textPrimary
+        color: button.filled ? "white" : AppTheme.textPrimary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
         radius: 8
-        color: button.primary ? AppTheme.accent : (button.hovered ? "#F0F1F5" : "white")
-        border.color: button.primary ? AppTheme.accent : "#DCDFE6"
+        implicitWidth: 80
+        color: button.filled ? button.fill : (button.hovered ? "#F0F1F5" : "white")
+        border.color: button.filled ? button.fill : "#DCDFE6"
     }
 }

@@ -45,7 +45,8 @@ SettingsController::SettingsController()
 
 bool SettingsController::isUpdateButtonGrey() const
 {
-    return m_updateStatus == UpdateStatus::latest || m_updateStatus == UpdateStatus::error;
+    // A failure stays in the accent colour: the button tries again.
+    return m_updateStatus == UpdateStatus::latest;
 }
 
 QStringList SettingsController::exitActionLabels() const
@@ -75,8 +76,9 @@ TextKey SettingsController::updateButtonKey() const
         return texts::checkingForUpdates;
     case UpdateStatus::available:
         return texts::installUpdate;
-    case UpdateStatus::latest:
     case UpdateStatus::error:
+        return m_downloadFailed ? texts::downloadFailed : texts::checkFailed;
+    case UpdateStatus::latest:
         break;
     }
     return texts::alreadyLatestVersion;
@@ -84,6 +86,9 @@ TextKey SettingsController::updateButtonKey() const
 
 void SettingsController::setUpdateState(UpdateStatus status, bool checking)
 {
+    // An error while an update was on offer is its download failing.
+    if (status == UpdateStatus::error)
+        m_downloadFailed = m_updateStatus == UpdateStatus::available;
     m_updateStatus = status;
     m_isCheckingUpdate = checking;
     emit notify();
@@ -233,12 +238,13 @@ void SettingsController::setupAutoUpdaterListener()
     }
     connect(m_updater, &AutoUpdater::checkingForUpdate, this, [this] { setUpdateState(UpdateStatus::checking, true); });
     connect(m_updater, &AutoUpdater::updateAvailable, this, [this] { setUpdateState(UpdateStatus::available, false); });
-    // After "not available" and errors the button stays disabled until
-    // resetUpdateStatus (the settings screen's back arrow).
+    // After "not available" the button stays disabled until
+    // resetUpdateStatus (the settings screen's back arrow). A failed check or
+    // download is shown as such and the button stays usable, to try again.
     connect(m_updater, &AutoUpdater::updateNotAvailable, this, [this] { setUpdateState(UpdateStatus::latest, true); });
     connect(m_updater, &AutoUpdater::updateError, this, [this](const QString& message) {
         Log::w(QStringLiteral("更新错误: ") + (message.isEmpty() ? QStringLiteral("Unknown error") : message));
-        setUpdateState(UpdateStatus::error, true);
+        setUpdateState(UpdateStatus::error, false);
     });
     connect(m_updater, &AutoUpdater::updateDownloaded, this, [](const update::AppcastItem& item, const QString&) {
         Log::i(QStringLiteral("更新已下载: ") + item.displayVersion());
@@ -260,7 +266,7 @@ QCoro::Task<void> SettingsController::checkForUpdates()
         if (!self)
             co_return;
         if (!online) {
-            emit toastRequested(true, QString::fromUtf8(texts::connectFirst));
+            emit toastRequested(true, localizedText(texts::connectFirst));
             co_return;
         }
         Log::i(QStringLiteral("🔍 手动检测更新，当前版本: v%1 (Build %2)").arg(m_appVersion, m_appBuildNumber));
@@ -277,20 +283,23 @@ QCoro::Task<void> SettingsController::checkForUpdates()
         co_return;
     setUpdateState(UpdateStatus::error, false);
     if (!requestFailed) {
-        emit toastRequested(true, QString::fromUtf8(texts::checkFailedPrefix) + failure);
+        emit toastRequested(true, localizedText(texts::checkFailedPrefix) + failure);
         co_return;
     }
     QString message = localizedText(texts::networkError);
     if (failure.contains(QLatin1String("NSURLErrorDomain")))
-        message = QString::fromUtf8(texts::urlFailure);
+        message = localizedText(texts::urlFailure);
     else if (failure.contains(QLatin1String("App Transport Security")))
-        message = QString::fromUtf8(texts::transportSecurity);
+        message = localizedText(texts::transportSecurity);
     Log::e(QStringLiteral("检测更新失败: ") + failure);
     emit toastRequested(true, message);
 }
 
 QCoro::Task<void> SettingsController::handleUpdateButtonClick()
 {
+    // After a failed download the button downloads again.
+    if (m_updateStatus == UpdateStatus::error && m_downloadFailed)
+        setUpdateState(UpdateStatus::available, false);
     switch (m_updateStatus) {
     case UpdateStatus::available: {
         Log::i(QStringLiteral("🚀 开始安装更新..."));
@@ -306,11 +315,11 @@ QCoro::Task<void> SettingsController::handleUpdateButtonClick()
         if (!self || failure.isEmpty())
             co_return;
         Log::e(QStringLiteral("安装更新失败: ") + failure);
-        emit toastRequested(true, QString::fromUtf8(texts::installFailedPrefix) + failure);
+        emit toastRequested(true, localizedText(texts::installFailedPrefix) + failure);
         co_return;
     }
     case UpdateStatus::latest:
-        emit toastRequested(false, QString::fromUtf8(texts::alreadyLatestPrefix) + versionDisplay());
+        emit toastRequested(false, localizedText(texts::alreadyLatestPrefix) + versionDisplay());
         co_return;
     case UpdateStatus::initial:
     case UpdateStatus::checking:

@@ -115,6 +115,7 @@ private:
     bool m_isAutoStartEnabled = true;
     bool m_isCheckingUpdate = false;
     UpdateStatus m_updateStatus = UpdateStatus::initial;
+    bool m_downloadFailed = false;  // what the error state stands for
     std::optional<QDateTime> m_lastUpdateCheckTime;
 };
 

@@ -1,5 +1,8 @@
 #include "App/app/modules/system_display_settings/system_display_controller.h"
 
+#include "App/app/modules/system_display_settings/desktop_display_settings.h"
+#include "App/app/modules/system_display_settings/system_display_texts.h"
+
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 #include "App/ffi_api.h"
@@ -68,6 +71,21 @@ QString configHash(const std::vector<DisplayInfo>& displays)
     return QString::number(qHash(parts.join(QLatin1Char('|')), size_t(0)));
 }
 
+QString resolutionText(int64_t width, int64_t height)
+{
+    return QStringLiteral("%1 × %2").arg(width).arg(height);
+}
+
+QString refreshRateText(double refreshRate)
+{
+    return QStringLiteral("%1 Hz").arg(qRound(refreshRate));
+}
+
+QString rotationText(int64_t degrees)
+{
+    return QStringLiteral("%1°").arg(degrees);
+}
+
 QVariantMap displayForScreens(const DisplayInfo& d)
 {
     return {{QStringLiteral("displayId"), qlonglong(d.displayId)},
@@ -80,6 +98,7 @@ QVariantMap displayForScreens(const DisplayInfo& d)
             {QStringLiteral("rotation"), qlonglong(d.rotation)}};
 }
 
+#ifdef Q_OS_MACOS
 const QString kArrangementScript =
     QStringLiteral("tell application \"System Preferences\"\n"
                    "    activate\n"
@@ -97,13 +116,7 @@ const QString kArrangementScript =
                    "        end tell\n"
                    "    end tell\n"
                    "end tell");
-
-// The desktops' own display arrangement settings, in the order tried.
-const std::vector<std::pair<QString, QStringList>> kDesktopDisplaySettings = {
-    {QStringLiteral("kcmshell6"), {QStringLiteral("kcm_kscreen")}},
-    {QStringLiteral("gnome-control-center"), {QStringLiteral("display")}},
-    {QStringLiteral("xfce4-display-settings"), {}},
-};
+#endif
 
 }  // namespace
 
@@ -288,8 +301,8 @@ QCoro::Task<void> SystemDisplayController::loadDisplayInfo()
         co_return;
     if (!failure.isNull()) {
         print(QStringLiteral("加载显示器信息失败: ") + failure);
-        NotificationService::instance().error(QStringLiteral("加载失败"),
-                                              QStringLiteral("无法获取显示器信息: ") + failure);
+        NotificationService::instance().error(localizedText(system_display::texts::loadFailed),
+                                              localizedText(system_display::texts::loadFailedMessage) + failure);
     }
     m_isLoading = false;
     emit notify();
@@ -605,8 +618,12 @@ QCoro::Task<void> SystemDisplayController::setDisplayResolution(int64_t displayI
             if (!ok)
                 print(QStringLiteral("❌ 所有方法都失败，可能需要手动设置"));
         }
-        if (ok && self)
+        if (!self)
+            co_return;
+        if (ok)
             co_await refreshAfterResolutionChange(method, width, height);
+        else
+            reportRefusedChange(system_display::texts::resolution, resolutionText(width, height));
         co_return;
     } catch (const std::exception& e) {
         failure = errorText(e);
@@ -616,11 +633,17 @@ QCoro::Task<void> SystemDisplayController::setDisplayResolution(int64_t displayI
         const engine::EncodableMap current = co_await InputRelay::getDisplayResolution(displayId);
         const bool ok =
             co_await InputRelay::setDisplayResolution(displayId, width, height, realValue(current, "refreshRate"));
-        if (ok && self)
+        if (!self)
+            co_return;
+        if (ok) {
             co_await refreshAfterResolutionChange(QStringLiteral("Standard"), width, height);
+            co_return;
+        }
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 降级方法也异常: ") + errorText(e));
     }
+    if (self)
+        reportRefusedChange(system_display::texts::resolution, resolutionText(width, height));
 }
 
 QCoro::Task<void> SystemDisplayController::setDisplayRefreshRate(int64_t displayId, double refreshRate)
@@ -634,7 +657,8 @@ QCoro::Task<void> SystemDisplayController::setDisplayRefreshRate(int64_t display
         const bool ok =
             co_await InputRelay::setDisplayResolution(displayId, int64_t(*width), int64_t(*height), refreshRate);
         if (!ok) {
-            NotificationService::instance().error(QStringLiteral("设置失败"), QStringLiteral("无法设置显示器刷新率"));
+            if (self)
+                reportRefusedChange(system_display::texts::refreshRate, refreshRateText(refreshRate));
             co_return;
         }
         if (!self)
@@ -643,8 +667,9 @@ QCoro::Task<void> SystemDisplayController::setDisplayRefreshRate(int64_t display
         if (self)
             co_await refreshRefreshRates();
     } catch (const std::exception& e) {
-        NotificationService::instance().error(QStringLiteral("设置失败"),
-                                              QStringLiteral("设置显示器刷新率时发生异常: ") + errorText(e));
+        print(QStringLiteral("设置显示器刷新率时发生异常: ") + errorText(e));
+        if (self)
+            reportRefusedChange(system_display::texts::refreshRate, refreshRateText(refreshRate));
     }
 }
 
@@ -663,6 +688,7 @@ QCoro::Task<void> SystemDisplayController::setDisplayRotation(int64_t displayId,
             co_return;
         if (!ok) {
             print(QStringLiteral("❌ 显示器 %1 旋转到 %2° 失败").arg(displayId).arg(rotation));
+            reportRefusedChange(system_display::texts::rotation, rotationText(rotation));
             co_return;
         }
         m_currentRotation = rotation;
@@ -671,6 +697,8 @@ QCoro::Task<void> SystemDisplayController::setDisplayRotation(int64_t displayId,
         print(QStringLiteral("✅ 显示器 %1 已旋转到 %2°").arg(displayId).arg(rotation));
     } catch (const std::exception& e) {
         print(QStringLiteral("设置显示器旋转失败: ") + errorText(e));
+        if (self)
+            reportRefusedChange(system_display::texts::rotation, rotationText(rotation));
     }
 }
 
@@ -691,15 +719,18 @@ QCoro::Task<void> SystemDisplayController::setDisplayColorSpace(int64_t displayI
 
 // ---------------------------------------------------------------- system settings
 
-QCoro::Task<bool> SystemDisplayController::openDesktopDisplaySettings()
+bool SystemDisplayController::openDesktopDisplaySettings()
 {
-    for (const auto& [program, arguments] : kDesktopDisplaySettings) {
+    // Looked up first, so a program that is not installed costs nothing.
+    for (const auto& [program, arguments] : system_display::desktopDisplaySettings()) {
         if (!m_programExists(program))
             continue;
-        if (m_startProgram(program, arguments))
-            co_return true;
+        if (m_startProgram(program, arguments)) {
+            print(QStringLiteral("打开桌面显示设置: ") + program);
+            return true;
+        }
     }
-    co_return false;
+    return false;
 }
 
 QCoro::Task<void> SystemDisplayController::openSystemDisplaySettings()
@@ -712,28 +743,34 @@ QCoro::Task<void> SystemDisplayController::openSystemDisplaySettings()
         const display_tool::ToolRun open = co_await m_runProgram(QStringLiteral("/usr/bin/open"), openArguments);
         if (open.started && open.exitCode == 0)
             co_return;
-#endif
-        if (co_await openDesktopDisplaySettings()) {
-            NotificationService::instance().info(QStringLiteral("系统设置"),
-                                                 QStringLiteral("正在打开显示器排列设置..."), 2000);
-            co_return;
-        }
         const QStringList scriptArguments{QStringLiteral("-e"), kArrangementScript};
         const display_tool::ToolRun script =
             co_await m_runProgram(QStringLiteral("/usr/bin/osascript"), scriptArguments);
-        if (script.started && script.exitCode == 0) {
-            NotificationService::instance().info(QStringLiteral("系统设置"),
-                                                 QStringLiteral("正在打开显示器排列设置..."), 2000);
+        if (script.started && script.exitCode == 0)
             co_return;
-        }
         failure = script.started ? script.standardError : script.failure;
+#else
+        if (openDesktopDisplaySettings())
+            co_return;
+        failure = QStringLiteral("no display settings program of this desktop (XDG_CURRENT_DESKTOP=%1)")
+                      .arg(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+#endif
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
     print(QStringLiteral("打开系统设置失败: ") + failure);
-    NotificationService::instance().error(
-        QStringLiteral("打开失败"), QStringLiteral("无法打开系统设置，请手动打开：\n系统偏好设置 → 显示器 → 排列"),
-        5000);
+    NotificationService::instance().error(localizedText(system_display::texts::noDisplaySettings),
+                                          localizedText(system_display::texts::noDisplaySettingsMessage)
+                                              .arg(localizedText(system_display::texts::displayPage)),
+                                          5000);
+}
+
+void SystemDisplayController::reportRefusedChange(const TextKey& setting, const QString& value)
+{
+    const QString what = localizedText(setting) + QLatin1Char(' ') + value;
+    print(QStringLiteral("❌ 系统拒绝了显示设置: ") + what);
+    NotificationService::instance().error(localizedText(system_display::texts::changeRefused),
+                                          localizedText(system_display::texts::changeRefusedMessage).arg(what));
 }
 
 }  // namespace tavrix

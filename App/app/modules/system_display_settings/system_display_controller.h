@@ -12,6 +12,7 @@
 #include "App/display_tool/tool_process.h"
 #include "App/model/display_info.h"
 #include "App/touch/system_display_refresher.h"
+#include "App/utils/localized_text.h"
 #include "engine/encodable_value.h"
 
 #include <QCoro/QCoroTask>
@@ -61,7 +62,8 @@ public:
     ~SystemDisplayController() override;
 
     // Outside programs for opening the system settings: run and awaited, looked
-    // up on the PATH, started and left running (tests record them).
+    // up on the PATH, started and left running. On Linux the desktop's own
+    // display settings program is chosen by XDG_CURRENT_DESKTOP.
     void setPrograms(ProgramRunner runner, ProgramLookup exists, ProgramStarter starter);
 
     void onInit() override;
@@ -127,7 +129,11 @@ private:
     QCoro::Task<void> cacheSelectedId(int64_t displayId);
     QCoro::Task<double> getCurrentRefreshRate();
     QCoro::Task<void> refreshAfterResolutionChange(QString method, int64_t width, int64_t height);
-    QCoro::Task<bool> openDesktopDisplaySettings();
+    // Starts the running desktop's display settings; false when it has none.
+    bool openDesktopDisplaySettings();
+    // The one place a change the system refused is shown: an error toast
+    // naming the setting and the value asked for.
+    void reportRefusedChange(const TextKey& setting, const QString& value);
     void startPartialLoads();
 
     ControllerRegistry& m_registry;
