@@ -24,9 +24,17 @@ AppSession::AppSession(AutostartEntry autostart)
 
 AppSession::~AppSession()
 {
+    end();
+}
+
+void AppSession::end()
+{
     // What the application logic attached to the host's messenger ends
-    // before the messenger does, whether or not the event loop quit first.
+    // before the messenger does, whether or not the event loop quit first:
+    // the controllers' last calls still reach the plugins, which then end on
+    // their own thread.
     HomeBootstrap::stop();
+    m_runtime.stop();
 }
 
 void AppSession::start()

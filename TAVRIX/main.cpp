@@ -3,6 +3,7 @@
 #include "TAVRIX/command_line.h"
 #include "TAVRIX/first_frame_report.h"
 #include "TAVRIX/quit_on_signal.h"
+#include "TAVRIX/session_end.h"
 #include "TAVRIX/single_instance.h"
 #include "input_relay/platform/platform.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     }
 
     tavrix::host::quitOnTerminationSignals();
+    tavrix::host::quitWhenXServerGoes();
     if (offscreen)
         QTextStream(stdout) << "No display server found: running on Qt's offscreen platform (nothing is shown).\n";
 
@@ -67,6 +69,9 @@ int main(int argc, char** argv)
     tavrix::host::reportFirstFrameWhenAsked(window);
     session.start();
 
+    // Registered last, so that an exit() from a library ends the session
+    // before the objects made so far are destroyed.
+    const tavrix::host::SessionEndGuard endGuard(session);
     const int code = app.exec();
     tavrix::Log::shutdown();
     return code;

@@ -51,7 +51,7 @@ bool hasProductId(Display* display, int device, uint16_t vendorId, uint16_t prod
 std::unique_ptr<X11KernelTouchscreen> X11KernelTouchscreen::open(uint16_t vendorId, uint16_t productId,
                                                                  MainOriginSource mainOrigin)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openXConnection();
     if (!display)
         return nullptr;
     int opcode = 0, event = 0, error = 0, major = 2, minor = 2;
