@@ -2,6 +2,7 @@
 #include "TAVRIX/app_session.h"
 #include "TAVRIX/command_line.h"
 #include "TAVRIX/first_frame_report.h"
+#include "TAVRIX/home_folder.h"
 #include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/session_end.h"
 #include "TAVRIX/single_instance.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     tavrix::host::lineBufferStandardOutput();
     if (const auto exitCode = tavrix::host::answerCommandLine(argc, argv))
         return *exitCode;
+    if (!tavrix::host::ensureHomeFolder())
+        return 1;
     const bool offscreen = chooseOffscreenWhenHeadless();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
