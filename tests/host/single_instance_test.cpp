@@ -182,6 +182,7 @@ TEST_F(SingleInstanceTest, ConnectionsAndLinesAreCapped)
 
     std::vector<std::unique_ptr<QLocalSocket>> idle;
     for (int i = 0; i < 60; ++i) {
+        QCoreApplication::processEvents();  // the server accepts as they come
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(socketPath());
         ASSERT_TRUE(idle.back()->waitForConnected(1000));
