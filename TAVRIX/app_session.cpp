@@ -24,17 +24,10 @@ AppSession::AppSession(AutostartEntry autostart)
 
 AppSession::~AppSession()
 {
-    end();
-}
-
-void AppSession::end()
-{
     // What the application logic attached to the host's messenger ends
-    // before the messenger does, whether or not the event loop quit first:
-    // the controllers' last calls still reach the plugins, which then end on
-    // their own thread.
+    // before the messenger does, whether or not the event loop quit first;
+    // the plugins end after the host's channels, with the runtime.
     HomeBootstrap::stop();
-    m_runtime.stop();
 }
 
 void AppSession::start()

@@ -26,9 +26,6 @@ public:
 
     // Shows the window and starts the application logic on it.
     void start();
-    // Closes the controllers, then ends the plugins and their thread; the
-    // window and the engine stay. The destructor does it too; later calls do nothing.
-    void end();
     // Ends the plugins and their thread only (they switch the kernel
     // touchscreen back on and close their X connections), for a process that
     // exit() ends: the controllers, in a registry never destroyed, are left

@@ -97,16 +97,17 @@ import os, socket, sys, time
 s = socket.socket(socket.AF_UNIX)
 s.bind(sys.argv[1])
 os.chmod(sys.argv[1], 0o777)
+ready = open(sys.argv[2], "w")  # opened while still root, written once listening
 os.setgid(65534); os.setuid(65534)
 s.listen(16)
-open(sys.argv[2], "w").close()
+ready.write("listening"); ready.close()
 while True:
     c, _ = s.accept()
 ' "$SOCKET" "$HOME_DIR/foreign-ready" &
 FOREIGN=$!
 PAIR=("$FOREIGN")
-for _ in $(seq 1 50); do [ -e "$HOME_DIR/foreign-ready" ] && break; sleep 0.1; done
-[ -e "$HOME_DIR/foreign-ready" ] || { echo "the foreign server did not start"; exit 1; }
+for _ in $(seq 1 50); do [ -s "$HOME_DIR/foreign-ready" ] && break; sleep 0.1; done
+[ -s "$HOME_DIR/foreign-ready" ] || { echo "the foreign server did not start"; exit 1; }
 run >"$HOME_DIR/foreign-first.txt" 2>&1 &
 FIRST_PID=$!
 sleep 4

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# A logout as TAVRIX meets it: the X server it shows its window on ends under
-# it. For each platform backend (sim: only Qt holds X connections; x11: the
-# plugin's threads hold theirs too), several times: TAVRIX must end by itself
-# within a few seconds with exit code 1 (the X server went away), never by a
-# signal, and say so in its log when it noticed first.
+# A logout as TAVRIX meets it: the X server ends under it. For each pairing of
+# backend and window, several times: the sim backend with the window on the
+# server (only Qt holds X connections, and Qt exits by itself), the x11
+# backend with it (the plugin's threads hold connections too), and the x11
+# backend with an offscreen window (only the plugin notices: TAVRIX's own
+# handler ends the event loop). TAVRIX must end by itself within a few
+# seconds with exit code 1 (the X server went away), never by a signal.
 set -uo pipefail
 BIN=$1
 ROUNDS=${ROUNDS:-4}
@@ -20,9 +22,10 @@ cleanup() {
 trap cleanup EXIT
 
 fail=0
-for platform in sim x11; do
+for pairing in sim:xcb x11:xcb x11:offscreen; do
+    platform=${pairing%:*} qpa=${pairing#*:}
     for round in $(seq 1 "$ROUNDS"); do
-        home="$WORK/$platform-$round"
+        home="$WORK/$platform-$qpa-$round"
         mkdir -p "$home/run" && chmod 700 "$home/run"
         # Xvfb picks a free display number and writes it to fd 3.
         exec 3>"$WORK/display"
@@ -33,7 +36,7 @@ for platform in sim x11; do
         display=":$(head -1 "$WORK/display")"
         : >"$WORK/display"
 
-        env -u WAYLAND_DISPLAY DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \
+        env -u WAYLAND_DISPLAY DISPLAY="$display" QT_QPA_PLATFORM=$qpa QT_QUICK_BACKEND=software \
             TAVRIX_PLATFORM=$platform HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
             XDG_DOCUMENTS_DIR="$home/Documents" "$BIN" >"$home/console.txt" 2>&1 &
         TAVRIX_PID=$!
@@ -54,9 +57,9 @@ for platform in sim x11; do
             sleep 0.1
         done
         if [ -z "$code" ]; then
-            echo "$platform round $round: still running 20 s after its X server ended"; fail=1
+            echo "$pairing round $round: still running 20 s after its X server ended"; fail=1
         elif [ "$code" -ne 1 ]; then
-            echo "$platform round $round: exit code $code (above 128: killed by signal $((code - 128)))"; fail=1
+            echo "$pairing round $round: exit code $code (above 128: killed by signal $((code - 128)))"; fail=1
         fi
         if [ -z "$code" ] || [ "$code" -ne 1 ]; then
             echo "--- console ---"; tail -30 "$home/console.txt"
@@ -65,4 +68,4 @@ for platform in sim x11; do
     done
 done
 [ $fail -eq 0 ] || exit 1
-echo "X server gone: ok ($ROUNDS rounds on each of sim and x11)"
+echo "X server gone: ok ($ROUNDS rounds each: sim with its window on X, x11 with it, x11 offscreen)"
