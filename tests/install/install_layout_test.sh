@@ -25,6 +25,7 @@ expected=(
   "$bundle/TAVRIX"
   "$bundle/relayctl"
   "$bundle/tavrix-osd"
+  "$bundle/tavrix-touch-guard"
   "$libdir/tavrix/lib/libApp.so"
   "$libdir/tavrix/lib/libinput_relay.so"
   "$bindir/TAVRIX"

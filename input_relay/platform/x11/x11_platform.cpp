@@ -33,7 +33,8 @@ std::unique_ptr<KernelTouchscreen> createKernelTouchscreen(Platform& platform)
     if (platform.name != "x11")
         return nullptr;
     return x11::X11KernelTouchscreen::open(kMonitorUsbVendorId, kMonitorUsbProductId,
-                                           mainOriginOf(platform.displays.get()));
+                                           mainOriginOf(platform.displays.get()),
+                                           x11::TouchscreenGuard::besideProgram());
 }
 
 std::unique_ptr<Platform> createX11Platform()
