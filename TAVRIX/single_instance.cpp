@@ -29,8 +29,9 @@ void warn(const QString& message)
     Log::w(message);
 }
 
-// A folder the user owns and no one else may enter; created when missing.
-bool isPrivateFolder(const QString& path, bool create)
+// A folder the user owns and no one else may write to (so no one else can
+// put a socket or anything else there); created, private, when missing.
+bool isOwnFolder(const QString& path, bool create)
 {
     const QByteArray name = QFile::encodeName(path);
     if (create && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
@@ -38,21 +39,21 @@ bool isPrivateFolder(const QString& path, bool create)
     struct stat info { };
     // lstat: a link planted in its place is not the folder.
     return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
-        && (info.st_mode & 077) == 0;
+        && (info.st_mode & 022) == 0;
 }
 
 QString socketPathFor(const QString& bundleIdentifier)
 {
     const QString file = bundleIdentifier + QStringLiteral(".instance");
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime, false))
+    if (!runtime.isEmpty() && isOwnFolder(runtime, false))
         return runtime + QLatin1Char('/') + file;
-    // Without a runtime folder: one of the user's own in the temporary folder,
-    // made private by the user; one that someone else made is not used.
+    // Without a runtime folder: one of the user's own in the temporary folder;
+    // one that someone else made, or may write to, is not used.
     const QString fallback = QDir::tempPath() + QStringLiteral("/tavrix-%1").arg(::getuid());
-    if (isPrivateFolder(fallback, true))
+    if (isOwnFolder(fallback, true))
         return fallback + QLatin1Char('/') + file;
-    warn(QStringLiteral("%1 is not a folder of this user's only: running without the single-instance check")
+    warn(QStringLiteral("%1 is not a folder only this user may write to: running without the single-instance check")
              .arg(fallback));
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One running copy per user: the first copy listens on a local socket named
-// after the bundle identifier, in a folder only its user can enter (the
+// after the bundle identifier, in a folder only its user may write to (the
 // runtime folder, else a private folder of the user's in the temporary
 // folder); a later copy finds it, asks it to come to the front and ends.
 //

@@ -205,8 +205,8 @@ TEST_F(SingleInstanceTest, ConnectionsAndLinesAreCapped)
 }
 
 // Without a runtime folder the socket goes into a folder of the user's own in
-// the temporary folder, private to the user; one that anyone else may enter
-// is not used (the copy then runs without the check).
+// the temporary folder, made private; one that anyone else may write to is
+// not used (the copy then runs without the check).
 TEST_F(SingleInstanceTest, WithoutARuntimeFolderAPrivateFolderInTheTemporaryFolder)
 {
     QTemporaryDir temp;
