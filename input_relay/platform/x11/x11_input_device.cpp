@@ -52,6 +52,9 @@ std::vector<int> inputDevicesWithProductId(Display* display, uint16_t vendorId, 
     std::vector<int> found;
     int count = 0;
     XIDeviceInfo* info = XIQueryDevice(display, XIAllDevices, &count);
+    // Null when the server is gone; XIFreeDeviceInfo would read through it.
+    if (!info)
+        return found;
     for (int i = 0; i < count; ++i) {
         const int use = info[i].use;
         if ((use == XISlavePointer || use == XIFloatingSlave)
