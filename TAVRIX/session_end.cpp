@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tavrix::host {
@@ -16,7 +18,12 @@ namespace {
 
 std::atomic<AppSession*> g_guarded{nullptr};
 
-void endGuardedSessionAtExit()
+// Runs first among the exit handlers (registered last). After the session's
+// own end, the process ends here with the status exit() was given: the static
+// destructors still to come would take down Qt's globals under its own worker
+// threads (a network lookup in flight crashed that way) and end nothing of
+// ours that matters.
+void endGuardedSessionAtExit(int status, void*)
 {
     AppSession* session = g_guarded.exchange(nullptr);
     if (!session)
@@ -28,6 +35,8 @@ void endGuardedSessionAtExit()
         return;
     session->endPlugins();
     Log::shutdown();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace
@@ -51,9 +60,14 @@ void quitWhenXServerGoes()
 
 SessionEndGuard::SessionEndGuard(AppSession& session)
 {
-    static const bool registered = std::atexit(endGuardedSessionAtExit) == 0;
-    (void)registered;
     g_guarded = &session;
+    // Exit handlers run newest first: registered now and again once the
+    // start-up work (which brings up more of Qt's globals, the network's
+    // among them) is done, so it runs before theirs. Running it more than
+    // once does nothing more.
+    ::on_exit(endGuardedSessionAtExit, nullptr);
+    for (const int ms : {1000, 5000, 30000})
+        QTimer::singleShot(ms, QCoreApplication::instance(), [] { ::on_exit(endGuardedSessionAtExit, nullptr); });
 }
 
 SessionEndGuard::~SessionEndGuard()

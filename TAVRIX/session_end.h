@@ -11,9 +11,12 @@
 // breaks) unwinds no stack: main's session would still run while static
 // objects are destroyed under it. While a SessionEndGuard lives, such an exit
 // on the UI thread first ends the plugins and their thread and flushes the
-// log. The controllers are not closed there: static objects made since the
-// guard (the preferences, say) may be gone by then; they live in a registry
-// that is never destroyed, so nothing of theirs runs at exit either.
+// log, then ends the process with exit()'s status without running the
+// static destructors still to come (Qt's network globals crashed under
+// their own worker threads there). The controllers are not closed on that
+// path: static objects made since the guard (the preferences, say) may be
+// gone by then; they live in a registry that is never destroyed, so nothing
+// of theirs runs at exit either.
 
 namespace tavrix::host {
 
