@@ -25,7 +25,8 @@ AppSession::AppSession(AutostartEntry autostart)
 AppSession::~AppSession()
 {
     // What the application logic attached to the host's messenger ends
-    // before the messenger does, whether or not the event loop quit first.
+    // before the messenger does, whether or not the event loop quit first;
+    // the plugins end after the host's channels, with the runtime.
     HomeBootstrap::stop();
 }
 

@@ -26,6 +26,11 @@ public:
 
     // Shows the window and starts the application logic on it.
     void start();
+    // Ends the plugins and their thread only (they switch the kernel
+    // touchscreen back on and close their X connections), for a process that
+    // exit() ends: the controllers, in a registry never destroyed, are left
+    // as they are, since what they would call may already be gone.
+    void endPlugins() { m_runtime.stop(); }
 
     MainWindow& window() { return *m_window; }
     HostChannels& channels() { return m_channels; }

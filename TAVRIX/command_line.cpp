@@ -12,7 +12,7 @@ constexpr const char* kHelp =
     "    TAVRIX - companion for the TAVRIX portable USB touch monitor\n"
     "\n"
     "SYNOPSIS\n"
-    "    TAVRIX [--help | --version]\n"
+    "    TAVRIX [--help | --version] [Qt options such as -platform NAME or -style NAME]\n"
     "\n"
     "DESCRIPTION\n"
     "    Turns the monitor's touches into pointer, scroll, zoom and desktop gestures on the\n"
@@ -40,8 +40,65 @@ constexpr const char* kHelp =
     "    ~/.config/Tavrix/TAVRIX/preferences.json   preferences\n"
     "    ~/Documents/Tavrix/Log/log_N.log           log\n"
     "\n"
+    "EXIT STATUS\n"
+    "    0  quit by the user or by SIGTERM/SIGINT, or another copy was already running\n"
+    "    1  the X server went away (a logout), or the program could not start\n"
+    "    2  usage error (an unknown argument)\n"
+    "\n"
     "SEE ALSO\n"
     "    tavrix-osd --help, relayctl --help\n";
+
+// The options Qt's application object reads itself (what a session manager
+// restarting the program passes, -session, among them), with or without a
+// value of their own.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"name", true},
+    {"title", true},
+    {"qmljsdebugger", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+};
+
+// How many arguments a Qt option at argv[i] takes up (1 or 2); 0 when it is
+// none of Qt's, or its value is missing.
+int qtOptionLength(int i, int argc, char** argv)
+{
+    const char* arg = argv[i];
+    if (arg[0] != '-')
+        return 0;
+    const char* name = arg[1] == '-' ? arg + 2 : arg + 1;
+    const char* equals = std::strchr(name, '=');
+    const size_t nameLength = equals ? static_cast<size_t>(equals - name) : std::strlen(name);
+    for (const QtOption& option : kQtOptions) {
+        if (std::strlen(option.name) != nameLength || std::strncmp(option.name, name, nameLength) != 0)
+            continue;
+        if (!option.takesValue)
+            return equals ? 0 : 1;
+        if (equals)
+            return 1;
+        return i + 1 < argc ? 2 : 0;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -62,6 +119,15 @@ std::optional<int> answerCommandLine(int argc, char** argv)
             std::printf("TAVRIX %s\n", TAVRIX_VERSION);
             return 0;
         }
+    }
+    for (int i = 1; i < argc;) {
+        const int length = qtOptionLength(i, argc, argv);
+        if (length == 0) {
+            std::fprintf(stderr, "TAVRIX: unknown argument \"%s\"\n\n", argv[i]);
+            std::fputs(kHelp, stderr);
+            return kExitUsage;
+        }
+        i += length;
     }
     return std::nullopt;
 }

@@ -10,8 +10,13 @@ namespace tavrix::host {
 // Line-buffers standard output (standard error is unbuffered already).
 void lineBufferStandardOutput();
 
-// For --help or --version: prints the answer and gives the exit code 0;
-// otherwise none and the program starts (other arguments are Qt's).
+// A usage error, as for the command-line tools beside TAVRIX.
+inline constexpr int kExitUsage = 2;
+
+// For --help or --version: prints the answer and gives the exit code 0; for
+// an argument that is neither these nor one of Qt's own options, prints it
+// and the usage on standard error and gives kExitUsage; otherwise none and
+// the program starts.
 std::optional<int> answerCommandLine(int argc, char** argv);
 
 }  // namespace tavrix::host

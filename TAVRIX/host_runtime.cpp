@@ -14,6 +14,14 @@ HostRuntime::HostRuntime()
 
 HostRuntime::~HostRuntime()
 {
+    stop();
+}
+
+void HostRuntime::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
     // Plugins die on the thread they live on, before that thread stops.
     m_platformThread.runBlocking([this] { m_registry.reset(); });
     m_platformThread.stop();

@@ -18,6 +18,9 @@ public:
 
     // Registers the native plugins on the platform thread, in their fixed order.
     void registerPlugins();
+    // Destroys the plugins on their thread and stops it; later calls do nothing.
+    // The messengers stay, answering nothing.
+    void stop();
 
     engine::BinaryMessenger& uiMessenger();
     // The platform side, for the host's own channels (used on the platform thread).
@@ -29,6 +32,7 @@ private:
     engine::PlatformThread m_platformThread;
     std::unique_ptr<engine::ThreadedMessengerPair> m_messengers;
     std::unique_ptr<engine::PluginRegistry> m_registry;  // lives on the platform thread
+    bool m_stopped = false;
 };
 
 }  // namespace tavrix::host

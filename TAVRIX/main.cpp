@@ -2,7 +2,9 @@
 #include "TAVRIX/app_session.h"
 #include "TAVRIX/command_line.h"
 #include "TAVRIX/first_frame_report.h"
+#include "TAVRIX/home_folder.h"
 #include "TAVRIX/quit_on_signal.h"
+#include "TAVRIX/session_end.h"
 #include "TAVRIX/single_instance.h"
 #include "input_relay/platform/platform.h"
 
@@ -38,6 +40,8 @@ int main(int argc, char** argv)
     tavrix::host::lineBufferStandardOutput();
     if (const auto exitCode = tavrix::host::answerCommandLine(argc, argv))
         return *exitCode;
+    if (!tavrix::host::ensureHomeFolder())
+        return 1;
     const bool offscreen = choosePlatformPlugin();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
@@ -55,6 +59,7 @@ int main(int argc, char** argv)
     }
 
     tavrix::host::quitOnTerminationSignals();
+    tavrix::host::quitWhenXServerGoes();
     if (offscreen)
         QTextStream(stdout) << "No display server found: running on Qt's offscreen platform (nothing is shown).\n";
 
@@ -74,6 +79,9 @@ int main(int argc, char** argv)
     tavrix::host::reportFirstFrameWhenAsked(window);
     session.start();
 
+    // Registered last, so that an exit() from a library ends the session
+    // before the objects made so far are destroyed.
+    const tavrix::host::SessionEndGuard endGuard(session);
     const int code = app.exec();
     tavrix::Log::shutdown();
     return code;

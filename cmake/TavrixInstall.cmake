@@ -7,8 +7,8 @@
 # The programs of the bundle, and those TAVRIX starts itself (`make run`
 # builds exactly these). Test stand-ins such as monitor-sim and its hidapi
 # are never installed.
-set(TAVRIX_BUNDLE_PROGRAMS TAVRIX displayplacer relayctl tavrix-osd)
-set(TAVRIX_RUNTIME_PROGRAMS TAVRIX displayplacer)
+set(TAVRIX_BUNDLE_PROGRAMS TAVRIX displayplacer relayctl tavrix-osd tavrix-touch-guard)
+set(TAVRIX_RUNTIME_PROGRAMS TAVRIX displayplacer tavrix-touch-guard)
 set(TAVRIX_SHARED_LIBRARIES App input_relay)
 # Libraries the application loads itself at run time, from beside TAVRIX: the
 # linker does not know about them, so they are named here.
@@ -41,7 +41,7 @@ foreach(program ${TAVRIX_BUNDLE_PROGRAMS})
   endif()
   set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${bundle_to_libs}")
   install(TARGETS ${program} RUNTIME DESTINATION ${TAVRIX_INSTALL_BUNDLE_BIN_DIR})
-  if(NOT program STREQUAL "displayplacer")
+  if(NOT program STREQUAL "displayplacer" AND NOT program STREQUAL "tavrix-touch-guard")
     install(CODE "
       file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
       file(CREATE_LINK \"${bin_to_bundle}/${program}\"

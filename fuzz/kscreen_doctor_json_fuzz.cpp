@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(outsideLimits(*layout).isEmpty(), "what parses keeps the limits");
     size_t enabled = 0;
     for (const Output& output : layout->outputs) {
-        require(output.currentMode >= -1 && output.currentMode < int(output.modes.size()), "the current mode is one of its modes");
+        require(output.currentMode >= -1 && output.currentMode < int(output.modes.size()),
+                "the current mode is one of its modes");
         const auto record = recordFor(*layout, output);
-        require(record.has_value() == (output.current() != nullptr), "an enabled output reads, a disabled one does not");
+        require(record.has_value() == (output.current() != nullptr),
+                "an enabled output reads, a disabled one does not");
         if (!record)
             continue;
         ++enabled;

@@ -4,6 +4,10 @@
 #   cycles    unplug and plug the monitor CYCLES times (default 1000): every
 #             cycle must reconnect, and open files, threads and resident
 #             memory must not grow once the program is warm;
+#   cycles-x11  the same with the X11 backend, on an Xvfb of its own (every
+#             replug then reads the display list from the X server);
+#   x-gone    X_GONE_ROUNDS times (default 20) for each backend: the X server
+#             ends under TAVRIX, which must end by itself with exit code 1;
 #   kills     start TAVRIX KILLS times (default 100) in one home and kill -9
 #             it while it saves preferences or writes its log: the
 #             preferences must load with every key, the log must stay readable;
@@ -12,7 +16,8 @@
 # Not part of `make test`: with the defaults it takes about two hours.
 #
 #   scripts/endurance.sh [BUILD]
-#   CYCLES=N KILLS=N DURATION=S SEED=N RUNS="cycles kills gestures" KEEP=1
+#   CYCLES=N KILLS=N DURATION=S SEED=N X_GONE_ROUNDS=N KEEP=1
+#   RUNS="cycles cycles-x11 kills gestures x-gone"
 #
 # Exit status 0 when every check passed, 1 when one failed. The folder with
 # the consoles and logs is kept when a check fails (or with KEEP=1).
@@ -32,7 +37,8 @@ CYCLES=${CYCLES:-1000}
 KILLS=${KILLS:-100}
 DURATION=${DURATION:-3600}
 SEED=${SEED:-$(($(date +%s) % 100000))}
-RUNS=${RUNS:-cycles kills gestures}
+RUNS=${RUNS:-cycles cycles-x11 kills gestures x-gone}
+X_GONE_ROUNDS=${X_GONE_ROUNDS:-20}
 # The figures are compared from this cycle on: the first cycles still fill
 # caches (QML components, fonts, the allocator's pools).
 WARMUP=${WARMUP:-50}
@@ -47,12 +53,14 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavrix-endurance.XXXXXX")
 chmod 700 "$WORK"
 SIM_PID=""
 APP_PID=""
+XVFB_PID=""
 FAILED=0
 
 finish() {
     trap - EXIT INT TERM
     stop_app 2>/dev/null || true
     stop_sim 2>/dev/null || true
+    stop_xvfb 2>/dev/null || true
     if [ "$FAILED" = 1 ] || [ "${KEEP:-0}" = 1 ]; then
         echo "endurance: consoles and logs kept in $WORK"
     else
@@ -159,15 +167,36 @@ sample() {
     echo "$best_fds $best_threads $best_rss"
 }
 
+# An Xvfb of the run's own (it picks a free display number); DISPLAY names it.
+start_xvfb() {
+    command -v Xvfb >/dev/null || fail "Xvfb is needed for the X11 runs"
+    local number="$WORK/xvfb-display"
+    : >"$number"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    wait_for 10 test -s "$number" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -1 "$number")"
+}
+
+stop_xvfb() {
+    [ -n "$XVFB_PID" ] || return 0
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+    unset DISPLAY
+}
+
 # ---------------------------------------------------------------- 1. unplug/plug cycles
 
-run_cycles() {
-    local dir="$WORK/cycles"
+run_cycles() {  # PLATFORM: sim or x11
+    local platform=$1 dir="$WORK/cycles-$1"
     mkdir -p "$dir"
     use_home "$dir/home"
     local simlog="$dir/monitor-sim.log" console="$dir/TAVRIX.log"
     local warm=$((WARMUP < CYCLES ? WARMUP : CYCLES))
-    echo "== unplug/plug: $CYCLES cycles, figures compared from cycle $warm"
+    echo "== unplug/plug on the $platform backend: $CYCLES cycles, figures compared from cycle $warm"
+    [ "$platform" = sim ] || start_xvfb
+    export TAVRIX_PLATFORM=$platform
     start_sim "$simlog"
     start_app "$console"
     wait_for 30 connected || fail "TAVRIX did not open the monitor within 30 s of starting"
@@ -212,6 +241,8 @@ run_cycles() {
     echo "   run time:   $((($(now_ms) - started) / 1000)) s"
     stop_app
     stop_sim
+    stop_xvfb
+    export TAVRIX_PLATFORM=sim
     [ "$ef" -le "$wf" ] || fail "open files grew from $wf to $ef"
     [ "$et" -le "$wt" ] || fail "threads grew from $wt to $et"
     [ $((er - wr)) -le "$RSS_TOLERANCE_KB" ] || fail "resident memory grew by $((er - wr)) kB"
@@ -367,15 +398,28 @@ run_gestures() {
     stop_sim
     echo "   PASS"
 }
+# ---------------------------------------------------------------- 4. the X server ending under it
+
+run_x_gone() {
+    echo "== X server gone: $X_GONE_ROUNDS rounds on each backend"
+    (unset QT_QPA_PLATFORM TAVRIX_PLATFORM
+     ROUNDS=$X_GONE_ROUNDS bash "$ROOT/tests/host/x_server_gone_test.sh" "$BIN/TAVRIX") >"$WORK/x-gone.log" 2>&1 \
+        || { tail -40 "$WORK/x-gone.log"; fail "TAVRIX did not end cleanly every time its X server ended"; }
+    tail -1 "$WORK/x-gone.log" | sed 's/^/   /'
+    echo "   PASS"
+}
+
 test_more_clicks() { [ "$(grep -acF ' 🖱️ 点击 ' "$1")" -gt "$2" ]; }
 
 echo "endurance: $(nproc) cores, $(date -u +%Y-%m-%dT%H:%M:%SZ), seed $SEED, in $WORK"
 for run in $RUNS; do
     case $run in
-        cycles) run_cycles ;;
+        cycles) run_cycles sim ;;
+        cycles-x11) run_cycles x11 ;;
         kills) run_kills ;;
         gestures) run_gestures ;;
-        *) fail "unknown run \"$run\" (cycles, kills, gestures)" ;;
+        x-gone) run_x_gone ;;
+        *) fail "unknown run \"$run\" (cycles, cycles-x11, kills, gestures, x-gone)" ;;
     esac
 done
 echo "endurance: every check passed"

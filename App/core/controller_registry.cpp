@@ -13,8 +13,11 @@ ControllerRegistry::~ControllerRegistry()
 
 ControllerRegistry& ControllerRegistry::instance()
 {
-    static ControllerRegistry registry;
-    return registry;
+    // Never destroyed: closing a controller calls into the plugins and the
+    // host's messenger, which static destruction at exit may already have
+    // taken apart. The host closes them (clear()) while everything lives.
+    static auto* registry = new ControllerRegistry;
+    return *registry;
 }
 
 void ControllerRegistry::add(std::type_index type, std::unique_ptr<Controller> controller, bool permanent)

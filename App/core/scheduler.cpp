@@ -19,8 +19,9 @@ Scheduler& Scheduler::instance()
 {
     if (g_override)
         return *g_override;
-    static QtScheduler qtScheduler;
-    return qtScheduler;
+    static auto* qtScheduler =
+        new QtScheduler;  // lives as long as the process: controllers closed at exit still use it
+    return *qtScheduler;
 }
 
 void Scheduler::setInstance(Scheduler* scheduler)

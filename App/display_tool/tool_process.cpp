@@ -1,5 +1,7 @@
 #include "App/display_tool/tool_process.h"
 
+#include "engine/program_lookup.h"
+
 #include <QCoro/QCoroProcess>
 #include <QProcess>
 
@@ -7,9 +9,14 @@ namespace tavrix::display_tool {
 
 QCoro::Task<ToolRun> runTool(QString program, QStringList arguments)
 {
-    QProcess process;
     ToolRun run;
-    run.started = co_await qCoro(process).start(program, arguments);
+    const QString path = engine::findProgram(program);
+    if (path.isEmpty()) {
+        run.failure = QStringLiteral("%1: no such program").arg(program);
+        co_return run;
+    }
+    QProcess process;
+    run.started = co_await qCoro(process).start(path, arguments);
     if (!run.started) {
         run.failure = process.errorString();
         co_return run;

@@ -33,8 +33,8 @@ struct ChannelState {
 
 ChannelState& state()
 {
-    static ChannelState s;
-    return s;
+    static auto* s = new ChannelState;  // lives as long as the process: nothing runs at exit
+    return *s;
 }
 
 // Sends one call and gives the reply's value; error and "not implemented"

@@ -72,13 +72,20 @@ bool NumberedFileSink::openCurrent()
     const std::string path = pathFor(m_number);
     m_file = std::fopen(path.c_str(), "ab");
     if (!m_file) {
-        printToConsole("Failed to create log file: " + path + ": " + std::strerror(errno));
+        reportFailure("Failed to create log file: " + path + ": " + std::strerror(errno));
         return false;
     }
     std::error_code error;
     const auto size = fs::file_size(path, error);
     m_size = error ? 0 : static_cast<int64_t>(size);
     return true;
+}
+
+void NumberedFileSink::reportFailure(const std::string& line)
+{
+    if (!m_failing)
+        printToConsole(line + " (said once until a line is written again)");
+    m_failing = true;
 }
 
 void NumberedFileSink::closeFile()
@@ -123,9 +130,11 @@ void NumberedFileSink::sink_it_(const spdlog::details::log_msg& msg)
     const size_t written = std::fwrite(line.data(), 1, line.size(), m_file);
     m_size += static_cast<int64_t>(written);
     if (written != line.size()) {
-        printToConsole("Failed to write log file: " + pathFor(m_number) + ": " + std::strerror(errno));
+        reportFailure("Failed to write log file: " + pathFor(m_number) + ": " + std::strerror(errno));
         closeFile();  // the next line opens it again
+        return;
     }
+    m_failing = false;
 }
 
 void NumberedFileSink::flush_()

@@ -45,6 +45,8 @@ private:
     void startNextFile();
     void deleteOldest();
     void closeFile();
+    // A failure is printed once, not again for every line while it lasts.
+    void reportFailure(const std::string& line);
 
     std::string m_folder;
     int64_t m_maxFileSize;
@@ -52,6 +54,7 @@ private:
     std::FILE* m_file = nullptr;
     int64_t m_number = -1;  // -1 until the folder has been looked at
     int64_t m_size = 0;
+    bool m_failing = false;  // a failure was printed and no line was written since
 
     std::mutex m_flushMutex;
     std::condition_variable m_flushed;

@@ -2,6 +2,7 @@
 
 #include "App/core/scheduler.h"
 #include "App/utils/log.h"
+#include "engine/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,15 +82,14 @@ void PreferencesStore::removeInterruptedSaves()
 
 void PreferencesStore::loadFromDisk()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const engine::RegularFileRead file = engine::readRegularFile(m_path, kMaxFileBytes);
+    if (file.status == engine::RegularFileRead::Status::missing)
         return;  // a fresh installation: every key is missing
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAsideUnusableFile(QString("cannot be read: %1").arg(file.errorString()));
+    if (file.status == engine::RegularFileRead::Status::refused) {
+        setAsideUnusableFile(file.problem);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray& bytes = file.bytes;
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);

@@ -35,6 +35,9 @@ public:
     static void setSharedFile(const QString& path);
     static QString defaultFile();
 
+    // Far beyond any real preferences (a few kilobytes); a larger file is set aside unread.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
 private:
     void ensureLoaded();
     void removeInterruptedSaves();

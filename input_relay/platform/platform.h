@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,5 +99,11 @@ std::unique_ptr<Platform> createPlatform(const std::string& forced = {});
 
 // Whether an X display can be opened (DISPLAY set and the server answering).
 bool x11DisplayReachable();
+
+// Called once, on the thread that noticed, when the X server is gone. Installs
+// the process's handler for that loss instead of Xlib's (or Qt's), which would
+// exit() from inside the library call; the plugin's connections then simply
+// fail. Call after the GUI toolkit has connected, so its handler is replaced.
+void setXConnectionLostListener(std::function<void()> listener);
 
 }  // namespace tavrix::platform

@@ -188,24 +188,31 @@ TEST_F(LogTest, LinesBeforeStartAreDropped)
     EXPECT_TRUE(text.endsWith("[I] kept\n"));
 }
 
-TEST_F(LogTest, UncreatableFileIsReportedAndTheLineDropped)
+TEST_F(LogTest, UncreatableFileIsReportedOnceAndTheLinesDroppedUntilItCanBeCreated)
 {
     writeFile(path("blocker"), "a file where the folder should be\n");
     const QString folder = path("blocker/Log");
 
     ::testing::internal::CaptureStdout();
     Log::initFileLog(folder, kSmallMax, 5);
-    Log::i("nowhere to go");
-    Log::w("still nowhere");
-    Log::shutdown();
+    for (int i = 0; i < 50; ++i)
+        Log::i(QString("nowhere to go %1").arg(i));
+    Log::flush();
     const std::string console = ::testing::internal::GetCapturedStdout();
 
     EXPECT_NE(console.find("log file path:" + folder.toStdString() + "\n"), std::string::npos) << console;
     const std::string failure = "Failed to create log file: ";
     const size_t first = console.find(failure);
     ASSERT_NE(first, std::string::npos) << console;
-    EXPECT_NE(console.find(failure, first + 1), std::string::npos) << "every dropped line retries: " << console;
+    EXPECT_EQ(console.find(failure, first + 1), std::string::npos) << "reported for every line: " << console;
     EXPECT_FALSE(QFile::exists(folder));
+
+    // Every line still tries: once the folder can be made, lines arrive again.
+    ASSERT_TRUE(QFile::remove(path("blocker")));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Log::i("back");
+    Log::shutdown();
+    EXPECT_TRUE(fileText(folder + "/log_0.log").endsWith("[I] back\n"));
 }
 
 TEST_F(LogTest, LogFolderUnderTheDocumentsFolderOrTheCurrentFolder)

@@ -5,10 +5,13 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <limits>
 #include <sys/resource.h>
 
@@ -170,6 +173,41 @@ TEST_F(SpTest, SecondCorruptFileInTheSameSecondDoesNotReplaceTheFirst)
     const QString base = storePath() + ".corrupt-" + clock.wallClock().toLocalTime().toString("yyyyMMddHHmmss");
     EXPECT_EQ(readAll(base), "first");
     EXPECT_EQ(readAll(base + "-2"), "second");
+}
+
+// What no preferences file can be is refused at once, never read on and on
+// or waited for, moved aside (kept, not deleted) and the store starts empty
+// and saves again: a FIFO nobody writes to, links to endless devices, a file
+// of megabytes.
+TEST_F(SpTest, WhatIsNoPreferencesFileIsRefusedAtOnceAndKept)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+    };
+    const QByteArray oversized = "{\"k\": \"" + QByteArray(PreferencesStore::kMaxFileBytes, 'a') + "\"}";
+    const Case cases[] = {
+        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"a link to /dev/urandom", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/urandom", path)); }},
+        {"valid JSON past the size limit", [&](const QString& path) { writeAll(path, oversized); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("preferences.json");
+        c.make(path);
+        Sp::setStoreFile(path);
+
+        EXPECT_EQ(QCoro::waitFor(Sp::getString("k")), std::nullopt);
+        const QStringList aside =
+            QDir(folder.path()).entryList({"preferences.json.corrupt-*"}, QDir::System | QDir::Files);
+        EXPECT_EQ(aside.size(), 1) << "what was there is kept aside";
+        EXPECT_TRUE(QCoro::waitFor(Sp::setString("k", "v")));
+        Sp::setStoreFile(path);
+        EXPECT_EQ(QCoro::waitFor(Sp::getString("k")), QString("v"));
+    }
+    Sp::setStoreFile(storePath());
 }
 
 TEST_F(SpTest, StorePathThatIsAFolderIsMovedAsideToo)

@@ -29,6 +29,7 @@ expected=(
   "$bundle/relayctl"
   "$bundle/tavrix-osd"
   "$bundle/libtavrix_display_services.so"
+  "$bundle/tavrix-touch-guard"
   "$libdir/tavrix/lib/libApp.so"
   "$libdir/tavrix/lib/libinput_relay.so"
   "$bindir/TAVRIX"

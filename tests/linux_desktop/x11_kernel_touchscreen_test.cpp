@@ -11,6 +11,11 @@
 #include "input_relay/platform/kernel_touchscreen.h"
 #include "input_relay/platform/sim/sim_sleeper.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -45,6 +50,8 @@ protected:
     void TearDown() override
     {
         plugin.reset();
+        if (observer)
+            recordDevicesGone();
         if (observer)
             XCloseDisplay(observer);
     }
@@ -92,6 +99,13 @@ protected:
         XSync(observer, False);
     }
 
+    void recordDevicesGone()
+    {
+        XDeleteProperty(observer, DefaultRootWindow(observer),
+                        XInternAtom(observer, "_TAVRIX_TOUCHSCREEN_SWITCHED_OFF", False));
+        XSync(observer, False);
+    }
+
     bool enabled()
     {
         Atom type;
@@ -118,6 +132,39 @@ protected:
             std::memcpy(values.data(), data, items * sizeof(float));
         XFree(data);
         return values;
+    }
+
+    // The record of what TAVRIX switched off, as a copy leaves it on the root
+    // window: its process id, then the devices.
+    void writeRecord(long owner, int recordedDevice)
+    {
+        long values[2] = {owner, recordedDevice};
+        XChangeProperty(observer, DefaultRootWindow(observer),
+                        XInternAtom(observer, "_TAVRIX_TOUCHSCREEN_SWITCHED_OFF", False), XA_INTEGER, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(values), 2);
+        XSync(observer, False);
+    }
+
+    bool recordPresent()
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(observer, DefaultRootWindow(observer),
+                           XInternAtom(observer, "_TAVRIX_TOUCHSCREEN_SWITCHED_OFF", False), 0, 16, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data);
+        XFree(data);
+        return type != None;
+    }
+
+    // A process id that no process has any more.
+    static long endedProcessId()
+    {
+        QProcess done;
+        done.start("true", {});
+        done.waitForFinished();
+        return done.processId() > 0 ? done.processId() : 999999;
     }
 
     Display* observer = nullptr;
@@ -173,6 +220,64 @@ TEST_F(X11KernelTouchscreenTest, ADeviceSwitchedOffByTheUserStaysOff)
     plugin.reset();
     XSync(observer, False);
     EXPECT_FALSE(enabled()) << "only what TAVRIX switched off is switched on again";
+}
+
+// kill -9 (or a crash) of the program holding the plugin: its guard switches
+// the touchscreen on again within seconds and leaves no record behind.
+TEST_F(X11KernelTouchscreenTest, AfterKill9TheGuardSwitchesItOnAgain)
+{
+    giveProductId(platform::kMonitorUsbVendorId, platform::kMonitorUsbProductId);
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromLatin1(server->display()));
+    holder.setProcessEnvironment(env);
+    holder.start(RELAYCTL_PATH, {"--platform", "x11", "--listen", "60", "disableKernelTouchscreen"});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QDeadlineTimer switchedOff(15000);
+    while (enabled() && !switchedOff.hasExpired())
+        QThread::msleep(20);
+    ASSERT_FALSE(enabled()) << holder.readAllStandardError().toStdString();
+    EXPECT_TRUE(recordPresent());
+
+    holder.kill();  // SIGKILL: nothing of the program runs any more
+    holder.waitForFinished();
+    QDeadlineTimer back(5000);
+    while (!enabled() && !back.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(enabled()) << "the touchscreen stayed off after the program was killed";
+    EXPECT_FALSE(recordPresent());
+}
+
+// What an earlier copy recorded and left off (its guard ended with it) comes
+// back when the plugin starts, without touch being driven at all; what a
+// copy still running switched off stays off.
+TEST_F(X11KernelTouchscreenTest, AtStartWhatAnEndedCopyLeftOffComesBack)
+{
+    giveProductId(platform::kMonitorUsbVendorId, platform::kMonitorUsbProductId);
+    struct Case {
+        const char* owner;
+        long pid;
+        bool comesBack;
+    };
+    QProcess running;
+    running.start("sleep", {"30"});
+    ASSERT_TRUE(running.waitForStarted());
+    const Case cases[] = {
+        {"an ended copy", endedProcessId(), true},
+        {"a running copy", running.processId(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        setEnabledProperty(false);
+        writeRecord(c.pid, device);
+        startPlugin();
+        EXPECT_EQ(enabled(), c.comesBack);
+        EXPECT_EQ(recordPresent(), !c.comesBack);
+        plugin.reset();
+        recordDevicesGone();
+    }
+    running.kill();
+    running.waitForFinished();
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 using namespace tavrix::platform;
 
 namespace {
@@ -103,6 +106,35 @@ TEST_F(SettingsFile, AMissingFileChangesNothing)
     s.applySettingsFile(dir.filePath("absent.ini"), &problems);
     EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(s.nextWorkspace, DesktopShortcuts::forDesktop("KDE").nextWorkspace);
+}
+
+// Whatever is found in the file's place is looked at without waiting and
+// without reading on and on: a FIFO nobody writes to, a link to an endless
+// device, a file of one endless line. Each is reported and the table kept.
+TEST_F(SettingsFile, WhatIsNoShortSettingsFileIsRefusedAtOnce)
+{
+    const QString path = dir.filePath("desktop-shortcuts.ini");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"one line past the limit",
+         [&] { write("[shortcuts]\nnext=" + QByteArray(DesktopShortcuts::kMaxSettingsFileBytes, 'a') + "\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        c.make();
+        DesktopShortcuts s = DesktopShortcuts::forDesktop("GNOME");
+        QStringList problems;
+        s.applySettingsFile(path, &problems);
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems.front().startsWith(path)) << problems.front().toStdString();
+        EXPECT_EQ(s.nextWorkspace, DesktopShortcuts::forDesktop("GNOME").nextWorkspace);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/plugin_log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,6 +122,37 @@ TEST(QProcessRunner, MissingProgramIsNotStarted)
     const ProcessResult r = runner.run("/usr/bin/osascript-does-not-exist", {"-e", "x"});
     EXPECT_FALSE(r.started);
     EXPECT_FALSE(runner.startDetached("/nonexistent/program", {}));
+}
+
+// A program this platform does not have (the original platform's system
+// profiler, on every display enumeration) is looked up, not started: no
+// descriptor may stay behind however often it is asked for. A name is
+// looked up on PATH.
+TEST(QProcessRunner, MissingProgramsLeaveNoDescriptorsBehind)
+{
+    QProcessRunner runner;
+    const auto openDescriptors = [] {
+        return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System).size();
+    };
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_FALSE(runner.run("/usr/sbin/system_profiler", {"SPDisplaysDataType", "-xml"}, 1000).started);
+        EXPECT_FALSE(runner.run("no-such-program-on-path", {}).started);
+        EXPECT_FALSE(runner.startDetached("/nonexistent/program", {}));
+    }
+    EXPECT_EQ(openDescriptors(), before);
+
+    const ProcessResult onPath = runner.run("sh", {"-c", "exit 4"});
+    EXPECT_TRUE(onPath.started);
+    EXPECT_EQ(onPath.exitCode, 4);
+    QTemporaryDir dir;
+    const QString notExecutable = dir.filePath("script.sh");
+    QFile file(notExecutable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexit 0\n");
+    file.close();
+    EXPECT_FALSE(runner.run(notExecutable, {}).started);
+    EXPECT_FALSE(runner.run(dir.path(), {}).started) << "a folder is no program";
 }
 
 TEST(QProcessRunner, CollectsOutputAndExitCode)

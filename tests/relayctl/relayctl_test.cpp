@@ -49,13 +49,14 @@ TEST(Relayctl, NotImplementedExitsWithTwo)
     EXPECT_EQ(relayctl({"drag", R"({"startX":0,"startY":0,"endX":1,"endY":1,"duration":10})"}).exitCode, 0);
 }
 
-TEST(Relayctl, UsageProblemsExitWithOneAndSayWhy)
+TEST(Relayctl, UsageProblemsExitWithTwoAndSayWhy)
 {
     for (const QStringList& args :
          {QStringList{}, QStringList{"click", "{bad"}, QStringList{"--platform", "mac", "click"},
           QStringList{"--listen", "soon", "click"}, QStringList{"click", "{}", "extra"}}) {
         const RelayctlRun r = relayctl(args);
-        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        // 2, as every usage error of tavrix-osd, displayplacer and TAVRIX.
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("relayctl: ")) << r.err.toStdString();
     }
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The tools explain themselves: --help texts, `relayctl methods`, and the
 # exit codes of relayctl for a setter answering false and for non-finite
-# numbers.
-#   tools_help_test.sh RELAYCTL TAVRIX_OSD TAVRIX
+# numbers, and one exit code for a usage error across all of them.
+#   tools_help_test.sh RELAYCTL TAVRIX_OSD TAVRIX DISPLAYPLACER
 set -uo pipefail
 
 relayctl=$1
 osd_tool=$2
 tavrix=$3
+displayplacer=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 export TAVRIX_PLATFORM=sim QT_QPA_PLATFORM=offscreen
 
@@ -78,5 +79,23 @@ done
 grep -q "60-tavrix-monitor.rules" <<<"$help" || fail "TAVRIX --help does not name the udev rule"
 version=$(timeout 10 "$tavrix" --version) || fail "TAVRIX --version exited $?"
 [[ "$version" =~ ^TAVRIX\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "TAVRIX --version printed '$version'"
+
+# --- a usage error: exit 2 and the usage on stderr, from every program
+usage_errors=(
+  "$relayctl --bogus 1 getDisplayInfo"
+  "$relayctl"
+  "$osd_tool frobnicate"
+  "$displayplacer"
+  "$displayplacer nonsense"
+  "$tavrix --bogus"
+  "$tavrix somefile.txt"
+  "$tavrix -platform"
+)
+for command in "${usage_errors[@]}"; do
+  err=$(timeout 10 $command 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$command' exited $status, expected 2 (usage error)"
+  grep -qi "usage\|SYNOPSIS" <<<"$err" || fail "'$command' did not show the usage: $err"
+done
 
 echo "tools explain themselves: ok"

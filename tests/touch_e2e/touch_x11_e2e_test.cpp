@@ -587,4 +587,24 @@ TEST_F(TouchEndToEnd, ASecondLaunchEndsAtOnceAndAsksTheFirstToShow)
     EXPECT_EQ(tavrix.state(), QProcess::Running);
 }
 
+// A logout: the X server ends under the running program, connected to the
+// monitor with its touch service and plugins at work. It must end by itself,
+// with the exit code for a lost X server, never by a signal (a crash at exit).
+TEST_F(TouchEndToEnd, TheXServerEndingUnderItEndsTavrixCleanly)
+{
+    // The test's own connection goes first: Xlib would end this process too.
+    XCloseDisplay(observer);
+    observer = nullptr;
+    server.stop();
+
+    QDeadlineTimer deadline(20000);
+    while (!tavrix.waitForFinished(50) && !deadline.hasExpired())
+        tavrixOutput += tavrix.readAll();
+    tavrixOutput += tavrix.readAll();
+    ASSERT_EQ(tavrix.state(), QProcess::NotRunning) << "still running without its X server:\n" << recentOutput();
+    EXPECT_EQ(tavrix.exitStatus(), QProcess::NormalExit) << "ended by a signal:\n" << recentOutput();
+    EXPECT_EQ(tavrix.exitCode(), 1) << recentOutput();
+    EXPECT_FALSE(tavrixOutput.contains("ERROR: AddressSanitizer")) << recentOutput();
+}
+
 }  // namespace

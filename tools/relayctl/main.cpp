@@ -5,8 +5,8 @@
 // keep their kind: 1 is an integer, 1.0 a double; without JSON the call has
 // no argument. With --listen it then prints every
 // "onDisplayConfigurationChanged" it receives for SECONDS, one JSON line each.
-// Exit status: 0 success, 2 not implemented or a non-finite number in the
-// arguments, 1 error reply, a setter answering false, or failure.
+// Exit status: 0 success, 2 usage error, not implemented or a non-finite
+// number in the arguments, 1 error reply, a setter answering false, or failure.
 // `relayctl methods` lists the method table; --help explains all this.
 // The plugin's own console lines go to stderr, so stdout carries only JSON.
 
@@ -35,6 +35,7 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitNotImplemented = 2;
+constexpr int kExitUsage = 2;  // as tavrix-osd and displayplacer
 
 struct Options {
     std::string platform;  // empty: automatic
@@ -71,7 +72,7 @@ int usage(const std::string& problem)
 {
     printLine(stderr, "relayctl: " + problem);
     printLine(stderr, "usage: relayctl [--platform sim|x11|mutter|kwin] [--listen SECONDS] METHOD [JSON]");
-    return kExitFailure;
+    return kExitUsage;
 }
 
 // nullopt after printing the problem.
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
         return listMethods();
     const auto options = parseOptions(args);
     if (!options)
-        return kExitFailure;
+        return kExitUsage;
     if (tools::containsNonFinite(options->arguments)) {
         printLine(stderr, "relayctl: the arguments hold a NaN or infinite number; nothing was sent");
         return kExitNotImplemented;

@@ -1,6 +1,7 @@
 #include "input_relay/platform/desktop/desktop_shortcuts.h"
 
-#include <QFileInfo>
+#include "engine/regular_file.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -94,8 +95,16 @@ QStringList DesktopShortcuts::parseChord(const QString& text, QString* error)
 
 void DesktopShortcuts::applySettingsFile(const QString& path, QStringList* problems)
 {
-    if (!QFileInfo::exists(path))
+    // Checked before QSettings reads it, which would read a FIFO or device
+    // without end; the three short lines fit many times over.
+    const engine::RegularFileRead file = engine::readRegularFile(path, kMaxSettingsFileBytes);
+    if (file.status == engine::RegularFileRead::Status::missing)
         return;
+    if (file.status == engine::RegularFileRead::Status::refused) {
+        if (problems)
+            *problems << QStringLiteral("%1 %2").arg(path, file.problem);
+        return;
+    }
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
         if (problems)

@@ -29,8 +29,11 @@ struct DesktopShortcuts {
     // Applies the [shortcuts] group of an INI file: keys "next", "previous"
     // and "overview"; a key left out keeps the table's chord, an empty value
     // turns the action off. A missing file changes nothing; a value that
-    // cannot be read keeps the table's chord and is reported in `problems`.
+    // cannot be read keeps the table's chord and is reported in `problems`,
+    // as is a file that is not a regular one or is larger than the limit
+    // (nothing of it is applied).
     void applySettingsFile(const QString& path, QStringList* problems = nullptr);
+    static constexpr qint64 kMaxSettingsFileBytes = 64 * 1024;
 
     // Where the settings file lives: the application's configuration folder.
     static QString settingsFilePath();

@@ -1,5 +1,7 @@
 #include "input_relay/platform/desktop/qprocess_runner.h"
 
+#include "engine/program_lookup.h"
+
 #include <QProcess>
 
 namespace tavrix::platform {
@@ -7,8 +9,11 @@ namespace tavrix::platform {
 ProcessResult QProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     ProcessResult result;
+    const QString path = engine::findProgram(program);
+    if (path.isEmpty())
+        return result;  // not started, and no QProcess made for it
     QProcess process;
-    process.start(program, arguments);
+    process.start(path, arguments);
     if (!process.waitForStarted())
         return result;
     result.started = true;
@@ -28,7 +33,8 @@ ProcessResult QProcessRunner::run(const QString& program, const QStringList& arg
 
 bool QProcessRunner::startDetached(const QString& program, const QStringList& arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    const QString path = engine::findProgram(program);
+    return !path.isEmpty() && QProcess::startDetached(path, arguments);
 }
 
 }  // namespace tavrix::platform

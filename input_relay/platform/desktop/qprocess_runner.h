@@ -1,6 +1,7 @@
 #pragma once
 // Outside programs through QProcess. A program that does not exist or cannot
-// be executed gives started == false.
+// be executed gives started == false, found out before any QProcess is made
+// (a failed start would keep one descriptor for good).
 
 #include "input_relay/platform/platform.h"
 

@@ -66,7 +66,7 @@ X11ColorSystem::X11ColorSystem(DisplaySystem& displays) : d(std::make_unique<Imp
     if (auto* x11 = dynamic_cast<X11DisplaySystem*>(&displays)) {
         d->connection = x11->connection();
     } else {
-        d->connection = XOpenDisplay(nullptr);
+        d->connection = openXConnection();
         d->ownsConnection = true;
     }
 }

@@ -192,8 +192,7 @@ struct X11DisplaySystem::Impl {
 
 std::unique_ptr<X11DisplaySystem> X11DisplaySystem::open()
 {
-    installXErrorHandler();
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openXConnection();
     if (!display)
         return nullptr;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;

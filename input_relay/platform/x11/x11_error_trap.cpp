@@ -1,5 +1,8 @@
+// Qt headers before any X11 header: X11 defines macros that clash with Qt names.
+#include "input_relay/platform/platform.h"
 #include "input_relay/platform/x11/x11_error_trap.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -37,7 +40,57 @@ int recordError(Display* display, XErrorEvent* event)
     return 0;
 }
 
+std::mutex g_lostMutex;
+std::function<void()> g_lostListener;
+std::atomic_bool g_lostReported{false};
+
+// Runs on the thread whose request found the connection gone, with the
+// connection unlocked. Returning is allowed: Xlib then calls the connection's
+// exit handler (ours returns as well) and fails the request.
+int connectionLost(Display* display)
+{
+    if (g_lostReported.exchange(true))
+        return 0;
+    std::fprintf(stderr, "The connection to the X server %s was lost.\n", DisplayString(display));
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(g_lostMutex);
+        listener = g_lostListener;
+    }
+    if (listener)
+        listener();
+    return 0;
+}
+
+void keepConnectionDeadInstead(Display*, void*) { }
+
 }  // namespace
+
+void installXIOErrorHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { XSetIOErrorHandler(connectionLost); });
+}
+
+void setXConnectionLostListener(std::function<void()> listener)
+{
+    {
+        std::lock_guard lock(g_lostMutex);
+        g_lostListener = std::move(listener);
+    }
+    // Again even when installed before: a toolkit connecting since then has put its own in place.
+    XSetIOErrorHandler(connectionLost);
+}
+
+Display* openXConnection()
+{
+    installXErrorHandler();
+    installXIOErrorHandler();
+    Display* display = XOpenDisplay(nullptr);
+    if (display)
+        XSetIOErrorExitHandler(display, keepConnectionDeadInstead, nullptr);
+    return display;
+}
 
 void installXErrorHandler()
 {

@@ -8,9 +8,23 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <vector>
 
 namespace tavrix::platform {
+
+// A connection of the plugin's own, opened with the handlers below: an X
+// protocol error never ends the process, and neither does the connection's
+// loss (the X server ended: a logout, a display manager restart). Xlib's
+// default answer to a loss is exit() from whichever thread noticed it, several
+// at once when several threads hold connections; here the connection only goes
+// dead (every later request on it fails at once) and the listener of
+// setXConnectionLostListener hears of it. Null when no display answers.
+Display* openXConnection();
+
+// Installs the process's connection-loss handler (once) in place of whatever
+// was installed before (Qt's ends the process); later calls do nothing.
+void installXIOErrorHandler();
 
 // Installs the handler; later calls do nothing. Errors on connections no trap
 // watches go to the handler that was installed before, if there was one, and

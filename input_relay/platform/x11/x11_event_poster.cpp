@@ -2,6 +2,7 @@
 #include "input_relay/plugin_log.h"
 #include "input_relay/platform/x11/x11_keymap.h"
 #include "input_relay/platform/x11/x11_event_poster.h"
+#include "input_relay/platform/x11/x11_error_trap.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -32,7 +33,7 @@ int clampCoordinate(double v)
 
 std::unique_ptr<X11EventPoster> X11EventPoster::open(MainOriginSource mainOrigin)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openXConnection();
     if (!display)
         return nullptr;
     return std::unique_ptr<X11EventPoster>(new X11EventPoster(display, std::move(mainOrigin)));

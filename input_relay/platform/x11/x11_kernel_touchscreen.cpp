@@ -3,6 +3,7 @@
 #include "input_relay/platform/touch_area_matrix.h"
 #include "input_relay/platform/x11/x11_kernel_touchscreen.h"
 #include "input_relay/platform/x11/x11_error_trap.h"
+#include "input_relay/platform/x11/x11_input_device.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,36 +23,12 @@ Atom atom(Display* display, const char* name)
     return XInternAtom(display, name, True);  // None when no device has it
 }
 
-// The two 32-bit integers of "Device Product ID" (vendor, product).
-bool hasProductId(Display* display, int device, uint16_t vendorId, uint16_t productId)
-{
-    const Atom property = atom(display, "Device Product ID");
-    if (property == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XIGetProperty(display, device, property, 0, 2, False, XA_INTEGER, &type, &format, &items, &after, &data)
-        != Success)
-        return false;
-    bool match = false;
-    if (data && type == XA_INTEGER && format == 32 && items == 2) {
-        // XInput 2 hands format-32 items out as 32-bit values (core Xlib would use long).
-        int32_t ids[2];
-        std::memcpy(ids, data, sizeof ids);
-        match = ids[0] == vendorId && ids[1] == productId;
-    }
-    XFree(data);
-    return match;
-}
-
 }  // namespace
 
 std::unique_ptr<X11KernelTouchscreen> X11KernelTouchscreen::open(uint16_t vendorId, uint16_t productId,
-                                                                 MainOriginSource mainOrigin)
+                                                                 MainOriginSource mainOrigin, QString guardProgram)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openXConnection();
     if (!display)
         return nullptr;
     int opcode = 0, event = 0, error = 0, major = 2, minor = 2;
@@ -60,13 +37,22 @@ std::unique_ptr<X11KernelTouchscreen> X11KernelTouchscreen::open(uint16_t vendor
         XCloseDisplay(display);
         return nullptr;
     }
+    // A copy that ended without switching its devices on again, and whose
+    // guard did not either (ended with it), left them recorded.
+    if (const int restored = restoreRecordedDevices(display, vendorId, productId))
+        pluginLog(
+            QStringLiteral(" 🖐️ 上次运行停用的内核触摸屏设备 %1 个已重新启用").arg(restored));
     return std::unique_ptr<X11KernelTouchscreen>(
-        new X11KernelTouchscreen(display, vendorId, productId, std::move(mainOrigin)));
+        new X11KernelTouchscreen(display, vendorId, productId, std::move(mainOrigin), std::move(guardProgram)));
 }
 
 X11KernelTouchscreen::X11KernelTouchscreen(_XDisplay* display, uint16_t vendorId, uint16_t productId,
-                                           MainOriginSource mainOrigin)
-    : m_display(display), m_vendorId(vendorId), m_productId(productId), m_mainOrigin(std::move(mainOrigin))
+                                           MainOriginSource mainOrigin, QString guardProgram)
+    : m_display(display),
+      m_vendorId(vendorId),
+      m_productId(productId),
+      m_mainOrigin(std::move(mainOrigin)),
+      m_guard(std::move(guardProgram), vendorId, productId)
 {
 }
 
@@ -79,17 +65,7 @@ X11KernelTouchscreen::~X11KernelTouchscreen()
 
 std::vector<int> X11KernelTouchscreen::devices()
 {
-    std::vector<int> found;
-    int count = 0;
-    XIDeviceInfo* info = XIQueryDevice(m_display, XIAllDevices, &count);
-    for (int i = 0; i < count; ++i) {
-        const int use = info[i].use;
-        if ((use == XISlavePointer || use == XIFloatingSlave)
-            && hasProductId(m_display, info[i].deviceid, m_vendorId, m_productId))
-            found.push_back(info[i].deviceid);
-    }
-    XIFreeDeviceInfo(info);
-    return found;
+    return inputDevicesWithProductId(m_display, m_vendorId, m_productId);
 }
 
 int X11KernelTouchscreen::deviceCount()
@@ -99,18 +75,17 @@ int X11KernelTouchscreen::deviceCount()
 
 bool X11KernelTouchscreen::setEnabledOn(int device, bool enabled)
 {
-    const Atom property = atom(m_display, "Device Enabled");
-    if (property == None)
-        return false;
-    unsigned char value = enabled ? 1 : 0;
-    XErrorTrap trap(m_display);
-    XIChangeProperty(m_display, device, property, XA_INTEGER, 8, PropModeReplace, &value, 1);
-    if (trap.finish() != 0)
+    // Guarded before the device goes off: whatever ends TAVRIX from here on,
+    // the guard switches it on again.
+    if (!enabled)
+        m_guard.ensureRunning();
+    if (!setInputDeviceEnabled(m_display, device, enabled))
         return false;
     if (enabled)
         m_disabledByUs.erase(device);
     else
         m_disabledByUs.insert(device);
+    recordDevicesSwitchedOff(m_display, m_disabledByUs);
     return true;
 }
 

@@ -3,9 +3,11 @@
 // devices whose "Device Product ID" property holds the monitor's USB vendor
 // and product id, switched with "Device Enabled" and confined with
 // "Coordinate Transformation Matrix". Devices it switched off are switched
-// on again when it is destroyed, so TAVRIX never leaves the touchscreen dead.
+// on again when it is destroyed, and by its guard program when TAVRIX ends
+// any other way, so TAVRIX never leaves the touchscreen dead.
 
 #include "input_relay/platform/kernel_touchscreen.h"
+#include "input_relay/platform/x11/x11_touchscreen_guard.h"
 
 #include <QPoint>
 
@@ -23,9 +25,11 @@ public:
     // Where the plugin's global origin lies in root coordinates.
     using MainOriginSource = std::function<QPoint()>;
 
-    // nullptr without a display or without XInput 2.
+    // nullptr without a display or without XInput 2. Switches on what an
+    // earlier copy recorded as switched off and left so. `guardProgram`: the
+    // guard started before a device goes off (none when empty).
     static std::unique_ptr<X11KernelTouchscreen> open(uint16_t vendorId, uint16_t productId,
-                                                      MainOriginSource mainOrigin = {});
+                                                      MainOriginSource mainOrigin = {}, QString guardProgram = {});
     ~X11KernelTouchscreen() override;
 
     int deviceCount() override;
@@ -34,7 +38,8 @@ public:
     bool setMatrix(const TouchMatrix& matrix);
 
 private:
-    X11KernelTouchscreen(_XDisplay* display, uint16_t vendorId, uint16_t productId, MainOriginSource mainOrigin);
+    X11KernelTouchscreen(_XDisplay* display, uint16_t vendorId, uint16_t productId, MainOriginSource mainOrigin,
+                         QString guardProgram);
     // The matching slave devices, read afresh (the monitor comes and goes).
     std::vector<int> devices();
     bool setEnabledOn(int device, bool enabled);
@@ -43,7 +48,8 @@ private:
     uint16_t m_vendorId;
     uint16_t m_productId;
     MainOriginSource m_mainOrigin;
-    std::set<int> m_disabledByUs;
+    std::set<int> m_disabledByUs;  // also recorded on the root window
+    TouchscreenGuard m_guard;
 };
 
 }  // namespace tavrix::platform::x11

@@ -31,7 +31,8 @@ std::function<QPoint()> mainOriginOf(DisplaySystem* displays)
 std::unique_ptr<KernelTouchscreen> createX11KernelTouchscreen(Platform& platform)
 {
     return x11::X11KernelTouchscreen::open(kMonitorUsbVendorId, kMonitorUsbProductId,
-                                           mainOriginOf(platform.displays.get()));
+                                           mainOriginOf(platform.displays.get()),
+                                           x11::TouchscreenGuard::besideProgram());
 }
 
 std::unique_ptr<Platform> createX11Platform()
