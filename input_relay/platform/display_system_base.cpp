@@ -2,6 +2,28 @@
 
 namespace tavrix::platform {
 
+int CollectedOriginsConfiguration::configureOrigin(DisplayId display, int32_t x, int32_t y)
+{
+    if (m_done)
+        return DisplayError::IllegalArgument;
+    m_origins.push_back({display, {x, y}});
+    return DisplayError::NoError;
+}
+
+int CollectedOriginsConfiguration::complete(bool)
+{
+    if (m_done)
+        return DisplayError::IllegalArgument;
+    m_done = true;
+    return m_apply(m_origins);
+}
+
+void CollectedOriginsConfiguration::cancel()
+{
+    m_done = true;
+    m_origins.clear();
+}
+
 ReconfigurationToken ReconfigurationCallbacks::add(ReconfigurationCallback callback)
 {
     const ReconfigurationToken token = m_nextToken++;

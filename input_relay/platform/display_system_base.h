@@ -7,6 +7,7 @@
 
 #include "input_relay/platform/display_system.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -58,6 +59,26 @@ private:
         std::optional<DisplayRecord> found = record(display);
         return found ? std::move(*found.*member) : T{};
     }
+};
+
+// A display's new top-left corner in the global space.
+using DisplayOrigins = std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>;
+
+// A configuration transaction that collects origins and hands them to
+// `apply` on complete(), all at once; cancel() or destruction drops them.
+class CollectedOriginsConfiguration : public DisplayConfiguration {
+public:
+    explicit CollectedOriginsConfiguration(std::function<int(const DisplayOrigins&)> apply) : m_apply(std::move(apply))
+    {
+    }
+    int configureOrigin(DisplayId display, int32_t x, int32_t y) override;
+    int complete(bool permanently) override;
+    void cancel() override;
+
+private:
+    std::function<int(const DisplayOrigins&)> m_apply;
+    DisplayOrigins m_origins;
+    bool m_done = false;
 };
 
 // Where a display sits and what it shows, for telling what changed between

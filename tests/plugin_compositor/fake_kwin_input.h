@@ -48,7 +48,8 @@ public:
         const auto flags = QDBusConnection::ExportAllProperties;
         bool ok = bus.registerObject(QStringLiteral("/org/kde/KWin/InputDevice"), this, flags);
         for (auto* device : devices)
-            ok = ok && bus.registerObject(QStringLiteral("/org/kde/KWin/InputDevice/") + device->sysName, device, flags);
+            ok =
+                ok && bus.registerObject(QStringLiteral("/org/kde/KWin/InputDevice/") + device->sysName, device, flags);
         return ok && bus.registerService(QStringLiteral("org.kde.KWin"));
     }
     std::vector<FakeKWinInputDevice*> devices;

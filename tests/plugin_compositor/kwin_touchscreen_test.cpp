@@ -68,8 +68,7 @@ protected:
 TEST_F(KWinTouchscreenTest, TheMonitorsTouchDeviceFollowsItsOutputAndIsGivenBack)
 {
     compositor::CompositorDisplaySystem displays(std::make_unique<FakeCompositor>(state));
-    kwin::KWinTouchscreen touchscreen(QDBusConnection::connectToBus(bus.address(), QStringLiteral("client")),
-                                      displays);
+    kwin::KWinTouchscreen touchscreen(QDBusConnection::connectToBus(bus.address(), QStringLiteral("client")), displays);
     EXPECT_EQ(touchscreen.deviceCount(), 1);
     EXPECT_EQ(touchscreen.mapToDisplay(compositor::displayIdFor("DP-2")), true);
     EXPECT_EQ(monitorTouch->outputName, QStringLiteral("DP-2"));
@@ -87,8 +86,7 @@ TEST_F(KWinTouchscreenTest, WithoutTheMonitorNothingIsMapped)
 {
     manager->devices = {touchpad};
     compositor::CompositorDisplaySystem displays(std::make_unique<FakeCompositor>(state));
-    kwin::KWinTouchscreen touchscreen(QDBusConnection::connectToBus(bus.address(), QStringLiteral("client")),
-                                      displays);
+    kwin::KWinTouchscreen touchscreen(QDBusConnection::connectToBus(bus.address(), QStringLiteral("client")), displays);
     EXPECT_EQ(touchscreen.deviceCount(), 0);
     EXPECT_EQ(touchscreen.mapToDisplay(compositor::displayIdFor("DP-2")), false);
     EXPECT_TRUE(touchpad->outputName.isEmpty());

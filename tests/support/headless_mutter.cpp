@@ -1,5 +1,7 @@
 #include "tests/support/headless_mutter.h"
 
+#include <QDBusArgument>
+
 #include <QStandardPaths>
 
 namespace tavrix::test {
@@ -40,6 +42,37 @@ QDBusMessage HeadlessMutter::callDisplayConfig(const QString& method, const QVar
                                                        QLatin1String(kInterface), method);
     call.setArguments(arguments);
     return sessionBus().call(call, QDBus::Block, timeoutMs);
+}
+
+std::map<QString, MutterPlacement> HeadlessMutter::placements() const
+{
+    std::map<QString, MutterPlacement> placed;
+    const QDBusMessage reply = callDisplayConfig(QStringLiteral("GetCurrentState"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 3)
+        return placed;
+    // a(iiduba(ssss)a{sv}): x, y, scale, transform, primary, monitors, properties
+    const QDBusArgument logicals = reply.arguments().at(2).value<QDBusArgument>();
+    logicals.beginArray();
+    while (!logicals.atEnd()) {
+        MutterPlacement placement;
+        double scale = 1;
+        logicals.beginStructure();
+        logicals >> placement.x >> placement.y >> scale >> placement.transform >> placement.primary;
+        logicals.beginArray();
+        while (!logicals.atEnd()) {
+            QString connector, vendor, product, serial;
+            logicals.beginStructure();
+            logicals >> connector >> vendor >> product >> serial;
+            logicals.endStructure();
+            placed[connector] = placement;
+        }
+        logicals.endArray();
+        QVariantMap properties;
+        logicals >> properties;
+        logicals.endStructure();
+    }
+    logicals.endArray();
+    return placed;
 }
 
 }  // namespace tavrix::test

@@ -19,7 +19,19 @@
 #include <QSize>
 #include <QVariantList>
 
+#include <map>
+
 namespace tavrix::test {
+
+// One monitor's place in mutter's own report (GetCurrentState's logical
+// monitors), read here independently of the backend under test.
+struct MutterPlacement {
+    int x = 0;
+    int y = 0;
+    uint32_t transform = 0;
+    bool primary = false;
+    bool operator==(const MutterPlacement&) const = default;
+};
 
 class HeadlessMutter : public HeadlessSession {
 public:
@@ -37,6 +49,8 @@ public:
     // on the private bus; the reply, or the error message.
     QDBusMessage callDisplayConfig(const QString& method, const QVariantList& arguments = {},
                                    int timeoutMs = 5000) const;
+    // Where mutter says each monitor is, by connector; empty when it does not answer.
+    std::map<QString, MutterPlacement> placements() const;
 };
 
 }  // namespace tavrix::test

@@ -15,7 +15,6 @@
 #include "tests/support/headless_mutter.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -77,45 +76,6 @@ std::map<QString, int64_t> listedDisplays(const HeadlessSession& session, int64_
     return displays;
 }
 
-// mutter's logical monitors: connector -> (x, y, transform, primary).
-struct Logical {
-    int x, y;
-    uint32_t transform;
-    bool primary;
-    bool operator==(const Logical&) const = default;
-};
-std::map<QString, Logical> mutterLayout(const HeadlessMutter& mutter)
-{
-    const QDBusMessage reply = mutter.callDisplayConfig("GetCurrentState");
-    std::map<QString, Logical> layout;
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        ADD_FAILURE() << reply.errorMessage().toStdString();
-        return layout;
-    }
-    const QDBusArgument logicals = reply.arguments().at(2).value<QDBusArgument>();
-    logicals.beginArray();
-    while (!logicals.atEnd()) {
-        Logical logical{};
-        double scale = 1;
-        logicals.beginStructure();
-        logicals >> logical.x >> logical.y >> scale >> logical.transform >> logical.primary;
-        logicals.beginArray();
-        while (!logicals.atEnd()) {
-            QString connector, vendor, product, serial;
-            logicals.beginStructure();
-            logicals >> connector >> vendor >> product >> serial;
-            logicals.endStructure();
-            layout[connector] = logical;
-        }
-        logicals.endArray();
-        QVariantMap properties;
-        logicals >> properties;
-        logicals.endStructure();
-    }
-    logicals.endArray();
-    return layout;
-}
-
 class MutterSession : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,15 +108,16 @@ TEST_F(MutterSession, RelayctlAndDisplayplacerChangeTheLayoutMutterReports)
     const QString id = QString::number(side);
     const ProgramRun turned = runIn(mutter, DISPLAYPLACER_BINARY, {"id:" + id + " degree:90"});
     ASSERT_EQ(turned.exitCode, 0) << turned.errors.toStdString();
-    EXPECT_EQ(mutterLayout(mutter)["Meta-1"], (Logical{1920, 0, 3, false})) << "a quarter turn right is transform 3";
+    EXPECT_EQ(mutter.placements()["Meta-1"], (MutterPlacement{1920, 0, 3, false}))
+        << "a quarter turn right is transform 3";
 
     const ProgramRun moved =
         runIn(mutter, DISPLAYPLACER_BINARY,
               {"id:" + id + " origin:(0,0)", "id:" + QString::number(mainId) + " origin:(0,-1080)"});
     ASSERT_EQ(moved.exitCode, 0) << moved.errors.toStdString();
-    const auto layout = mutterLayout(mutter);
-    EXPECT_EQ(layout.at("Meta-0"), (Logical{0, 0, 0, false}));
-    EXPECT_EQ(layout.at("Meta-1"), (Logical{0, 1080, 3, true}));
+    const auto layout = mutter.placements();
+    EXPECT_EQ(layout.at("Meta-0"), (MutterPlacement{0, 0, 0, false}));
+    EXPECT_EQ(layout.at("Meta-1"), (MutterPlacement{0, 1080, 3, true}));
 
     int64_t newMain = 0;
     const auto after = listedDisplays(mutter, &newMain);

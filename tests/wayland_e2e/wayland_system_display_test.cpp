@@ -19,7 +19,6 @@
 #include "tests/support/virtual_scheduler.h"
 #include "tests/system_display/task_pump.h"
 
-#include <QDBusArgument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,40 +29,6 @@ using namespace tavrix::test;
 namespace {
 
 const QString kBin = QStringLiteral(TAVRIX_BUNDLE_BIN_DIR);
-
-// Meta-1's logical monitor as mutter reports it: x, y, transform.
-std::tuple<int, int, uint32_t> sideMonitor(const HeadlessMutter& mutter)
-{
-    const QDBusMessage reply = mutter.callDisplayConfig("GetCurrentState");
-    std::tuple<int, int, uint32_t> found{-1, -1, 99};
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return found;
-    const QDBusArgument logicals = reply.arguments().at(2).value<QDBusArgument>();
-    logicals.beginArray();
-    while (!logicals.atEnd()) {
-        int x = 0, y = 0;
-        double scale = 1;
-        uint32_t transform = 0;
-        bool primary = false;
-        logicals.beginStructure();
-        logicals >> x >> y >> scale >> transform >> primary;
-        logicals.beginArray();
-        while (!logicals.atEnd()) {
-            QString connector, vendor, product, serial;
-            logicals.beginStructure();
-            logicals >> connector >> vendor >> product >> serial;
-            logicals.endStructure();
-            if (connector == "Meta-1")
-                found = {x, y, transform};
-        }
-        logicals.endArray();
-        QVariantMap properties;
-        logicals >> properties;
-        logicals.endStructure();
-    }
-    logicals.endArray();
-    return found;
-}
 
 TEST(WaylandSystemDisplay, TheControllerTurnsAndResizesThroughMutter)
 {
@@ -119,7 +84,8 @@ TEST(WaylandSystemDisplay, TheControllerTurnsAndResizesThroughMutter)
     EXPECT_EQ(sideInfo()->width, 1280);
 
     EXPECT_TRUE(call(ffi.ffiSetDisplayRotation(side, 90)));
-    EXPECT_EQ(sideMonitor(mutter), std::make_tuple(1920, 0, 3u)) << "turned a quarter right in mutter's own report";
+    EXPECT_EQ(mutter.placements()["Meta-1"], (MutterPlacement{1920, 0, 3, false}))
+        << "turned a quarter right in mutter's own report";
     EXPECT_TRUE(call(ffi.ffiSetDisplayResolution(side, 1280, 800, 60.0)));  // its one mode, chosen again
 
     clock.advance(SystemDisplayController::kCheckIntervalMs);

@@ -115,36 +115,6 @@ private:
     CompositorDisplaySystem::State& m_state;
 };
 
-class OriginConfiguration : public DisplayConfiguration {
-public:
-    explicit OriginConfiguration(CompositorDisplaySystem& system) : m_system(system) { }
-
-    int configureOrigin(DisplayId display, int32_t x, int32_t y) override
-    {
-        if (m_done)
-            return DisplayError::IllegalArgument;
-        m_origins.push_back({display, {x, y}});
-        return DisplayError::NoError;
-    }
-    int complete(bool) override
-    {
-        if (m_done)
-            return DisplayError::IllegalArgument;
-        m_done = true;
-        return m_system.applyOrigins(m_origins);
-    }
-    void cancel() override
-    {
-        m_done = true;
-        m_origins.clear();
-    }
-
-private:
-    CompositorDisplaySystem& m_system;
-    std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>> m_origins;
-    bool m_done = false;
-};
-
 }  // namespace
 
 CompositorDisplaySystem::CompositorDisplaySystem(std::unique_ptr<CompositorConfig> config)
@@ -235,7 +205,7 @@ int CompositorDisplaySystem::setRotation(DisplayId display, int degrees)
     });
 }
 
-int CompositorDisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>& origins)
+int CompositorDisplaySystem::applyOrigins(const DisplayOrigins& origins)
 {
     return d->change([&](Layout& layout) {
         const Output* oldMain = layout.main();
@@ -265,7 +235,9 @@ int CompositorDisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId,
 
 BeginConfigurationResult CompositorDisplaySystem::beginConfiguration()
 {
-    return {DisplayError::NoError, std::make_unique<OriginConfiguration>(*this)};
+    return {DisplayError::NoError,
+            std::make_unique<CollectedOriginsConfiguration>(
+                [this](const DisplayOrigins& origins) { return applyOrigins(origins); })};
 }
 
 int CompositorDisplaySystem::registerReconfigurationCallback(ReconfigurationCallback callback,

@@ -47,7 +47,7 @@ public:
 
     // Places each display's top-left at its origin (global space, main at
     // (0, 0)); the display given (0, 0) becomes the main display.
-    int applyOrigins(const std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>& origins);
+    int applyOrigins(const DisplayOrigins& origins);
     // The compositor's own description of a display (its connector and the
     // identity the compositor knows it by); nullopt for an unknown id.
     std::optional<Output> output(DisplayId display);

@@ -47,36 +47,6 @@ double clockwiseDegrees(Rotation rotation)
     return 0;
 }
 
-class X11DisplayConfiguration : public DisplayConfiguration {
-public:
-    explicit X11DisplayConfiguration(X11DisplaySystem& system) : m_system(system) { }
-
-    int configureOrigin(DisplayId display, int32_t x, int32_t y) override
-    {
-        if (m_done)
-            return DisplayError::IllegalArgument;
-        m_origins.push_back({display, {x, y}});
-        return DisplayError::NoError;
-    }
-    int complete(bool) override
-    {
-        if (m_done)
-            return DisplayError::IllegalArgument;
-        m_done = true;
-        return m_system.applyOrigins(m_origins);
-    }
-    void cancel() override
-    {
-        m_done = true;
-        m_origins.clear();
-    }
-
-private:
-    X11DisplaySystem& m_system;
-    std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>> m_origins;
-    bool m_done = false;
-};
-
 struct Output {
     RROutput id = 0;
     RRCrtc crtc = 0;
@@ -543,10 +513,12 @@ int X11DisplaySystem::Impl::applyCrtcChanges(const Layout& layout, const std::ve
 
 BeginConfigurationResult X11DisplaySystem::beginConfiguration()
 {
-    return {DisplayError::NoError, std::make_unique<X11DisplayConfiguration>(*this)};
+    return {DisplayError::NoError,
+            std::make_unique<CollectedOriginsConfiguration>(
+                [this](const DisplayOrigins& origins) { return applyOrigins(origins); })};
 }
 
-int X11DisplaySystem::applyOrigins(const std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>& origins)
+int X11DisplaySystem::applyOrigins(const DisplayOrigins& origins)
 {
     const auto snapshot = d->snapshot();
     const Layout& layout = *snapshot;

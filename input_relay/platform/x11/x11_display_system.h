@@ -52,7 +52,7 @@ public:
     Point globalToRoot(Point global);
 
     // Applies one configuration transaction's origins.
-    int applyOrigins(const std::vector<std::pair<DisplayId, std::pair<int32_t, int32_t>>>& origins);
+    int applyOrigins(const DisplayOrigins& origins);
 
     struct Impl;
 
