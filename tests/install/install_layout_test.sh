@@ -72,7 +72,7 @@ for program in relayctl tavrix-osd TAVRIX libtavrix_display_services.so; do
   ldd "$root/$bundle/$program" | grep -q "not found" && fail "$program misses a library: $(ldd "$root/$bundle/$program" | grep 'not found')"
 done
 count=$("$root/$bindir/relayctl" methods 2>/dev/null | wc -l)
-[ "$count" -eq 50 ] || fail "the installed relayctl lists $count methods"
+[ "$count" -eq 51 ] || fail "the installed relayctl lists $count methods"
 echo "make install layout: ok"
 
 # The installed copy at work: a resolution chosen on its system display page
