@@ -13,7 +13,7 @@ const QString kPath = QStringLiteral("/org/gnome/Mutter/DisplayConfig");
 const QString kInterface = QStringLiteral("org.gnome.Mutter.DisplayConfig");
 
 // GetCurrentState's parts, in the shapes QtDBus needs to write them.
-struct Spec {
+struct Identity {
     QString connector, vendor, product, serial;
 };
 struct Mode {
@@ -24,7 +24,7 @@ struct Mode {
     QVariantMap properties;
 };
 struct Monitor {
-    Spec spec;
+    Identity identity;
     QList<Mode> modes;
     QVariantMap properties;
 };
@@ -33,14 +33,14 @@ struct Logical {
     double scale = 1;
     uint32_t transform = 0;
     bool primary = false;
-    QList<Spec> monitors;
+    QList<Identity> monitors;
     QVariantMap properties;
 };
 
 }  // namespace
 }  // namespace tavrix::test
 
-Q_DECLARE_METATYPE(tavrix::test::Spec)
+Q_DECLARE_METATYPE(tavrix::test::Identity)
 Q_DECLARE_METATYPE(tavrix::test::Mode)
 Q_DECLARE_METATYPE(tavrix::test::Monitor)
 Q_DECLARE_METATYPE(tavrix::test::Logical)
@@ -48,14 +48,14 @@ Q_DECLARE_METATYPE(tavrix::test::Logical)
 namespace tavrix::test {
 namespace {
 
-QDBusArgument& operator<<(QDBusArgument& a, const Spec& s)
+QDBusArgument& operator<<(QDBusArgument& a, const Identity& s)
 {
     a.beginStructure();
     a << s.connector << s.vendor << s.product << s.serial;
     a.endStructure();
     return a;
 }
-const QDBusArgument& operator>>(const QDBusArgument& a, Spec& s)
+const QDBusArgument& operator>>(const QDBusArgument& a, Identity& s)
 {
     a.beginStructure();
     a >> s.connector >> s.vendor >> s.product >> s.serial;
@@ -79,14 +79,14 @@ const QDBusArgument& operator>>(const QDBusArgument& a, Mode& m)
 QDBusArgument& operator<<(QDBusArgument& a, const Monitor& m)
 {
     a.beginStructure();
-    a << m.spec << m.modes << m.properties;
+    a << m.identity << m.modes << m.properties;
     a.endStructure();
     return a;
 }
 const QDBusArgument& operator>>(const QDBusArgument& a, Monitor& m)
 {
     a.beginStructure();
-    a >> m.spec >> m.modes >> m.properties;
+    a >> m.identity >> m.modes >> m.properties;
     a.endStructure();
     return a;
 }
@@ -107,8 +107,8 @@ const QDBusArgument& operator>>(const QDBusArgument& a, Logical& l)
 
 void registerTypes()
 {
-    qDBusRegisterMetaType<Spec>();
-    qDBusRegisterMetaType<QList<Spec>>();
+    qDBusRegisterMetaType<Identity>();
+    qDBusRegisterMetaType<QList<Identity>>();
     qDBusRegisterMetaType<Mode>();
     qDBusRegisterMetaType<QList<Mode>>();
     qDBusRegisterMetaType<Monitor>();
@@ -117,7 +117,7 @@ void registerTypes()
     qDBusRegisterMetaType<QList<Logical>>();
 }
 
-Spec specOf(const QJsonObject& monitor)
+Identity identityOf(const QJsonObject& monitor)
 {
     return {monitor.value("connector").toString(), monitor.value("vendor").toString(),
             monitor.value("product").toString(), monitor.value("serial").toString()};
@@ -166,7 +166,7 @@ QDBusMessage FakeMutterService::currentState(const QDBusMessage& call) const
     QList<Monitor> monitors;
     for (const QJsonValue& value : state.value("monitors").toArray()) {
         const QJsonObject monitor = value.toObject();
-        Monitor out{specOf(monitor), {}, {{"display-name", monitor.value("displayName").toString()}}};
+        Monitor out{identityOf(monitor), {}, {{"display-name", monitor.value("displayName").toString()}}};
         for (const QJsonValue& modeValue : monitor.value("modes").toArray()) {
             const QJsonObject mode = modeValue.toObject();
             QList<double> scales;
@@ -194,7 +194,7 @@ QDBusMessage FakeMutterService::currentState(const QDBusMessage& call) const
                     {},
                     {}};
         for (const QJsonValue& connector : logical.value("monitors").toArray())
-            out.monitors << specOf(monitorNamed(state, connector.toString()));
+            out.monitors << identityOf(monitorNamed(state, connector.toString()));
         logicals << out;
     }
     const QVariantMap properties{{"layout-mode", uint32_t(state.value("layoutMode").toInt(1))},

@@ -92,17 +92,17 @@ void registerTypes()
 }
 
 // A monitor's identity, "(ssss)": connector, vendor, product, serial.
-struct MonitorSpec {
+struct MonitorIdentity {
     QString connector, vendor, product, serial;
 };
 
-MonitorSpec readSpec(const QDBusArgument& arg)
+MonitorIdentity readIdentity(const QDBusArgument& arg)
 {
-    MonitorSpec spec;
+    MonitorIdentity identity;
     arg.beginStructure();
-    arg >> spec.connector >> spec.vendor >> spec.product >> spec.serial;
+    arg >> identity.connector >> identity.vendor >> identity.product >> identity.serial;
     arg.endStructure();
-    return spec;
+    return identity;
 }
 
 // "a((ssss)a(siiddada{sv})a{sv})": each monitor with its modes.
@@ -113,11 +113,11 @@ std::vector<compositor::Output> readMonitors(const QDBusArgument& arg)
     while (!arg.atEnd()) {
         compositor::Output output;
         arg.beginStructure();
-        const MonitorSpec spec = readSpec(arg);
-        output.connector = spec.connector;
-        output.vendor = spec.vendor;
-        output.product = spec.product;
-        output.serial = spec.serial;
+        const MonitorIdentity identity = readIdentity(arg);
+        output.connector = identity.connector;
+        output.vendor = identity.vendor;
+        output.product = identity.product;
+        output.serial = identity.serial;
         arg.beginArray();
         while (!arg.atEnd()) {
             compositor::OutputMode mode;
@@ -156,9 +156,9 @@ void readLogicalMonitors(const QDBusArgument& arg, std::vector<compositor::Outpu
         arg >> x >> y >> scale >> transform >> primary;
         arg.beginArray();
         while (!arg.atEnd()) {
-            const MonitorSpec spec = readSpec(arg);
+            const MonitorIdentity identity = readIdentity(arg);
             for (auto& output : outputs) {
-                if (output.connector != spec.connector)
+                if (output.connector != identity.connector)
                     continue;
                 output.enabled = true;
                 output.position = QPoint(x, y);
