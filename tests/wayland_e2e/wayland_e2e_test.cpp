@@ -204,6 +204,8 @@ TEST_F(MutterSession, TavrixLeavesTouchToTheCompositorAndOpensTheOsdInterface)
     env.insert("QT_QUICK_BACKEND", "software");
     env.insert("LANGUAGE", "en_US");
     env.remove("QT_QPA_PLATFORM");  // TAVRIX chooses Wayland by itself
+    // stdbuf preloads a library; a sanitizer build must accept that.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     QProcess tavrix;
     tavrix.setProcessEnvironment(env);
     tavrix.setProcessChannelMode(QProcess::MergedChannels);
