@@ -29,7 +29,7 @@ QVariant property(const QDBusConnection& bus, const QString& path, const QString
 }  // namespace
 
 KWinTouchscreen::KWinTouchscreen(QDBusConnection bus, compositor::CompositorDisplaySystem& displays)
-    : m_bus(std::move(bus)), m_displays(displays)
+    : CompositorTouchscreen(displays), m_bus(std::move(bus))
 {
 }
 
@@ -57,12 +57,9 @@ int KWinTouchscreen::deviceCount()
     return int(monitorDevices().size());
 }
 
-std::optional<bool> KWinTouchscreen::mapToDisplay(uint32_t display)
+bool KWinTouchscreen::mapToOutput(const compositor::Output& output)
 {
-    const std::optional<compositor::Output> output = m_displays.output(display);
-    if (!output || !output->current())
-        return false;
-    return setOutputName(output->connector);
+    return setOutputName(output.connector);
 }
 
 bool KWinTouchscreen::unmap()

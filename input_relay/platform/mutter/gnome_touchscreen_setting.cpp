@@ -30,7 +30,7 @@ QString stringArrayText(const QStringList& strings)
 
 GnomeTouchscreenSetting::GnomeTouchscreenSetting(ProcessRunner& processes, QString gsettings,
                                                  compositor::CompositorDisplaySystem& displays)
-    : m_processes(processes), m_gsettings(std::move(gsettings)), m_displays(displays)
+    : CompositorTouchscreen(displays), m_processes(processes), m_gsettings(std::move(gsettings))
 {
 }
 
@@ -39,12 +39,9 @@ int GnomeTouchscreenSetting::deviceCount()
     return compositor::countInputDevices(kMonitorUsbVendorId, kMonitorUsbProductId);
 }
 
-std::optional<bool> GnomeTouchscreenSetting::mapToDisplay(uint32_t display)
+bool GnomeTouchscreenSetting::mapToOutput(const compositor::Output& output)
 {
-    const std::optional<compositor::Output> output = m_displays.output(display);
-    if (!output || !output->current())
-        return false;
-    return writeOutput({output->vendor, output->product, output->serial});
+    return writeOutput({output.vendor, output.product, output.serial});
 }
 
 bool GnomeTouchscreenSetting::unmap()

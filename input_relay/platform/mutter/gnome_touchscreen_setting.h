@@ -7,8 +7,7 @@
 // common complaint of touch-monitor users on GNOME. Written through the
 // `gsettings` tool, so the user's own settings backend (dconf) stores it.
 
-#include "input_relay/platform/compositor/compositor_display_system.h"
-#include "input_relay/platform/kernel_touchscreen.h"
+#include "input_relay/platform/compositor/compositor_touchscreen.h"
 #include "input_relay/platform/platform.h"
 
 #include <QStringList>
@@ -20,17 +19,16 @@ QString touchscreenSettingPath(uint16_t vendorId, uint16_t productId);
 // The GVariant text of a string array: ['GWD', 'Touch 13', '']
 QString stringArrayText(const QStringList& strings);
 
-class GnomeTouchscreenSetting : public KernelTouchscreen {
+class GnomeTouchscreenSetting : public compositor::CompositorTouchscreen {
 public:
     // `gsettings`: the tool's path, looked up on PATH by the caller.
     GnomeTouchscreenSetting(ProcessRunner& processes, QString gsettings, compositor::CompositorDisplaySystem& displays);
 
     int deviceCount() override;
-    // GNOME has no switch for a touchscreen: it stays with the compositor.
-    bool setEnabled(bool) override { return false; }
-    bool mapToArea(const QRect&, int) override { return false; }
-    std::optional<bool> mapToDisplay(uint32_t display) override;
     bool unmap() override;
+
+protected:
+    bool mapToOutput(const compositor::Output& output) override;
 
 private:
     // Writes the key and reads it back; true when it holds `identity`.
@@ -38,7 +36,6 @@ private:
 
     ProcessRunner& m_processes;
     QString m_gsettings;
-    compositor::CompositorDisplaySystem& m_displays;
 };
 
 }  // namespace tavrix::platform::mutter
