@@ -4,6 +4,9 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 GENERATOR  := -G Ninja
+# Compiling uses every core; the suites run two at a time (the end-to-end
+# ones run alone anyway, and the rest are short).
+BUILD_JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 JOBS       ?= 2
 # The compiler cache is looked for when the recipe runs, after `deps` has
 # installed it; a value fixed earlier would differ between the first and the
@@ -25,17 +28,17 @@ configure: deps
 	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(BUILD_JOBS)
 
 # Builds only TAVRIX and the programs it starts, not the tests.
 run: configure
-	@cmake --build $(BUILD) --target tavrix_runtime -j $(JOBS)
+	@cmake --build $(BUILD) --target tavrix_runtime -j $(BUILD_JOBS)
 	@bash scripts/run.sh $(BUILD)
 
 # make install [PREFIX=/usr/local] [DESTDIR=staging-dir]
 install: configure
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	@cmake --build $(BUILD) --target tavrix_installable -j $(JOBS)
+	@cmake --build $(BUILD) --target tavrix_installable -j $(BUILD_JOBS)
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 
@@ -52,14 +55,14 @@ SANITIZE_FLAGS = -O0 -g1
 asan: test-deps
 	@cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
 		"-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" -DTAVRIX_SANITIZE=ON -DTAVRIX_BUILD_BENCH=OFF $(LAUNCHER) >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cmake --build $(ASAN_BUILD) -j $(BUILD_JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzz targets need clang and libFuzzer: a tree of their own (fuzz/).
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) $(GENERATOR) -DTAVRIX_FUZZ=ON $(LAUNCHER) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@cmake --build $(FUZZ_BUILD) -j $(BUILD_JOBS)
 
 # Each target over its corpus, then a few seconds of fuzzing.
 fuzz-check: fuzz-build
@@ -70,14 +73,14 @@ fuzz: fuzz-build
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
-	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@cmake --build $(BUILD) --target benchmarks -j $(BUILD_JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 # Whole-process figures, each against a baseline measured in the same run
 # (README, "Measurements"); outside `make test`. STARTUP_RUNS, CPU_SECONDS,
 # TAPS and LIST_RUNS are read from the command line or the environment.
 measure: configure
-	@cmake --build $(BUILD) --target measurements -j $(JOBS)
+	@cmake --build $(BUILD) --target measurements -j $(BUILD_JOBS)
 	@bash scripts/measure.sh $(BUILD)
 
 demo: build
@@ -88,7 +91,7 @@ demo: build
 # "Endurance"). CYCLES, KILLS, DURATION (seconds), SEED and RUNS are read
 # from the command line or the environment.
 endurance: configure
-	@cmake --build $(BUILD) --target tavrix_runtime tavrix_display_services monitor-sim hidapi_sim -j $(JOBS)
+	@cmake --build $(BUILD) --target tavrix_runtime tavrix_display_services monitor-sim hidapi_sim -j $(BUILD_JOBS)
 	@bash scripts/endurance.sh $(BUILD)
 
 # One format for the C++ sources (.clang-format); format-check fails on any
@@ -105,7 +108,7 @@ lint: deps format-check
 
 # Offscreen screenshots of the interface into docs/screenshots/ (shown in the README).
 screenshots: configure
-	@cmake --build $(BUILD) --target tavrix-screenshots monitor-sim hidapi_sim -j $(JOBS)
+	@cmake --build $(BUILD) --target tavrix-screenshots monitor-sim hidapi_sim -j $(BUILD_JOBS)
 	@bash scripts/screenshots.sh $(BUILD) docs/screenshots
 
 clean:
