@@ -3,6 +3,7 @@
 #include "App/hid/hid_platform.h"
 #include "App/hid/usb_device.h"
 #include "App/core/detached_call.h"
+#include "App/core/guarded_wait.h"
 #include "App/touch/touch_monitor_identity.h"
 #include "App/utils/text_format.h"
 #include "engine/desktop_session.h"
@@ -40,6 +41,7 @@ HidTouchController::HidTouchController(Scheduler& scheduler, QObject* parent)
 
 HidTouchController::~HidTouchController()
 {
+    endLifetime();  // work still waiting ends before the members it would touch go
     m_dataSubscription.cancel();
     if (m_openDevice)
         m_openDevice->close();
@@ -128,15 +130,12 @@ std::shared_ptr<UsbDevice> HidTouchController::findTouchInterface() const
 
 QCoro::Task<void> HidTouchController::listDevices()
 {
-    const auto alive = m_life.watch();
     try {
         const std::shared_ptr<UsbDevice> found = findTouchInterface();
         if (found) {
             m_device = found;
             m_console.stamped("🔍", QStringLiteral("找到已知的HID触摸显示器设备: ") + found->toString());
-            co_await m_tracker.identify();
-            if (alive.expired())
-                co_return;
+            co_await untilClosed(lifetime(), m_tracker.identify());
             if (m_autoConnectEnabled && !m_isConnected && !m_closed) {
                 m_console.stamped("✨", QStringLiteral("自动连接开关已开启，正在自动连接设备..."));
                 connectDevice(false);
@@ -147,8 +146,6 @@ QCoro::Task<void> HidTouchController::listDevices()
         else
             startDeviceScanning();
     } catch (const std::exception& e) {
-        if (alive.expired())
-            co_return;
         m_console.plain(QStringLiteral("❌ 扫描HID设备失败: ") + errorText(e));
         startDeviceScanning();
     }
@@ -214,23 +211,18 @@ void HidTouchController::onScanTick()
 
 QCoro::Task<void> HidTouchController::scanDevicesOnly()
 {
-    const auto alive = m_life.watch();
     m_scanInFlight = true;
     try {
         const std::shared_ptr<UsbDevice> found = findTouchInterface();
         if (found) {
             m_device = found;
-            co_await m_tracker.identify();
-            if (alive.expired())
-                co_return;
+            co_await untilClosed(lifetime(), m_tracker.identify());
             if (m_autoConnectEnabled && !m_isConnected && !m_closed)
                 connectDevice(true);
         }
     } catch (const std::exception&) {
         // The next tick tries again.
     }
-    if (alive.expired())
-        co_return;
     m_scanInFlight = false;
     emit notify();
 }
@@ -397,22 +389,16 @@ void HidTouchController::setAutoConnectEnabled(bool enabled)
 
 QCoro::Task<void> HidTouchController::reloadDisplay()
 {
-    const auto alive = m_life.watch();
-    co_await m_scheduler.delay(kReloadDisplayDelayMs);
-    if (alive.expired())
-        co_return;
+    co_await untilClosed(lifetime(), m_scheduler.delay(kReloadDisplayDelayMs));
     try {
         SystemDisplayRefresher* refresher = m_findSystemDisplay ? m_findSystemDisplay() : nullptr;
         if (!refresher)
             throw std::runtime_error("SystemDisplayController is not registered");
         m_console.plain(QStringLiteral("SystemDisplayController loadDisplayInfo"));
-        co_await refresher->refreshDisplayInfo();
-        if (alive.expired())
-            co_return;
+        co_await untilClosed(lifetime(), refresher->refreshDisplayInfo());
         m_console.plain(QStringLiteral("✅ 显示器信息刷新完成"));
     } catch (const std::exception& e) {
-        if (!alive.expired())
-            m_console.plain(QStringLiteral("❌ SystemDisplayController not found or refresh failed: ") + errorText(e));
+        m_console.plain(QStringLiteral("❌ SystemDisplayController not found or refresh failed: ") + errorText(e));
     }
 }
 

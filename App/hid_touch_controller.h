@@ -16,7 +16,6 @@
 #include "App/desktop/kernel_touchscreen_control.h"
 #include "App/hid/read_stream.h"
 #include "App/touch/display_tracker.h"
-#include "App/core/life_token.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/multi_finger_gestures.h"
 #include "App/touch/pointer_actions.h"
@@ -163,7 +162,6 @@ private:
     bool m_multiFingerGestureSeen = false;
 
     SystemDisplayLookup m_findSystemDisplay;
-    LifeToken m_life;
 };
 
 }  // namespace tavrix

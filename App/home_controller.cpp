@@ -5,6 +5,7 @@
 #include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
+#include "App/core/guarded_wait.h"
 #include "App/core/scheduler.h"
 #include "App/ffi_api.h"
 #include "App/hid_touch_controller.h"
@@ -14,7 +15,6 @@
 #include "App/utils/launch_at_startup.h"
 #include "App/utils/log.h"
 
-#include <QPointer>
 #include <stdexcept>
 
 namespace tavrix {
@@ -89,13 +89,13 @@ void HomeController::onInit()
 
 QCoro::Task<std::vector<DisplayInfo>> HomeController::getDisplayInfo()
 {
-    co_return DisplayInfo::fromPluginData(co_await InputRelay::getDisplayInfo());
+    co_return DisplayInfo::fromPluginData(co_await untilClosed(lifetime(), InputRelay::getDisplayInfo()));
 }
 
 QCoro::Task<void> HomeController::openAccessibilitySettings()
 {
     try {
-        co_await InputRelay::openAccessibilitySettings();
+        co_await untilClosed(lifetime(), InputRelay::openAccessibilitySettings());
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 打开辅助功能设置失败: ") + QString::fromUtf8(e.what()));
     }
@@ -111,35 +111,29 @@ void HomeController::setHasAccessibilityPermission(bool value)
 
 QCoro::Task<void> HomeController::checkAccessibilityPermission()
 {
-    QPointer self(this);
     bool failed = false;
     try {
-        const bool granted = co_await checkAccessibilityPermissionWithFallback();
-        if (!self)
-            co_return;
+        const bool granted = co_await untilClosed(lifetime(), checkAccessibilityPermissionWithFallback());
         setHasAccessibilityPermission(granted);
         if (granted) {
             print(QStringLiteral("✅ 辅助功能权限已授予"));
         } else {
             print(QStringLiteral("⚠️ 没有辅助功能权限，请求授权"));
-            co_await requestAccessibilityPermission();
+            co_await untilClosed(lifetime(), requestAccessibilityPermission());
         }
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 检查辅助功能权限时出错: ") + QString::fromUtf8(e.what()));
         failed = true;
     }
-    if (failed && self)
-        co_await testAccessibilityPermissionWithAction();
+    if (failed)
+        co_await untilClosed(lifetime(), testAccessibilityPermissionWithAction());
 }
 
 QCoro::Task<bool> HomeController::checkAccessibilityPermissionWithFallback()
 {
-    QPointer self(this);
     try {
-        const bool plugin = co_await InputRelay::checkAccessibilityPermission();
+        const bool plugin = co_await untilClosed(lifetime(), InputRelay::checkAccessibilityPermission());
         print(QStringLiteral("🔍 插件权限检查: %1").arg(plugin ? "true" : "false"));
-        if (!self)
-            co_return false;
         const bool direct = m_directCheck();
         print(QStringLiteral("🔍 系统权限检查: %1").arg(direct ? "true" : "false"));
         if (plugin == direct)
@@ -148,19 +142,16 @@ QCoro::Task<bool> HomeController::checkAccessibilityPermissionWithFallback()
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 权限检查出错，用实际操作测试: ") + QString::fromUtf8(e.what()));
     }
-    if (!self)
-        co_return false;
-    co_return co_await testAccessibilityPermissionWithAction();
+    co_return co_await untilClosed(lifetime(), testAccessibilityPermissionWithAction());
 }
 
 QCoro::Task<bool> HomeController::testAccessibilityPermissionWithAction()
 {
-    QPointer self(this);
     QString failure;
     try {
         // Reading the pointer goes through the same event connection as
         // posting; the user's pointer is never moved to find out.
-        const engine::EncodableMap position = co_await InputRelay::getCurrentMousePosition();
+        const engine::EncodableMap position = co_await untilClosed(lifetime(), InputRelay::getCurrentMousePosition());
         coordinate(position, "x");
         coordinate(position, "y");
         print(QStringLiteral("✅ 指针读取测试成功，辅助功能权限可用"));
@@ -169,27 +160,21 @@ QCoro::Task<bool> HomeController::testAccessibilityPermissionWithAction()
         failure = QString::fromUtf8(e.what());
     }
     print(QStringLiteral("❌ 鼠标移动测试失败: ") + failure);
-    if (self && (failure.contains(QLatin1String("permission")) || failure.contains(QLatin1String("accessibility")))) {
+    if (failure.contains(QLatin1String("permission")) || failure.contains(QLatin1String("accessibility"))) {
         print(QStringLiteral("⚠️ 疑似打包应用的权限问题，尝试修复"));
-        co_return co_await handleDMGPermissionIssue();
+        co_return co_await untilClosed(lifetime(), handleDMGPermissionIssue());
     }
     co_return false;
 }
 
 QCoro::Task<bool> HomeController::handleDMGPermissionIssue()
 {
-    QPointer self(this);
     try {
-        co_await refreshAccessibilityPermissionCache();
-        if (!self)
-            co_return false;
-        co_await requestAccessibilityPermission();
-        co_await m_scheduler.delay(kRepairSettleMs);
-        if (!self)
-            co_return false;
-        if (co_await InputRelay::checkAccessibilityPermission())
-            co_return true;
-        if (self && m_directCheck())
+        co_await untilClosed(lifetime(), refreshAccessibilityPermissionCache());
+        co_await untilClosed(lifetime(), requestAccessibilityPermission());
+        co_await untilClosed(lifetime(), m_scheduler.delay(kRepairSettleMs));
+        const bool granted = co_await untilClosed(lifetime(), InputRelay::checkAccessibilityPermission());
+        if (granted || m_directCheck())
             co_return true;
         print(QStringLiteral("❌ 所有权限修复方法都失败，需要用户手动授权"));
     } catch (const std::exception& e) {
@@ -200,25 +185,20 @@ QCoro::Task<bool> HomeController::handleDMGPermissionIssue()
 
 QCoro::Task<void> HomeController::refreshAccessibilityPermissionCache()
 {
-    co_await openAccessibilitySettings();
-    co_await m_scheduler.delay(kSettingsPaneSettleMs);
+    co_await untilClosed(lifetime(), openAccessibilitySettings());
+    co_await untilClosed(lifetime(), m_scheduler.delay(kSettingsPaneSettleMs));
 }
 
 QCoro::Task<void> HomeController::requestAccessibilityPermission()
 {
-    QPointer self(this);
     try {
-        co_await InputRelay::requestAccessibilityPermission();
-        co_await m_scheduler.delay(kPromptSettleMs);
-        if (!self)
-            co_return;
-        const bool granted = co_await InputRelay::checkAccessibilityPermission();
-        if (!self)
-            co_return;
+        co_await untilClosed(lifetime(), InputRelay::requestAccessibilityPermission());
+        co_await untilClosed(lifetime(), m_scheduler.delay(kPromptSettleMs));
+        const bool granted = co_await untilClosed(lifetime(), InputRelay::checkAccessibilityPermission());
         setHasAccessibilityPermission(granted);
         if (!granted) {
             print(QStringLiteral("⚠️ 仍未获得辅助功能权限，需要用户手动授权"));
-            co_await openAccessibilitySettings();
+            co_await untilClosed(lifetime(), openAccessibilitySettings());
         }
     } catch (const std::exception& e) {
         print(QStringLiteral("❌ 请求辅助功能权限失败: ") + QString::fromUtf8(e.what()));

@@ -2,6 +2,7 @@
 
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
+#include "App/core/guarded_wait.h"
 #include "App/language/supported_locales.h"
 #include "App/utils/common_utils.h"
 #include "App/utils/log.h"
@@ -58,10 +59,7 @@ void ThemeController::onInit()
 
 QCoro::Task<void> ThemeController::init()
 {
-    const LifeToken::Watch alive = m_life.watch();
-    const LocaleTag startLocale = co_await CommonUtils::getCurrentLang(m_currentLocale);
-    if (alive.expired())
-        co_return;
+    const LocaleTag startLocale = co_await untilClosed(lifetime(), CommonUtils::getCurrentLang(m_currentLocale));
     applyLocale(startLocale);
     updateMenuLanguage();
 }

@@ -6,7 +6,6 @@
 #include "App/core/controller.h"
 #include "App/language/language_switch.h"
 #include "App/language/locale_tag.h"
-#include "App/core/life_token.h"
 
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>
@@ -69,7 +68,6 @@ private:
     engine::BinaryMessenger* m_messenger;
     LanguageSwitch& m_languageSwitch;
     LocaleTag m_currentLocale;
-    LifeToken m_life;
 };
 
 }  // namespace tavrix

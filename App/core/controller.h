@@ -5,8 +5,9 @@
 // registry's instance, with C++ ownership), onInit runs at registration,
 // onClose at removal; then its lifetime() ends and it is released with
 // deleteLater(), so a page still animating out or a signal still being
-// delivered never touches freed memory. Coroutines of a controller take
-// lifetime().watch() before a wait and stop when it expired.
+// delivered never touches freed memory. Coroutines of a controller wait
+// through untilClosed(lifetime(), ...) (guarded_wait.h), which ends them
+// when the lifetime ended during the wait.
 
 #include "App/core/life_token.h"
 

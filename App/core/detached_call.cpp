@@ -1,5 +1,6 @@
 #include "App/core/detached_call.h"
 
+#include "App/core/guarded_wait.h"
 #include "App/utils/console.h"
 
 #include <exception>
@@ -8,11 +9,14 @@ namespace tavrix {
 
 namespace {
 
-QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, QString failurePrefix, LifeToken::Watch owner, bool owned)
+QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, LifeToken::Watch owner, bool owned,
+                                 std::function<void(const QString&)> onFailure)
 {
     QString failure;
     try {
         co_await std::move(work);
+    } catch (const OwnerClosed&) {
+        co_return;  // its owner is gone, and with it whoever cared
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
@@ -20,7 +24,12 @@ QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, QString failurePrefix, 
     }
     if (failure.isNull() || (owned && owner.expired()))
         co_return;
-    Console::print(failurePrefix + failure);
+    onFailure(failure);
+}
+
+std::function<void(const QString&)> printWith(QString failurePrefix)
+{
+    return [prefix = std::move(failurePrefix)](const QString& failure) { Console::print(prefix + failure); };
 }
 
 }  // namespace
@@ -28,14 +37,20 @@ QCoro::Task<void> awaitAndReport(QCoro::Task<void> work, QString failurePrefix, 
 void startDetached(QCoro::Task<void> work, QString failurePrefix)
 {
     // The task runs on by itself; dropping its handle does not stop it.
-    awaitAndReport(std::move(work), std::move(failurePrefix), {}, false);
+    awaitAndReport(std::move(work), {}, false, printWith(std::move(failurePrefix)));
 }
 
 void startDetached(LifeToken::Watch owner, std::function<QCoro::Task<void>()> work, QString failurePrefix)
 {
+    startDetached(std::move(owner), std::move(work), printWith(std::move(failurePrefix)));
+}
+
+void startDetached(LifeToken::Watch owner, std::function<QCoro::Task<void>()> work,
+                   std::function<void(const QString& failure)> onFailure)
+{
     if (owner.expired())
         return;
-    awaitAndReport(work(), std::move(failurePrefix), std::move(owner), true);
+    awaitAndReport(work(), std::move(owner), true, std::move(onFailure));
 }
 
 }  // namespace tavrix

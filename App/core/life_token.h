@@ -1,7 +1,7 @@
 #pragma once
-// The one guard for "does my owner still live after this wait": an owner
-// holds a LifeToken; a coroutine takes watch() before a wait and tests
-// expired() after it. The token ends when its owner is destroyed, or earlier
+// The one answer to "does my owner still live after this wait": an owner
+// holds a LifeToken, and its coroutines wait through untilClosed
+// (guarded_wait.h), which ends them when the token has ended. The token ends when its owner is destroyed, or earlier
 // with end() (a controller's ends when the registry closes it, so work that
 // resumes between the close and the deferred deletion stops as well).
 

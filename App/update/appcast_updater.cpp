@@ -1,5 +1,6 @@
 #include "App/update/appcast_updater.h"
 
+#include "App/core/guarded_wait.h"
 #include "App/global/global.h"
 #include "App/update/ed25519_signature.h"
 #include "App/utils/log.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QStandardPaths>
 
 #include <memory>
@@ -118,7 +118,7 @@ QCoro::Task<QByteArray> AppcastUpdater::fetchFeed()
         }
     };
     const QMetaObject::Connection reading = QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
-    co_await raw;
+    co_await untilClosed(m_life, qCoro(raw).waitForFinished());
     QObject::disconnect(reading);
     take();
 
@@ -142,20 +142,15 @@ QCoro::Task<void> AppcastUpdater::checkForUpdates(bool inBackground)
     if (m_busy)
         co_return;
     m_busy = true;
-    QPointer<AppcastUpdater> self(this);
     emit checkingForUpdate();
     QString failure;
     std::optional<AppcastItem> newest;
     try {
-        const QByteArray feed = co_await fetchFeed();
-        if (!self)
-            co_return;
+        const QByteArray feed = co_await untilClosed(m_life, fetchFeed());
         newest = newestNewerItem(parseAppcast(feed, m_options.feedUrl), m_options.currentVersion);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
     m_busy = false;
     m_found = newest;
     if (!failure.isEmpty()) {
@@ -200,7 +195,7 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
     QObject::connect(
         raw, &QNetworkReply::downloadProgress, this,
         [this, length = item.length](qint64 received, qint64) { emit downloadProgress(received, length); });
-    co_await raw;
+    co_await untilClosed(m_life, qCoro(raw).waitForFinished());
     partial.file().close();
 
     if (timeouts.expired() != ReplyTimeouts::Expired::none)
@@ -234,16 +229,13 @@ QCoro::Task<void> AppcastUpdater::installUpdate()
         co_return;
     m_busy = true;
     const AppcastItem item = *m_found;
-    QPointer<AppcastUpdater> self(this);
     QString failure;
     QString path;
     try {
-        path = co_await downloadVerified(item);
+        path = co_await untilClosed(m_life, downloadVerified(item));
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
     m_busy = false;
     if (!failure.isEmpty()) {
         Log::e(QStringLiteral("Update download refused: ") + failure);

@@ -11,6 +11,7 @@
 // A check or download that failed or ran out of time leaves the way free
 // for the next.
 
+#include "App/core/life_token.h"
 #include "App/core/scheduler.h"
 #include "App/update/auto_updater.h"
 
@@ -68,6 +69,8 @@ private:
     QNetworkAccessManager m_network;
     std::optional<AppcastItem> m_found;
     bool m_busy = false;
+    // Last, so it ends first: a wait that resumes while the members go stops.
+    LifeToken m_life;
 };
 
 }  // namespace tavrix::update

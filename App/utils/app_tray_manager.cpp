@@ -1,5 +1,7 @@
 #include "App/utils/app_tray_manager.h"
 
+#include "App/core/detached_call.h"
+#include "App/core/guarded_wait.h"
 #include "App/utils/localized_text.h"
 #include "App/utils/log.h"
 #include "App/widgets/dialog_hub.h"
@@ -158,7 +160,6 @@ void AppTrayManager::installDockClickHandler(engine::BinaryMessenger* messenger)
 
 QCoro::Task<void> AppTrayManager::showWindow()
 {
-    const auto alive = m_life.watch();
     QString failure;
     try {
         if (!m_window)
@@ -172,9 +173,7 @@ QCoro::Task<void> AppTrayManager::showWindow()
         m_window->requestActivate();
         // On top for a moment brings it in front of other applications' windows.
         m_window->setFlag(Qt::WindowStaysOnTopHint, true);
-        co_await m_scheduler.delay(kOnTopFlickMs);
-        if (alive.expired())
-            co_return;
+        co_await untilClosed(m_life, m_scheduler.delay(kOnTopFlickMs));
         if (m_window)
             m_window->setFlag(Qt::WindowStaysOnTopHint, false);
         setWindowVisible(true);
@@ -203,16 +202,14 @@ QCoro::Task<void> AppTrayManager::toggleWindow()
     if (m_isWindowVisible)
         hideWindow();
     else
-        co_await showWindow();
+        co_await untilClosed(m_life, showWindow());
 }
 
 QCoro::Task<void> AppTrayManager::showAbout()
 {
-    const auto alive = m_life.watch();
     if (!m_isWindowVisible)
-        co_await showWindow();
-    if (!alive.expired())
-        DialogHub::instance().showAbout();
+        co_await untilClosed(m_life, showWindow());
+    DialogHub::instance().showAbout();
 }
 
 void AppTrayManager::setWindowVisible(bool visible)
@@ -289,7 +286,6 @@ QCoro::Task<void> AppTrayManager::handleWindowClose()
 {
     if (m_isHandlingClose)
         co_return;
-    const auto alive = m_life.watch();
     m_isHandlingClose = true;
     QString failure;
     try {
@@ -302,43 +298,34 @@ QCoro::Task<void> AppTrayManager::handleWindowClose()
             hideWindow();
             break;
         case ExitAction::askUser:
-            co_await showCloseDialog();
+            co_await untilClosed(m_life, showCloseDialog());
             break;
         }
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
-    if (alive.expired())
-        co_return;
     if (!failure.isNull()) {
         Log::e(QStringLiteral("处理窗口关闭事件失败: ") + failure);
-        co_await showCloseDialog();
-        if (alive.expired())
-            co_return;
+        co_await untilClosed(m_life, showCloseDialog());
     }
     m_isHandlingClose = false;
 }
 
 QCoro::Task<void> AppTrayManager::showCloseDialog()
 {
-    const auto alive = m_life.watch();
     QString failure;
     try {
         // No menu may float above the dialog.
         DropdownMenus::instance().closeAll();
-        const CloseDialogResult result = co_await DialogHub::instance().showCloseDialog();
-        if (alive.expired())
-            co_return;
+        const CloseDialogResult result = co_await untilClosed(m_life, DialogHub::instance().showCloseDialog());
         if (result.doNotRemind && result.action != CloseAction::cancel) {
             const ExitAction remembered =
                 result.action == CloseAction::exitApp ? ExitAction::exitApp : ExitAction::minimizeToTray;
-            co_await requireSettings(m_exitSettings).setExitAction(remembered);
-            if (alive.expired())
-                co_return;
+            co_await untilClosed(m_life, requireSettings(m_exitSettings).setExitAction(remembered));
         }
         switch (result.action) {
         case CloseAction::cancel:
-            co_await showWindow();
+            co_await untilClosed(m_life, showWindow());
             break;
         case CloseAction::exitApp:
             performExit();
@@ -350,7 +337,7 @@ QCoro::Task<void> AppTrayManager::showCloseDialog()
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
-    if (!failure.isNull() && !alive.expired()) {
+    if (!failure.isNull()) {
         Log::e(QStringLiteral("显示关闭确认对话框失败: ") + failure);
         hideWindow();
     }
@@ -401,24 +388,12 @@ void AppTrayManager::startDetachedStep(std::function<QCoro::Task<void>()> step, 
 {
     // Nothing escapes into Qt's event loop: a failure ends in the log and
     // with the window on screen, so the user is never left without it.
-    auto run = [](AppTrayManager* self, LifeToken::Watch alive, std::function<QCoro::Task<void>()> step,
-                  QString prefix) -> QCoro::Task<void> {
-        QString failure;
-        try {
-            co_await step();
-        } catch (const std::exception& e) {
-            failure = errorText(e);
-        } catch (...) {
-            failure = QStringLiteral("unknown error");
-        }
-        if (failure.isNull() || alive.expired())
-            co_return;
-        Log::e(prefix + failure);
-        self->m_isHandlingClose = false;
-        if (self->m_window)
-            self->m_window->show();
-    };
-    run(this, m_life.watch(), std::move(step), failurePrefix);
+    startDetached(m_life.watch(), std::move(step), [this, failurePrefix](const QString& failure) {
+        Log::e(failurePrefix + failure);
+        m_isHandlingClose = false;
+        if (m_window)
+            m_window->show();
+    });
 }
 
 }  // namespace tavrix

@@ -1,6 +1,7 @@
 #include "App/app/modules/display_settings/display_settings_controller.h"
 
 #include "App/core/detached_call.h"
+#include "App/core/guarded_wait.h"
 #include "App/utils/log.h"
 #include "App/utils/sp.h"
 
@@ -26,12 +27,8 @@ constexpr int64_t kQueryLeadInMs = 1000;
 constexpr int64_t kQueryGapMs = 20;
 constexpr int64_t kAnswerWindowMs = 5000;
 
-// Cache writes and refreshes run on by themselves while the controller
-// lives; an error one raises is printed rather than lost with the task.
-void startDetached(const Self* owner, std::function<QCoro::Task<void>()> work)
-{
-    tavrix::startDetached(owner->lifetime().watch(), std::move(work), QStringLiteral("❌ 显示设置后台任务失败: "));
-}
+// What a cache write or refresh running on by itself prints when it fails.
+const QString kBackgroundFailure = QStringLiteral("❌ 显示设置后台任务失败: ");
 
 bool colorModeEditableIn(SceneMode mode)
 {
@@ -74,7 +71,8 @@ bool DisplaySettingsController::isDisplayAdjustmentEnabled() const
 void DisplaySettingsController::onInit()
 {
     // initialize() handles its own failures; nothing it raises may be lost.
-    startDetached(this, [this] { return initializeReportingFailure(); });
+    startDetached(
+        lifetime().watch(), [this] { return initializeReportingFailure(); }, kBackgroundFailure);
 }
 
 void DisplaySettingsController::onClose()
@@ -86,45 +84,41 @@ void DisplaySettingsController::onClose()
 
 QCoro::Task<void> DisplaySettingsController::initializeReportingFailure()
 {
-    co_await initialize();
+    co_await untilClosed(lifetime(), initialize());
 }
 
 QCoro::Task<bool> DisplaySettingsController::initialize()
 {
     if (m_osd.isInitialized())
         co_return true;
-    QPointer<Self> self(this);
     // Any step may throw (the cache, the device, the first sync): each one
     // ends in the failure path below instead of escaping the task.
     QString failure;
     bool result = true;
     try {
         Log::i(QStringLiteral("📱 首先从缓存加载设置..."));
-        co_await loadAllSettingsFromCache();
-        if (!self)
-            co_return false;
+        co_await untilClosed(lifetime(), loadAllSettingsFromCache());
         connectOsdDevice();
         if (m_osd.isInitialized()) {
             Log::i(QStringLiteral("🔆 HID亮度控制设备初始化成功"));
-            co_await syncAllSettingsFromDevice();
+            co_await untilClosed(lifetime(), syncAllSettingsFromDevice());
         } else {
             Log::w(QStringLiteral("⚠️ 未找到支持亮度控制的HID设备"));
         }
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
+    } catch (const OwnerClosed&) {
+        throw;  // not a failure: this controller is gone
     } catch (...) {
         failure = QStringLiteral("unknown error");
     }
-    if (!self)
-        co_return false;
     if (!failure.isNull()) {
         Log::e(QStringLiteral("❌ 初始化HID亮度控制失败: ") + failure);
         result = false;
         try {
-            co_await loadAllSettingsFromCache();
+            co_await untilClosed(lifetime(), loadAllSettingsFromCache());
         } catch (const std::exception& error) {
-            if (self)
-                Log::e(QStringLiteral("❌ 初始化HID亮度控制失败: ") + QString::fromUtf8(error.what()));
+            Log::e(QStringLiteral("❌ 初始化HID亮度控制失败: ") + QString::fromUtf8(error.what()));
         }
     }
     co_return result;
@@ -132,16 +126,10 @@ QCoro::Task<bool> DisplaySettingsController::initialize()
 
 bool DisplaySettingsController::connectOsdDevice()
 {
-    QPointer<Self> self(this);
-    return m_osd.connect(
-        [self](std::span<const uint8_t> report) {
-            if (self)
-                self->parseOSDResponse(report);
-        },
-        [self] {
-            if (self)
-                self->onOsdLost();
-        });
+    // The subscription belongs to m_osd: it ends at onClose and with this
+    // controller, so the handlers never outlive it.
+    return m_osd.connect([this](std::span<const uint8_t> report) { parseOSDResponse(report); },
+                         [this] { onOsdLost(); });
 }
 
 void DisplaySettingsController::onOsdLost()
@@ -172,7 +160,8 @@ void DisplaySettingsController::reconnectOsd()
     m_reconnectTimer.cancel();
     Log::i(QStringLiteral("🔆 显示器已重新连接，OSD接口已重新打开，正在同步设置..."));
     emit notify();
-    startDetached(this, [this] { return syncAllSettingsFromDevice(); });
+    startDetached(
+        lifetime().watch(), [this] { return syncAllSettingsFromDevice(); }, kBackgroundFailure);
 }
 
 // ---------------------------------------------------------------- user changes
@@ -187,8 +176,10 @@ void DisplaySettingsController::storeChange(T& field, T value, void (Self::*send
         stored = indexOf(value);
     else
         stored = QVariant::fromValue(value);
-    startDetached(this,
-                  [this, key = QString::fromLatin1(cacheKey), stored] { return saveSettingToCache(key, stored); });
+    startDetached(
+        lifetime().watch(),
+        [this, key = QString::fromLatin1(cacheKey), stored] { return saveSettingToCache(key, stored); },
+        kBackgroundFailure);
 }
 
 template <typename T>
@@ -268,7 +259,8 @@ QCoro::Task<void> DisplaySettingsController::updateSceneMode(SceneMode mode)
                + enumText(*coupled));
     }
     emit notify();
-    startDetached(this, [this] { return refreshAllSettings(); });
+    startDetached(
+        lifetime().watch(), [this] { return refreshAllSettings(); }, kBackgroundFailure);
     co_return;
 }
 
@@ -279,7 +271,8 @@ QCoro::Task<void> DisplaySettingsController::updateColorMode(ColorMode mode)
         co_return;
     }
     applyChange(m_colorMode, mode, &Self::setDeviceRGBMode, Keys::displayColorMode);
-    startDetached(this, [this] { return refreshAllSettings(); });
+    startDetached(
+        lifetime().watch(), [this] { return refreshAllSettings(); }, kBackgroundFailure);
 }
 
 // ---------------------------------------------------------------- monitor round trips
@@ -287,27 +280,19 @@ QCoro::Task<void> DisplaySettingsController::updateColorMode(ColorMode mode)
 QCoro::Task<void> DisplaySettingsController::refreshAllSettings()
 {
     Log::i(QStringLiteral("🔄 手动刷新所有设置..."));
-    co_await syncAllSettingsFromDevice();
+    co_await untilClosed(lifetime(), syncAllSettingsFromDevice());
 }
 
 QCoro::Task<void> DisplaySettingsController::syncAllSettingsFromDevice()
 {
     // (Results of co_await are taken into variables first: GCC 12 leaks the
     // frame of a task awaited inside a condition.)
-    const auto alive = lifetime().watch();
-    co_await m_scheduler.delay(kSyncLeadInMs);
-    if (alive.expired())
-        co_return;
+    co_await untilClosed(lifetime(), m_scheduler.delay(kSyncLeadInMs));
     Log::i(QStringLiteral("🔄 从设备同步所有设置..."));
-    co_await queryAllOSDSettings();
-    if (alive.expired())
-        co_return;
-    co_await m_scheduler.delay(kAnswerWindowMs);
-    if (alive.expired())
-        co_return;
-    co_await saveAllSettingsToCache();
-    if (!alive.expired())
-        Log::i(QStringLiteral("✅ 设置同步完成"));
+    co_await untilClosed(lifetime(), queryAllOSDSettings());
+    co_await untilClosed(lifetime(), m_scheduler.delay(kAnswerWindowMs));
+    co_await untilClosed(lifetime(), saveAllSettingsToCache());
+    Log::i(QStringLiteral("✅ 设置同步完成"));
 }
 
 QCoro::Task<void> DisplaySettingsController::queryAllOSDSettings()
@@ -315,17 +300,11 @@ QCoro::Task<void> DisplaySettingsController::queryAllOSDSettings()
     if (!checkAvailability())
         co_return;
     Log::i(QStringLiteral("🔍 开始批量查询所有OSD设置..."));
-    const auto alive = lifetime().watch();
-    co_await m_scheduler.delay(kQueryLeadInMs);
-    if (alive.expired())
-        co_return;
+    co_await untilClosed(lifetime(), m_scheduler.delay(kQueryLeadInMs));
     bool first = true;
     for (Code code : kQueryOrder) {
-        if (!first) {
-            co_await m_scheduler.delay(kQueryGapMs);
-            if (alive.expired())
-                co_return;
-        }
+        if (!first)
+            co_await untilClosed(lifetime(), m_scheduler.delay(kQueryGapMs));
         first = false;
         if (queryOSDSetting(code) == HidWriteResult::noHandle) {
             Log::e(QStringLiteral("❌ 批量查询失败: HID设备未打开"));

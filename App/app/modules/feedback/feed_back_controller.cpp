@@ -4,10 +4,9 @@
 #include "App/app/modules/feedback/feedback_texts.h"
 #include "App/app/modules/feedback/feedback_validation.h"
 #include "App/core/detached_call.h"
+#include "App/core/guarded_wait.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/log.h"
-
-#include <QPointer>
 
 namespace tavrix {
 
@@ -95,7 +94,7 @@ void FeedBackController::submit()
 QCoro::Task<bool> FeedBackController::networkAvailable()
 {
     try {
-        co_return co_await DeviceUtils::hasNetwork();
+        co_return co_await untilClosed(lifetime(), DeviceUtils::hasNetwork());
     } catch (const std::exception& error) {
         Log::e(QStringLiteral("检查网络状态失败: ") + QString::fromUtf8(error.what()));
     }
@@ -106,10 +105,7 @@ QCoro::Task<void> FeedBackController::submitFeedback()
 {
     if (m_isSubmitting || !validateForm())
         co_return;
-    QPointer<FeedBackController> self(this);
-    const bool online = co_await networkAvailable();
-    if (!self)
-        co_return;
+    const bool online = co_await untilClosed(lifetime(), networkAvailable());
     if (!online) {
         emit toastRequested(true, localizedText(texts::networkError));
         co_return;
@@ -126,16 +122,14 @@ QCoro::Task<void> FeedBackController::submitFeedback()
         request.content = m_feedbackText.trimmed();
         const QString contact = m_contactText.trimmed();
         request.contact = contact.isEmpty() ? std::nullopt : std::optional<QString>(contact);
-        request.version = co_await DeviceUtils::getPackInfo();
-        request.osVersion = co_await DeviceUtils::getDeviceOsVersion();
-        accepted = co_await m_sender(std::move(request));
+        request.version = co_await untilClosed(lifetime(), DeviceUtils::getPackInfo());
+        request.osVersion = co_await untilClosed(lifetime(), DeviceUtils::getDeviceOsVersion());
+        accepted = co_await untilClosed(lifetime(), m_sender(std::move(request)));
         if (!accepted)
             failure = localizedText(texts::serverProcessFailed);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
     if (failure.isEmpty())
         handleSubmitSuccess();
     else

@@ -2,13 +2,13 @@
 
 #include "App/app/modules/settings/settings_texts.h"
 #include "App/core/detached_call.h"
+#include "App/core/guarded_wait.h"
 #include "App/update/auto_updater.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/launch_at_startup.h"
 #include "App/utils/log.h"
 #include "App/utils/sp.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 namespace tavrix {
@@ -25,10 +25,8 @@ QString errorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-void startDetached(QCoro::Task<void> task)
-{
-    tavrix::startDetached(std::move(task), QStringLiteral("❌ 设置后台任务失败: "));
-}
+// What a background task of this controller prints when it fails.
+const QString kBackgroundFailure = QStringLiteral("❌ 设置后台任务失败: ");
 
 }  // namespace
 
@@ -98,57 +96,48 @@ void SettingsController::setUpdateState(UpdateStatus status, bool checking)
 
 void SettingsController::onInit()
 {
-    startDetached(initializeData());
+    startDetached(initializeData(), kBackgroundFailure);
     setupAutoUpdaterListener();
 }
 
 QCoro::Task<void> SettingsController::initializeData()
 {
-    QPointer<SettingsController> self(this);
     // Both start at once and run interleaved; the daily check waits for both.
     QCoro::Task<void> settings = loadSettings();
     QCoro::Task<void> appInfo = loadAppInfo();
-    co_await std::move(settings);
-    co_await std::move(appInfo);
-    if (self)
-        co_await checkForDailyUpdate();
+    co_await untilClosed(lifetime(), std::move(settings));
+    co_await untilClosed(lifetime(), std::move(appInfo));
+    co_await untilClosed(lifetime(), checkForDailyUpdate());
 }
 
 QCoro::Task<void> SettingsController::loadSettings()
 {
-    QPointer<SettingsController> self(this);
     try {
-        const int64_t exitValue = (co_await Sp::getInt(PrefKeys::exitAction)).value_or(0);
-        if (!self)
-            co_return;
+        const int64_t exitValue = (co_await untilClosed(lifetime(), Sp::getInt(PrefKeys::exitAction))).value_or(0);
         m_exitAction = exitActionFromValue(exitValue);
 
-        const bool firstLaunch = (co_await Sp::getBool(PrefKeys::isFirstLaunch)).value_or(true);
+        const bool firstLaunch =
+            (co_await untilClosed(lifetime(), Sp::getBool(PrefKeys::isFirstLaunch))).value_or(true);
         if (firstLaunch) {
             Log::i(QStringLiteral("首次启动，启用开机自启动..."));
             bool enabled = false;
             try {
-                enabled = co_await m_launchAtStartup.enable();
+                enabled = co_await untilClosed(lifetime(), m_launchAtStartup.enable());
             } catch (const std::exception& error) {
                 // Degraded, not broken: the switch shows off and stays usable.
                 Log::w(QStringLiteral("首次启动启用开机自启动失败: ") + errorText(error));
             }
-            if (!self)
-                co_return;
             m_isAutoStartEnabled = enabled;
-            co_await Sp::setBool(PrefKeys::isFirstLaunch, false);
+            co_await untilClosed(lifetime(), Sp::setBool(PrefKeys::isFirstLaunch, false));
         } else {
-            const bool enabled = co_await m_launchAtStartup.isEnabled();
-            if (!self)
-                co_return;
+            const bool enabled = co_await untilClosed(lifetime(), m_launchAtStartup.isEnabled());
             m_isAutoStartEnabled = enabled;
         }
 
-        const std::optional<int64_t> last = co_await Sp::getInt(PrefKeys::lastUpdateCheckTime);
-        if (last && self)
+        const std::optional<int64_t> last = co_await untilClosed(lifetime(), Sp::getInt(PrefKeys::lastUpdateCheckTime));
+        if (last)
             m_lastUpdateCheckTime = QDateTime::fromMSecsSinceEpoch(*last).toLocalTime();
-        if (self)
-            emit notify();
+        emit notify();
     } catch (const std::exception& error) {
         Log::e(QStringLiteral("加载设置失败: ") + errorText(error));
     }
@@ -156,11 +145,8 @@ QCoro::Task<void> SettingsController::loadSettings()
 
 QCoro::Task<void> SettingsController::loadAppInfo()
 {
-    QPointer<SettingsController> self(this);
     try {
-        const QMap<QString, QString> info = co_await DeviceUtils::getAppInfo();
-        if (!self)
-            co_return;
+        const QMap<QString, QString> info = co_await untilClosed(lifetime(), DeviceUtils::getAppInfo());
         const QString version = info.value("version");
         const QString build = info.value("buildNumber");
         m_appVersion = version.isEmpty() ? QStringLiteral("未知版本") : version;
@@ -168,8 +154,6 @@ QCoro::Task<void> SettingsController::loadAppInfo()
         Log::i(QStringLiteral("应用版本信息加载成功: v%1 (Build %2)").arg(m_appVersion, m_appBuildNumber));
     } catch (const std::exception& error) {
         Log::e(QStringLiteral("加载应用信息失败: ") + errorText(error));
-        if (!self)
-            co_return;
         m_appVersion.clear();
         m_appBuildNumber.clear();
     }
@@ -180,7 +164,6 @@ QCoro::Task<void> SettingsController::loadAppInfo()
 
 QCoro::Task<void> SettingsController::checkForDailyUpdate()
 {
-    QPointer<SettingsController> self(this);
     try {
         const QDateTime now = m_scheduler.wallClock();
         const int64_t elapsedHours = m_lastUpdateCheckTime
@@ -188,14 +171,12 @@ QCoro::Task<void> SettingsController::checkForDailyUpdate()
             : 0;
         if (!m_lastUpdateCheckTime || elapsedHours > 23) {
             Log::i(QStringLiteral("📅 触发每日自动检测更新"));
-            const bool online = co_await DeviceUtils::hasNetwork();
-            if (!self)
-                co_return;
+            const bool online = co_await untilClosed(lifetime(), DeviceUtils::hasNetwork());
             if (!online) {
                 Log::w(QStringLiteral("⚠️ 无网络连接，跳过自动检测更新"));
                 co_return;
             }
-            co_await performSilentUpdateCheck();
+            co_await untilClosed(lifetime(), performSilentUpdateCheck());
         } else {
             Log::i(QStringLiteral("⏰ 距离下次自动检测还有 %1 小时").arg(24 - elapsedHours));
         }
@@ -208,23 +189,22 @@ QCoro::Task<void> SettingsController::requestUpdateCheck()
 {
     if (!m_updater)
         throw update::UpdateError("No update framework is available");
-    co_await m_updater->checkForUpdates(false);
+    co_await untilClosed(lifetime(), m_updater->checkForUpdates(false));
 }
 
 QCoro::Task<void> SettingsController::performSilentUpdateCheck()
 {
-    QPointer<SettingsController> self(this);
     // Stored before the request: a failed request still counts as the day's check.
     const QDateTime now = m_scheduler.wallClock();
     m_lastUpdateCheckTime = now;
-    co_await Sp::setInt(PrefKeys::lastUpdateCheckTime, now.toMSecsSinceEpoch());
+    co_await untilClosed(lifetime(), Sp::setInt(PrefKeys::lastUpdateCheckTime, now.toMSecsSinceEpoch()));
     QString failure;
     try {
-        co_await requestUpdateCheck();
+        co_await untilClosed(lifetime(), requestUpdateCheck());
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
-    if (!self || failure.isEmpty())
+    if (failure.isEmpty())
         co_return;
     setUpdateState(UpdateStatus::error, false);
     Log::e(QStringLiteral("静默检测更新失败: ") + failure);
@@ -258,20 +238,17 @@ QCoro::Task<void> SettingsController::checkForUpdates()
 {
     if (m_isCheckingUpdate)
         co_return;
-    QPointer<SettingsController> self(this);
     QString failure;
     bool requestFailed = false;
     try {
-        const bool online = co_await DeviceUtils::hasNetwork();
-        if (!self)
-            co_return;
+        const bool online = co_await untilClosed(lifetime(), DeviceUtils::hasNetwork());
         if (!online) {
             emit toastRequested(true, localizedText(texts::connectFirst));
             co_return;
         }
         Log::i(QStringLiteral("🔍 手动检测更新，当前版本: v%1 (Build %2)").arg(m_appVersion, m_appBuildNumber));
         try {
-            co_await requestUpdateCheck();
+            co_await untilClosed(lifetime(), requestUpdateCheck());
         } catch (const std::exception& error) {
             requestFailed = true;
             failure = errorText(error);
@@ -279,7 +256,7 @@ QCoro::Task<void> SettingsController::checkForUpdates()
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
-    if (!self || failure.isEmpty())
+    if (failure.isEmpty())
         co_return;
     setUpdateState(UpdateStatus::error, false);
     if (!requestFailed) {
@@ -303,16 +280,15 @@ QCoro::Task<void> SettingsController::handleUpdateButtonClick()
     switch (m_updateStatus) {
     case UpdateStatus::available: {
         Log::i(QStringLiteral("🚀 开始安装更新..."));
-        QPointer<SettingsController> self(this);
         QString failure;
         try {
             if (!m_updater)
                 throw update::UpdateError("No update framework is available");
-            co_await m_updater->installUpdate();
+            co_await untilClosed(lifetime(), m_updater->installUpdate());
         } catch (const std::exception& error) {
             failure = errorText(error);
         }
-        if (!self || failure.isEmpty())
+        if (failure.isEmpty())
             co_return;
         Log::e(QStringLiteral("安装更新失败: ") + failure);
         emit toastRequested(true, localizedText(texts::installFailedPrefix) + failure);
@@ -324,7 +300,7 @@ QCoro::Task<void> SettingsController::handleUpdateButtonClick()
     case UpdateStatus::initial:
     case UpdateStatus::checking:
     case UpdateStatus::error:
-        co_await checkForUpdates();
+        co_await untilClosed(lifetime(), checkForUpdates());
         co_return;
     }
 }
@@ -338,19 +314,16 @@ void SettingsController::resetUpdateStatus()
 
 QCoro::Task<void> SettingsController::setAutoStart(bool value)
 {
-    QPointer<SettingsController> self(this);
     QString failure;
     bool done = false;
     try {
         if (value)
-            done = co_await m_launchAtStartup.enable();
+            done = co_await untilClosed(lifetime(), m_launchAtStartup.enable());
         else
-            done = co_await m_launchAtStartup.disable();
+            done = co_await untilClosed(lifetime(), m_launchAtStartup.disable());
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
-    if (!self)
-        co_return;
     if (!failure.isEmpty()) {
         Log::e(QStringLiteral("设置开机自启动失败: ") + failure);
         emit toastRequested(true, localizedText(texts::autoStartFailed));
@@ -368,7 +341,8 @@ QCoro::Task<void> SettingsController::setExitAction(ExitAction action)
     m_exitAction = action;
     emit notify();
     try {
-        const bool stored = co_await Sp::setInt(PrefKeys::exitAction, tavrix::exitActionValue(action));
+        const bool stored =
+            co_await untilClosed(lifetime(), Sp::setInt(PrefKeys::exitAction, tavrix::exitActionValue(action)));
         if (!stored)
             throw std::runtime_error("the preferences could not be written");
         Log::i(QStringLiteral("退出行为设置已更新: %1").arg(tavrix::exitActionValue(action)));
@@ -391,19 +365,19 @@ void SettingsController::openFeedback()
 
 void SettingsController::toggleAutoStart(bool value)
 {
-    startDetached(setAutoStart(value));
+    startDetached(setAutoStart(value), kBackgroundFailure);
 }
 
 void SettingsController::chooseExitAction(int value)
 {
     const ExitAction action = exitActionFromValue(value);
     if (action != m_exitAction)
-        startDetached(setExitAction(action));
+        startDetached(setExitAction(action), kBackgroundFailure);
 }
 
 void SettingsController::clickUpdateButton()
 {
-    startDetached(handleUpdateButtonClick());
+    startDetached(handleUpdateButtonClick(), kBackgroundFailure);
 }
 
 }  // namespace tavrix

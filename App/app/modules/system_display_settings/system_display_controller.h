@@ -16,7 +16,6 @@
 #include "engine/encodable_value.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QVariant>
 
 #include <functional>
