@@ -4,11 +4,11 @@
 // of all settings from the monitor at start-up and after mode changes.
 // When the monitor goes away the OSD interface is closed; it is reopened and
 // the settings re-read when the monitor is back (the touch service found it,
-// or a check every 3 seconds while it is away).
+// or a check every 3 seconds while it is away). The reports it sends are the
+// OsdCommands it owns; the answers, the fields and the cache are its own.
 
 #include "App/app/modules/display_settings/display_settings_types.h"
-#include "App/app/modules/display_settings/osd_channel.h"
-#include "App/app/modules/display_settings/osd_protocol.h"
+#include "App/app/modules/display_settings/osd_commands.h"
 #include "App/core/controller.h"
 #include "App/core/scheduler.h"
 
@@ -108,26 +108,11 @@ public:
     std::optional<HidWriteResult> queryOSDSetting(osd::Code code);
     bool checkAvailability() const;
 
-    // ---- set operations: UI value in, device value on the wire ----
-    void setDeviceBrightness(int value);
-    void setDeviceContrast(int value);
-    void setDeviceSharpness(int value);
-    void setDeviceBlueLightFilter(int value);
-    void setDeviceRGBMode(ColorMode mode);
-    void setDeviceRedLevel(double value);
-    void setDeviceGreenLevel(double value);
-    void setDeviceBlueLevel(double value);
-    void setDeviceSceneMode(SceneMode mode);
-    void setDeviceDCR(DCRMode mode);
-    void setDeviceHDRMode(HDRMode mode);
-    void setDeviceAspectRatio(AspectRatioType ratio);
     // The reset report's write; none when no OSD interface is held.
     std::optional<HidWriteResult> resetOSDMenu();
-    void setDeviceVolume(int value);
-    void setDeviceMute(bool muted);
-    // The set operation of a setting by code, the UI value as a variant of the
-    // field's type; false when the code has no set operation.
-    bool setDeviceSetting(osd::Code code, const QVariant& uiValue);
+    // Sends a setting to the monitor without changing the field (the
+    // command-line tool); false when the code has no set operation.
+    bool setDeviceSetting(osd::Code code, const QVariant& uiValue) { return m_osd.set(code, uiValue); }
 
     // Applies one input report from the monitor.
     void parseOSDResponse(std::span<const uint8_t> report);
@@ -135,9 +120,9 @@ public:
     // One user change: the field, the set report, the cache entry (and, for
     // applyChange, the update notification).
     template <typename T>
-    void storeChange(T& field, T value, void (DisplaySettingsController::*sendToDevice)(T), const char* cacheKey);
+    void storeChange(T& field, T value, void (OsdCommands::*sendToDevice)(T), const char* cacheKey);
     template <typename T>
-    void applyChange(T& field, T value, void (DisplaySettingsController::*sendToDevice)(T), const char* cacheKey);
+    void applyChange(T& field, T value, void (OsdCommands::*sendToDevice)(T), const char* cacheKey);
 
     // ---- cache ----
     QCoro::Task<void> loadAllSettingsFromCache();
@@ -153,7 +138,6 @@ signals:
 private:
     QCoro::Task<void> initializeReportingFailure();
     void onOsdLost();
-    std::optional<HidWriteResult> sendSet(osd::Code code, const QString& uiText, int deviceValue);
     void applyResponse(osd::Code code, int value);
     template <typename E>
     E mapDeviceToEnum(int value, const char* operation);
@@ -162,7 +146,7 @@ private:
     QCoro::Task<bool> writeCacheEntry(QString key, QVariant value);
 
     Scheduler& m_scheduler;
-    OsdChannel m_osd;
+    OsdCommands m_osd;
     bool m_osdLost = false;
     Timer m_reconnectTimer;
 
