@@ -319,6 +319,12 @@ const std::vector<Case>& cases()
                           [](World& w) { detached(systemDisplay(w).refreshColorProfileInfo()); }),
         systemDisplayCall("ColorSpaceChange", "setDisplayColorSpace",
                           [](World& w) { detached(systemDisplay(w).setDisplayColorSpace(2, QStringLiteral("sRGB"))); }),
+        {"SilentRefreshAfterAChange", owner<SystemDisplayController>(), holdPlugin("getAvailableResolutions"),
+         [](World& w) {
+             w.rig.plugin.displays.push_back(displayMap(3, -1920, 0, 1920, 1080, false));
+             detached(systemDisplay(w).checkAndRefreshDisplayConfig());
+         },
+         releasePlugin("getAvailableResolutions"), pluginHeld("getAvailableResolutions")},
         {"SettleDelayAfterAChange", owner<SystemDisplayController>(),
          [](World& w) { w.rig.plugin.answerValue("setDisplayColorSpace", true); },
          [](World& w) {
@@ -331,6 +337,26 @@ const std::vector<Case>& cases()
         {"PermissionCheck", owner<HomeController>(), holdPlugin("checkAccessibilityPermission"),
          [](World& w) { detached(w.get<HomeController>().checkAccessibilityPermission()); },
          releasePlugin("checkAccessibilityPermission"), pluginHeld("checkAccessibilityPermission")},
+
+        {"PermissionReadsThePointer", owner<HomeController>(),
+         [](World& w) {
+             w.rig.plugin.answer("checkAccessibilityPermission",
+                                 [](const engine::EncodableValue&) { return engine::MethodResult::error("DENIED"); });
+             w.rig.plugin.hold("getCurrentMousePosition");
+         },
+         [](World& w) { detached(w.get<HomeController>().checkAccessibilityPermission()); },
+         releasePlugin("getCurrentMousePosition"), pluginHeld("getCurrentMousePosition")},
+        {"PermissionRequest", owner<HomeController>(),
+         [](World& w) {
+             w.rig.plugin.answerValue("checkAccessibilityPermission", false);
+             w.rig.plugin.hold("requestAccessibilityPermission");
+         },
+         [](World& w) { detached(w.get<HomeController>().checkAccessibilityPermission()); },
+         [](World& w) {
+             w.rig.plugin.releaseHeld("requestAccessibilityPermission");
+             w.step(1000);  // the prompt's settle pause, then the check again
+         },
+         pluginHeld("requestAccessibilityPermission")},
 
         // ---- touch service: the display reload after an unplug
         {"DisplayReloadAfterUnplug", owner<HidTouchController>(), nothing(),
@@ -359,6 +385,13 @@ const std::vector<Case>& cases()
         // ---- application settings
         {"LoginItemChange", owner<SettingsController>(), [](World& w) { w.host.holding = true; },
          [](World& w) { w.get<SettingsController>().toggleAutoStart(true); },
+         [](World& w) {
+             w.host.release();
+             w.settle();
+         },
+         [](World& w) { return !w.host.held.empty(); }},
+        {"StartUpReadsTheLoginItem", owner<SettingsController>(), [](World& w) { w.host.holding = true; },
+         [](World& w) { detached(w.get<SettingsController>().initializeData()); },
          [](World& w) {
              w.host.release();
              w.settle();
