@@ -8,13 +8,16 @@
 // error). Once the owner's LifeToken has ended, the wait resumes by throwing
 // OwnerClosed instead, before the coroutine can touch its owner again: the
 // coroutine unwinds to whoever started it, and startDetached drops it
-// silently. OwnerClosed is deliberately no std::exception, so the
+// silently (the same owner's nested waits end the same way; work of another,
+// closed owner reaches a living one as a std::runtime_error). OwnerClosed is
+// deliberately no std::exception, so the
 // `catch (const std::exception&)` blocks around plugin calls let it pass;
 // `catch (...)` must not be used in such coroutines.
 
 #include "App/core/life_token.h"
 
 #include <coroutine>
+#include <stdexcept>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -67,7 +70,13 @@ public:
     {
         if (m_owner.expired())
             throw OwnerClosed{};
-        return awaiter().await_resume();
+        try {
+            return awaiter().await_resume();
+        } catch (const OwnerClosed&) {
+            // Work of another owner, ended by its closing, while this owner
+            // lives: for this one, an error like any other.
+            throw std::runtime_error("the awaited work's owner has closed");
+        }
     }
 
 private:

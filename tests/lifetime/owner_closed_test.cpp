@@ -354,7 +354,10 @@ const std::vector<Case>& cases()
          [](World& w) { detached(w.get<HomeController>().checkAccessibilityPermission()); },
          [](World& w) {
              w.rig.plugin.releaseHeld("requestAccessibilityPermission");
-             w.step(1000);  // the prompt's settle pause, then the check again
+             // The prompt's settle pause (500 ms), then the check again;
+             // before the system display check's next 3 s tick reads the
+             // display list through the released home controller.
+             w.step(510);
          },
          pluginHeld("requestAccessibilityPermission")},
 

@@ -16,6 +16,7 @@
 #include "engine/encodable_value.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
@@ -138,7 +139,10 @@ private:
     ControllerRegistry& m_registry;
     Scheduler& m_scheduler;
     FfiApi& m_ffi;
-    HomeController* m_home;
+    // Not owned: the home controller may be released before this one (it
+    // belongs to its route, this one is permanent); the display list then
+    // fails to load instead of reading a released controller.
+    QPointer<HomeController> m_home;
     ProgramRunner m_runProgram;
     ProgramLookup m_programExists;
     ProgramStarter m_startProgram;
