@@ -6,6 +6,7 @@
 #include "App/core/guarded_wait.h"
 #include "App/input_relay/input_relay.h"
 #include "App/utils/console.h"
+#include "App/utils/text_format.h"
 
 namespace tavrix {
 
@@ -33,7 +34,7 @@ QCoro::Task<void> SystemDisplayController::loadCurrentColorProfile(int64_t displ
     try {
         profile = co_await untilClosed(lifetime(), InputRelay::getDisplayColorProfile(displayId));
     } catch (const std::exception& e) {
-        Console::print(QStringLiteral("加载当前颜色描述文件失败: ") + QString::fromUtf8(e.what()));
+        Console::print(QStringLiteral("加载当前颜色描述文件失败: ") + text::errorText(e));
     }
     m_currentColorProfile = std::move(profile);
     m_isLoadingColorProfile = false;
@@ -48,7 +49,7 @@ QCoro::Task<void> SystemDisplayController::loadAvailableColorSpaces(int64_t disp
     try {
         spaces = co_await untilClosed(lifetime(), InputRelay::getAvailableColorSpaces(displayId));
     } catch (const std::exception& e) {
-        Console::print(QStringLiteral("加载可用色彩空间失败: ") + QString::fromUtf8(e.what()));
+        Console::print(QStringLiteral("加载可用色彩空间失败: ") + text::errorText(e));
     }
     m_availableColorSpaces = std::move(spaces);
     m_isLoadingColorSpaces = false;
@@ -65,7 +66,7 @@ QCoro::Task<void> SystemDisplayController::setDisplayColorSpace(int64_t displayI
         co_await untilClosed(lifetime(), refreshAfterSettings());
         co_await untilClosed(lifetime(), refreshColorProfileInfo());
     } catch (const std::exception& e) {
-        Console::print(QStringLiteral("设置显示器色彩空间失败: ") + QString::fromUtf8(e.what()));
+        Console::print(QStringLiteral("设置显示器色彩空间失败: ") + text::errorText(e));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "App/ffi_api.h"
 #include "App/home_controller.h"
 #include "App/utils/console.h"
+#include "App/utils/text_format.h"
 #include "App/utils/notification_service.h"
 
 #include <QGuiApplication>
@@ -28,11 +29,6 @@ namespace {
 void print(const QString& line)
 {
     Console::print(line);
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
 }
 
 #ifdef Q_OS_MACOS
@@ -196,7 +192,7 @@ QCoro::Task<void> SystemDisplayController::openSystemDisplaySettings()
                       .arg(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 #endif
     } catch (const std::exception& e) {
-        failure = errorText(e);
+        failure = text::errorText(e);
     }
     print(QStringLiteral("打开系统设置失败: ") + failure);
     NotificationService::instance().error(localizedText(system_display::texts::noDisplaySettings),

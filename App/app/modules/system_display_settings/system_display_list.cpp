@@ -10,6 +10,7 @@
 #include "App/core/guarded_wait.h"
 #include "App/home_controller.h"
 #include "App/utils/console.h"
+#include "App/utils/text_format.h"
 #include "App/utils/notification_service.h"
 #include "App/utils/sp.h"
 
@@ -115,7 +116,7 @@ QCoro::Task<void> SystemDisplayController::loadDisplayInfo()
         emit notify();
         m_lastDisplayConfigHash = configHash(m_displays);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = text::errorText(e);
     }
     if (!failure.isNull()) {
         Console::print(QStringLiteral("加载显示器信息失败: ") + failure);
@@ -136,7 +137,7 @@ QCoro::Task<QString> SystemDisplayController::getDisplayConfigHash()
     try {
         co_return configHash(co_await untilClosed(lifetime(), readDisplays()));
     } catch (const std::exception& e) {
-        Console::print(QStringLiteral("获取显示器配置哈希值失败: ") + QString::fromUtf8(e.what()));
+        Console::print(QStringLiteral("获取显示器配置哈希值失败: ") + text::errorText(e));
     }
     // Differs from any fingerprint, so the next comparison sees a change.
     co_return QString::number(m_scheduler.wallClock().toMSecsSinceEpoch());
@@ -152,7 +153,7 @@ QCoro::Task<void> SystemDisplayController::checkAndRefreshDisplayConfig()
         m_lastDisplayConfigHash = hash;
         co_await untilClosed(lifetime(), silentRefreshDisplayInfo());
     } catch (const std::exception& e) {
-        Console::print(QStringLiteral("检查显示器配置变化时发生错误: ") + QString::fromUtf8(e.what()));
+        Console::print(QStringLiteral("检查显示器配置变化时发生错误: ") + text::errorText(e));
     }
 }
 
@@ -183,7 +184,7 @@ QCoro::Task<void> SystemDisplayController::silentRefreshDisplayInfo()
         }
         emit notify();
     } catch (const std::exception& e) {
-        Console::print(QStringLiteral("静默刷新显示器信息失败: ") + QString::fromUtf8(e.what()));
+        Console::print(QStringLiteral("静默刷新显示器信息失败: ") + text::errorText(e));
     }
 }
 

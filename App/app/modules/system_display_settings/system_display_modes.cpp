@@ -11,6 +11,7 @@
 #include "App/input_relay/input_relay.h"
 #include "App/utils/common_utils.h"
 #include "App/utils/console.h"
+#include "App/utils/text_format.h"
 
 #include <stdexcept>
 
@@ -60,11 +61,6 @@ void print(const QString& line)
     Console::print(line);
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- screens
@@ -103,7 +99,7 @@ QCoro::Task<void> SystemDisplayController::loadResolutions()
         resolutions = system_display::processResolutions(modesFromPlugin(maps), display, locale);
         index = system_display::currentResolutionIndex(resolutions, display, locale);
     } catch (const std::exception& e) {
-        print(QStringLiteral("加载分辨率信息失败: ") + errorText(e));
+        print(QStringLiteral("加载分辨率信息失败: ") + text::errorText(e));
         resolutions.clear();
         index.reset();
     }
@@ -131,7 +127,7 @@ QCoro::Task<void> SystemDisplayController::loadRefreshRates()
             system_display::processRefreshRates(modesFromPlugin(maps), int64_t(display.width), int64_t(display.height));
         m_currentRefreshRate = co_await untilClosed(lifetime(), getCurrentRefreshRate());
     } catch (const std::exception& e) {
-        print(QStringLiteral("加载刷新率信息失败: ") + errorText(e));
+        print(QStringLiteral("加载刷新率信息失败: ") + text::errorText(e));
         m_refreshRates.clear();
         m_currentRefreshRate.reset();
     }
@@ -154,7 +150,7 @@ QCoro::Task<double> SystemDisplayController::getCurrentRefreshRate()
             co_await untilClosed(lifetime(), InputRelay::getDisplayResolution(m_selectedDisplay->displayId));
         co_return system_display::shownRefreshRate(offered, realValue(mode, "refreshRate"));
     } catch (const std::exception& e) {
-        print(QStringLiteral("获取当前刷新率失败: ") + errorText(e));
+        print(QStringLiteral("获取当前刷新率失败: ") + text::errorText(e));
     }
     co_return offered.empty() ? 60.0 : offered.front();
 }
@@ -231,7 +227,7 @@ QCoro::Task<void> SystemDisplayController::setDisplayResolution(int64_t displayI
             reportRefusedChange(system_display::texts::resolution, resolutionText(width, height));
         co_return;
     } catch (const std::exception& e) {
-        failure = errorText(e);
+        failure = text::errorText(e);
     }
     print(QStringLiteral("❌ 设置分辨率时发生异常: ") + failure);
     try {
@@ -244,7 +240,7 @@ QCoro::Task<void> SystemDisplayController::setDisplayResolution(int64_t displayI
             co_return;
         }
     } catch (const std::exception& e) {
-        print(QStringLiteral("❌ 降级方法也异常: ") + errorText(e));
+        print(QStringLiteral("❌ 降级方法也异常: ") + text::errorText(e));
     }
     reportRefusedChange(system_display::texts::resolution, resolutionText(width, height));
 }
@@ -266,7 +262,7 @@ QCoro::Task<void> SystemDisplayController::setDisplayRefreshRate(int64_t display
         co_await untilClosed(lifetime(), refreshAfterSettings());
         co_await untilClosed(lifetime(), refreshRefreshRates());
     } catch (const std::exception& e) {
-        print(QStringLiteral("设置显示器刷新率时发生异常: ") + errorText(e));
+        print(QStringLiteral("设置显示器刷新率时发生异常: ") + text::errorText(e));
         reportRefusedChange(system_display::texts::refreshRate, refreshRateText(refreshRate));
     }
 }
@@ -291,7 +287,7 @@ QCoro::Task<void> SystemDisplayController::setDisplayRotation(int64_t displayId,
         co_await untilClosed(lifetime(), refreshAfterSettings());
         print(QStringLiteral("✅ 显示器 %1 已旋转到 %2°").arg(displayId).arg(rotation));
     } catch (const std::exception& e) {
-        print(QStringLiteral("设置显示器旋转失败: ") + errorText(e));
+        print(QStringLiteral("设置显示器旋转失败: ") + text::errorText(e));
         reportRefusedChange(system_display::texts::rotation, rotationText(rotation));
     }
 }
