@@ -111,7 +111,7 @@ TEST_F(RegistryTest, RemovalEndsTheLifetimeAfterCloseAndBeforeTheDeletion)
     bool aliveDuringClose = false;
     home.closeHook = [&] { aliveDuringClose = !watch.expired(); };
     int changes = 0;
-    registry.setChangeListener([&] { ++changes; });
+    registry.onChanged([&] { ++changes; });
 
     registry.remove<Home>();
     EXPECT_TRUE(aliveDuringClose);

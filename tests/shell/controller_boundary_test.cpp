@@ -2,7 +2,6 @@
 // its plugin calls still waits, and a page still animating out after its
 // controller was removed. Both must end without touching freed memory (the
 // sanitizer build turns any such touch into a failure).
-#include "App/app/controllers.h"
 #include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/app/routes/app_router.h"
 #include "App/core/controller_registry.h"
@@ -159,7 +158,6 @@ class QmlBoundaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Controllers::instance();  // the QML side listens to the registry from now on
         registry.setCurrentRoute(QStringLiteral("/home"));
         UiEngine::prepare(*view.engine());
     }
@@ -195,7 +193,8 @@ TEST_F(QmlBoundaryTest, APageAnimatingOutAfterItsControllerWasRemoved)
         import Tavrix
         Item {
             width: 300; height: 100
-            readonly property var controller: Controllers.home
+            readonly property HomeViewModel viewModel: HomeViewModel {}
+            readonly property var controller: viewModel.controller
             readonly property int page: controller ? controller.currentPage : -1
             Text { objectName: "label"; text: parent.controller ? "page " + parent.controller.currentPage : "gone" }
             NumberAnimation on opacity { id: out; running: false; to: 0; duration: 250 }
@@ -225,7 +224,8 @@ TEST_F(QmlBoundaryTest, PermanentControllersAreTheRegistrysInstanceWithCppOwners
         import QtQuick
         import Tavrix
         Item {
-            readonly property var osd: DisplaySettingsController
+            readonly property DisplaySettingsViewModel viewModel: DisplaySettingsViewModel {}
+            readonly property var osd: viewModel.controller
             readonly property var toasts: ToastHub
             readonly property var dialogs: DialogHub
         })"));

@@ -28,7 +28,7 @@ class LaunchAtStartup;
 class SettingsController : public Controller, public ExitSettings {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the registry owns the SettingsController; QML reaches it through Controllers.settings")
+    QML_UNCREATABLE("the registry owns the SettingsController; QML reaches it through SettingsViewModel")
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY notify)
     Q_PROPERTY(QString appBuildNumber READ appBuildNumber NOTIFY notify)
     Q_PROPERTY(QString versionDisplay READ versionDisplay NOTIFY notify)
