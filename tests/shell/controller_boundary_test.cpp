@@ -3,6 +3,7 @@
 // controller was removed. Both must end without touching freed memory (the
 // sanitizer build turns any such touch into a failure).
 #include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/modules/dual_screen_settings/dual_screen_controller.h"
 #include "App/app/routes/app_router.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
@@ -216,6 +217,46 @@ TEST_F(QmlBoundaryTest, APageAnimatingOutAfterItsControllerWasRemoved)
     // The page keeps animating and re-evaluating its bindings with the controller gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->opacity() == 0.0; }, 5000));
     EXPECT_EQ(page->findChild<QObject*>(QStringLiteral("label"))->property("text").toString(), QStringLiteral("gone"));
+}
+
+TEST_F(QmlBoundaryTest, APageBoundControllerGoesWithItsPageAndBindingsDropItBeforeItsDeletion)
+{
+    const QByteArray qml = R"(
+        import QtQuick
+        import Tavrix
+        Item {
+            readonly property DualScreenViewModel viewModel: DualScreenViewModel {}
+            readonly property var controller: viewModel.controller
+            readonly property int shownRotation: controller ? controller.shownRotation : -1
+        })";
+    std::unique_ptr<QQuickItem> page(load(qml));
+    ASSERT_TRUE(page);
+    QPointer<DualScreenController> first = registry.find<DualScreenController>();
+    ASSERT_FALSE(first.isNull()) << "the page's view model registered it";
+    EXPECT_EQ(page->property("controller").value<QObject*>(), first.data());
+    EXPECT_EQ(QQmlEngine::objectOwnership(first.data()), QQmlEngine::CppOwnership);
+    EXPECT_NE(page->property("shownRotation").toInt(), -1);
+
+    // Removed while the page is still shown (the program ends, say).
+    registry.remove<DualScreenController>();
+    EXPECT_EQ(page->property("shownRotation").toInt(), -1) << "the binding dropped it before its deletion";
+    ASSERT_FALSE(first.isNull());
+    flushDeletions();
+    EXPECT_TRUE(first.isNull());
+    page.reset();
+
+    // The next visit has a fresh one, which goes when the page goes.
+    page.reset(load(qml));
+    ASSERT_TRUE(page);
+    QPointer<DualScreenController> second = registry.find<DualScreenController>();
+    ASSERT_FALSE(second.isNull());
+    const LifeToken::Watch watch = second->lifetime().watch();
+    page.reset();
+    EXPECT_FALSE(registry.isRegistered<DualScreenController>());
+    EXPECT_TRUE(watch.expired()) << "closed when its page's view model was destroyed";
+    EXPECT_FALSE(second.isNull()) << "deleted later, not under a page that may still be animating out";
+    flushDeletions();
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST_F(QmlBoundaryTest, PermanentControllersAreTheRegistrysInstanceWithCppOwnership)
