@@ -33,7 +33,6 @@ class HomeController : public Controller {
     QML_UNCREATABLE("the registry owns the HomeController; QML reaches it through HomeViewModel")
     // The SettingsPageType index of the page shown.
     Q_PROPERTY(int currentPage READ currentPageIndex NOTIFY notify)
-    Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
 
 public:
     // The system's own trust query (the display services' AXIsProcessTrusted).

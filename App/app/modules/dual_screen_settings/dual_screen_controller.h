@@ -17,8 +17,6 @@ class DualScreenController : public Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("reached through DualScreenViewModel")
-    Q_PROPERTY(tavrix::dual_screen::DualScreenMode dualScreenMode READ dualScreenMode NOTIFY notify)
-    Q_PROPERTY(tavrix::dual_screen::ScreenRotation screenRotation READ screenRotation NOTIFY notify)
     Q_PROPERTY(bool rotationEnabled READ rotationEnabled NOTIFY notify)
     // The option shown as current: the rotation in mirror mode, -1 otherwise.
     Q_PROPERTY(int shownRotation READ shownRotation NOTIFY notify)

@@ -86,18 +86,6 @@ QString rotationText(int64_t degrees)
     return QStringLiteral("%1°").arg(degrees);
 }
 
-QVariantMap displayForScreens(const DisplayInfo& d)
-{
-    return {{QStringLiteral("displayId"), qlonglong(d.displayId)},
-            {QStringLiteral("displayName"), d.getDisplayName()},
-            {QStringLiteral("x"), d.x},
-            {QStringLiteral("y"), d.y},
-            {QStringLiteral("width"), d.width},
-            {QStringLiteral("height"), d.height},
-            {QStringLiteral("isMain"), d.isMain},
-            {QStringLiteral("rotation"), qlonglong(d.rotation)}};
-}
-
 #ifdef Q_OS_MACOS
 const QString kArrangementScript =
     QStringLiteral("tell application \"System Preferences\"\n"
@@ -209,37 +197,6 @@ void SystemDisplayController::didChangeAppLifecycleState(AppLifecycleState state
         print(QStringLiteral("应用进入后台"));
         break;
     }
-}
-
-// ---------------------------------------------------------------- screens
-
-QVariantList SystemDisplayController::displaysForScreens() const
-{
-    QVariantList list;
-    for (const DisplayInfo& d : m_displays)
-        list << displayForScreens(d);
-    return list;
-}
-
-QVariantMap SystemDisplayController::selectedDisplayForScreens() const
-{
-    return m_selectedDisplay ? displayForScreens(*m_selectedDisplay) : QVariantMap{};
-}
-
-QVariantList SystemDisplayController::resolutionsForScreens() const
-{
-    QVariantList list;
-    for (const auto& entry : m_resolutions)
-        list << entry.toVariantMap();
-    return list;
-}
-
-QVariantList SystemDisplayController::refreshRatesForScreens() const
-{
-    QVariantList list;
-    for (double rate : m_refreshRates)
-        list << rate;
-    return list;
 }
 
 // ---------------------------------------------------------------- display list
