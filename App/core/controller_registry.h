@@ -4,10 +4,7 @@
 // onInit runs at registration, onClose at removal; a removed controller's
 // lifetime ends and it is released with deleteLater() (clear(), which runs
 // when everything ends, deletes at once).
-//
-// How a screen reaches a controller, the one way: the page's view model (a
-// small QObject the page instantiates) holds a ControllerRef from obtain(),
-// saying what the controller's life is, and exposes it as a property.
+// Screens reach their controllers through obtain() only.
 
 #include "App/core/controller.h"
 
@@ -104,8 +101,12 @@ public:
     // Removes and deletes everything at once, newest first.
     void clear();
 
-    // The view model's hold on the registry's T (see ControllerRef): the
-    // one call from a page to its controller.
+    // The one way from a screen to a controller: the page's view model (a
+    // small QObject the page instantiates) obtains it here, saying what its
+    // life is, holds the ControllerRef and exposes get() as a property whose
+    // NOTIFY `changed` emits. The registry stays the owner; a removed
+    // controller reads null before its deferred deletion. Application-wide
+    // hubs (toasts, dialogs, router, theme) are QML singletons instead.
     template <typename T>
     ControllerRef<T> obtain(Lifetime lifetime, std::function<void()> changed = {})
     {
