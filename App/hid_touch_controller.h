@@ -39,16 +39,6 @@ struct Device;
 
 class HidTouchController : public Controller {
     Q_OBJECT
-    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
-    Q_PROPERTY(
-        bool autoConnectEnabled READ autoConnectEnabled WRITE setAutoConnectEnabled NOTIFY autoConnectEnabledChanged)
-    Q_PROPERTY(QStringList touchLog READ touchLog NOTIFY touchLogChanged)
-    Q_PROPERTY(QVariant connectionStatus READ connectionStatusValue NOTIFY connectionStatusChanged)
-    Q_PROPERTY(double targetWidth READ targetWidth NOTIFY targetSizeChanged)
-    Q_PROPERTY(double targetHeight READ targetHeight NOTIFY targetSizeChanged)
-    Q_PROPERTY(bool isTwoFingerSwiping READ isTwoFingerSwiping NOTIFY gestureStateChanged)
-    Q_PROPERTY(bool isTwoFingerZooming READ isTwoFingerZooming NOTIFY gestureStateChanged)
-    Q_PROPERTY(bool isMissionControlActive READ isMissionControlActive NOTIFY gestureStateChanged)
 
 public:
     static constexpr int64_t kScanIntervalMs = 3000;
@@ -87,12 +77,9 @@ public:
     // whether this is a Wayland session).
     void setCompositorHandlesTouch(bool handles) { m_compositorHandlesTouch = handles; }
     bool compositorHandlesTouch() const { return m_compositorHandlesTouch; }
-    const CompositorTouchMapping& compositorTouchMapping() const { return m_compositorTouch; }
 
     // The read stream's listener: one input report (or a shorter block, ignored).
     void parseTouchData(std::span<const uint8_t> block);
-
-    QString getTimestamp() const { return m_console.timestamp(); }
 
 signals:
     void isConnectedChanged();
@@ -105,7 +92,6 @@ signals:
     void toastRequested(const QString& key, int durationMs);
 
 private:
-    QVariant connectionStatusValue() const { return m_connectionStatus ? QVariant(*m_connectionStatus) : QVariant(); }
     void setConnected(bool connected);
     // The monitor's display, once the tracker found it.
     std::optional<int64_t> touchMonitorDisplayId() const;

@@ -30,10 +30,9 @@ class Scheduler;
 class HomeController : public Controller {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the registry owns the HomeController; QML reaches it through Controllers.home")
+    QML_UNCREATABLE("the registry owns the HomeController; QML reaches it through HomeViewModel")
     // The SettingsPageType index of the page shown.
     Q_PROPERTY(int currentPage READ currentPageIndex NOTIFY notify)
-    Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
 
 public:
     // The system's own trust query (the display services' AXIsProcessTrusted).

@@ -22,16 +22,11 @@ class ThemeController : public Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString currentLocale READ currentLocaleName NOTIFY currentLocaleChanged)
     Q_PROPERTY(QString currentLanguageCode READ currentLanguageCode NOTIFY currentLocaleChanged)
-    Q_PROPERTY(ThemeMode themeMode READ themeMode CONSTANT)
 
 public:
     static constexpr const char* kLanguageChannel = "com.tavrix.desktop/language";
     static constexpr const char* kUpdateMenuLanguage = "updateMenuLanguage";
-
-    enum class ThemeMode { light, dark };
-    Q_ENUM(ThemeMode)
 
     // messenger: the UI side of the host channels (null: the menu language
     // is not sent). platformLocale: where currentLocale starts.
@@ -53,10 +48,8 @@ public:
     Q_INVOKABLE bool updateLanguage(const QString& locale);
 
     const LocaleTag& currentLocale() const { return m_currentLocale; }
-    QString currentLocaleName() const { return m_currentLocale.name(); }
     // The canonical language code, "unknown" when there is none.
     QString currentLanguageCode() const;
-    ThemeMode themeMode() const { return ThemeMode::light; }
 
 signals:
     void currentLocaleChanged();

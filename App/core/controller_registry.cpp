@@ -1,6 +1,7 @@
 #include "App/core/controller_registry.h"
 
 #include <QCoreApplication>
+#include <QJSEngine>
 
 #include <algorithm>
 
@@ -23,6 +24,8 @@ ControllerRegistry& ControllerRegistry::instance()
 void ControllerRegistry::add(std::type_index type, std::unique_ptr<Controller> controller, bool permanent)
 {
     Controller* added = controller.get();
+    // The registry owns it: a QML engine it is handed to never collects it.
+    QJSEngine::setObjectOwnership(added, QJSEngine::CppOwnership);
     m_entries.push_back(Entry{type, std::move(controller), permanent, m_currentRoute});
     // Registered before onInit runs, so onInit can already find it (and can
     // register further controllers).
@@ -32,8 +35,7 @@ void ControllerRegistry::add(std::type_index type, std::unique_ptr<Controller> c
 
 void ControllerRegistry::changed() const
 {
-    if (m_changed)
-        m_changed();
+    emit m_events->changed();
 }
 
 Controller* ControllerRegistry::lookup(std::type_index type) const

@@ -4,9 +4,13 @@
 // onInit runs at registration, onClose at removal; a removed controller's
 // lifetime ends and it is released with deleteLater() (clear(), which runs
 // when everything ends, deletes at once).
+// Screens reach their controllers through obtain() only.
 
 #include "App/core/controller.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -16,6 +20,29 @@
 #include <vector>
 
 namespace tavrix {
+
+// What a view model's controller lives for, as obtain() is told.
+enum class Lifetime {
+    // Registered by obtain() when absent, and kept for the whole run.
+    permanent,
+    // Registered by obtain() when absent (bound to the current route), and
+    // removed when the ControllerRef, that is the page's view model, goes.
+    page,
+    // Registered by its owner with the owner's lifetime (a route's bring-up,
+    // the home controller): obtain() only reads it, null until it is there.
+    registeredElsewhere,
+};
+
+template <typename T>
+class ControllerRef;
+
+// The registry's change notification as a Qt signal, so that every
+// ControllerRef can follow it and its connection ends with either side.
+class RegistryEvents : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
+};
 
 class ControllerRegistry {
 public:
@@ -74,9 +101,24 @@ public:
     // Removes and deletes everything at once, newest first.
     void clear();
 
-    // Called after every registration and removal (for the QML side, whose
-    // bindings then drop a removed controller before it is deleted).
-    void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
+    // The one way from a screen to a controller: the page's view model (a
+    // small QObject the page instantiates) obtains it here, saying what its
+    // life is, holds the ControllerRef and exposes get() as a property whose
+    // NOTIFY `changed` emits. The registry stays the owner; a removed
+    // controller reads null before its deferred deletion. Application-wide
+    // hubs (toasts, dialogs, router, theme) are QML singletons instead.
+    template <typename T>
+    ControllerRef<T> obtain(Lifetime lifetime, std::function<void()> changed = {})
+    {
+        return ControllerRef<T>(*this, lifetime, std::move(changed));
+    }
+
+    // Runs `listener` after every registration and removal, before a removed
+    // controller is deleted, until the connection is broken.
+    QMetaObject::Connection onChanged(std::function<void()> listener)
+    {
+        return QObject::connect(m_events.get(), &RegistryEvents::changed, m_events.get(), std::move(listener));
+    }
 
 private:
     struct Entry {
@@ -97,7 +139,68 @@ private:
 
     std::vector<Entry> m_entries;  // in registration order
     QString m_currentRoute;
+    std::unique_ptr<RegistryEvents> m_events = std::make_unique<RegistryEvents>();
+
+    template <typename T>
+    friend class ControllerRef;
+};
+
+// A view model's hold on the registry's T. get() is the registry's T while
+// one is registered and null otherwise: it turns null the moment the registry
+// removes the controller, before the deferred deletion, and `changed` runs
+// then (and when a T is registered later). A page still animating out thus
+// binds to null, never to freed memory. A page-bound T is removed with the
+// ref. The registry stays the owner (C++ ownership is set for QML at
+// registration, so QML's collector never deletes a controller).
+template <typename T>
+class ControllerRef {
+public:
+    ControllerRef(const ControllerRef&) = delete;
+    ControllerRef& operator=(const ControllerRef&) = delete;
+    ~ControllerRef()
+    {
+        QObject::disconnect(m_subscription);
+        // Only the one this page registered or took: a later T is not its.
+        if (m_lifetime == Lifetime::page && m_events && m_current && m_registry.template find<T>() == m_current)
+            m_registry.template remove<T>();
+    }
+
+    T* get() const { return m_current; }
+    T* operator->() const { return m_current; }
+
+private:
+    friend class ControllerRegistry;
+
+    ControllerRef(ControllerRegistry& registry, Lifetime lifetime, std::function<void()> changed)
+        : m_registry(registry), m_events(registry.m_events.get()), m_lifetime(lifetime), m_changed(std::move(changed))
+    {
+        static_assert(std::is_base_of_v<Controller, T>, "registry entries are Controllers");
+        m_current = registry.template find<T>();
+        if (!m_current && lifetime != Lifetime::registeredElsewhere) {
+            if constexpr (std::is_default_constructible_v<T>)
+                m_current = &registry.put(std::make_unique<T>(), lifetime == Lifetime::permanent);
+            else
+                throw std::logic_error("this controller is registered by its owner, not by a page");
+        }
+        m_subscription = registry.onChanged([this] { follow(); });
+    }
+
+    void follow()
+    {
+        T* now = m_registry.template find<T>();
+        if (now == m_current)
+            return;
+        m_current = now;
+        if (m_changed)
+            m_changed();
+    }
+
+    ControllerRegistry& m_registry;
+    QPointer<RegistryEvents> m_events;  // null once the registry is gone
+    Lifetime m_lifetime;
     std::function<void()> m_changed;
+    T* m_current = nullptr;
+    QMetaObject::Connection m_subscription;
 };
 
 }  // namespace tavrix

@@ -24,8 +24,6 @@ public:
     // Gives the mapping back (the program lets go of the monitor).
     void release();
 
-    std::optional<int64_t> mappedDisplay() const { return m_mapped; }
-
 private:
     static QCoro::Task<void> map(int64_t display);
     static QCoro::Task<void> unmap();

@@ -54,7 +54,6 @@ public:
     QCoro::Task<void> checkForUpdates(bool inBackground) override;
     QCoro::Task<void> installUpdate() override;
 
-    const std::optional<AppcastItem>& foundItem() const { return m_found; }
     // Where a download of the item is written once verified.
     QString targetPath(const AppcastItem& item) const;
 

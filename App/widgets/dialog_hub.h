@@ -38,7 +38,6 @@ public:
 
     // The QML layer holding the dialogs, present while it lives.
     Q_INVOKABLE void setHostPresent(bool present) { m_hostPresent = present; }
-    bool hostPresent() const { return m_hostPresent; }
 
     // CloseConfirmDialog.show(): modal, not closed by a click outside;
     // (cancel, false) when it ends without an answer. Throws when there is

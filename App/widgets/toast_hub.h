@@ -29,8 +29,6 @@ class ToastHub : public QObject {
     // The type's icon asset ("" for neutral) and its colour.
     Q_PROPERTY(QString iconPath READ iconPath NOTIFY changed)
     Q_PROPERTY(QColor iconColor READ iconColor NOTIFY changed)
-    // Grows with every toast shown, so the layer restarts its entry animation.
-    Q_PROPERTY(int serial READ serial NOTIFY changed)
 
 public:
     enum class ToastType { success, error, warning, info, neutral };
@@ -60,6 +58,7 @@ public:
     bool visible() const { return m_visible; }
     const QString& message() const { return m_message; }
     ToastType type() const { return m_type; }
+    // Grows with every toast shown.
     int serial() const { return m_serial; }
     static QString iconPathOf(ToastType type);
     static QColor iconColorOf(ToastType type);

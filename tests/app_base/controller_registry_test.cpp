@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QQmlEngine>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -111,7 +113,7 @@ TEST_F(RegistryTest, RemovalEndsTheLifetimeAfterCloseAndBeforeTheDeletion)
     bool aliveDuringClose = false;
     home.closeHook = [&] { aliveDuringClose = !watch.expired(); };
     int changes = 0;
-    registry.setChangeListener([&] { ++changes; });
+    registry.onChanged([&] { ++changes; });
 
     registry.remove<Home>();
     EXPECT_TRUE(aliveDuringClose);
@@ -178,6 +180,162 @@ TEST_F(RegistryTest, NullControllerIsRefused)
 {
     EXPECT_THROW(registry.put(std::unique_ptr<Home>()), std::invalid_argument);
     EXPECT_FALSE(registry.isRegistered<Home>());
+}
+
+// ---- obtain: how a page's view model holds its controller ----
+
+// What a page obtains: made by obtain() itself, so default-constructible;
+// records into the events of the test that runs.
+Events* pageEvents = nullptr;
+struct Dialog : Recording {
+    Dialog() : Recording("dialog", *pageEvents) { }
+};
+struct Panel : Recording {
+    Panel() : Recording("panel", *pageEvents) { }
+};
+
+// A page's view model: it holds its controller as pages do.
+template <typename T>
+struct ViewModel : QObject {
+    ViewModel(ControllerRegistry& registry, Lifetime lifetime)
+        : controller(registry.obtain<T>(lifetime, [this] { ++changes; }))
+    {
+    }
+    ControllerRef<T> controller;
+    int changes = 0;
+};
+
+class ObtainTest : public RegistryTest {
+protected:
+    void SetUp() override
+    {
+        pageEvents = &events;
+        registry.setCurrentRoute("/home");
+    }
+    void TearDown() override
+    {
+        flushDeletions();  // while this test's events still take them
+        pageEvents = nullptr;
+    }
+};
+
+TEST_F(ObtainTest, PermanentAndPageBoundAreRegisteredWhenAbsentAndEndAsTheySay)
+{
+    struct Case {
+        Lifetime lifetime;
+        Events afterViewModel;  // once the view model went, deletions flushed
+        bool registeredAfter;
+    };
+    for (const Case& c : {Case{Lifetime::permanent, {"dialog.init"}, true},
+                          Case{Lifetime::page, {"dialog.init", "dialog.close", "dialog.destroyed"}, false}}) {
+        SCOPED_TRACE(int(c.lifetime));
+        auto viewModel = std::make_unique<ViewModel<Dialog>>(registry, c.lifetime);
+        ASSERT_NE(viewModel->controller.get(), nullptr);
+        EXPECT_EQ(viewModel->controller.get(), registry.find<Dialog>()) << "the registry's own instance";
+        EXPECT_EQ(QQmlEngine::objectOwnership(viewModel->controller.get()), QQmlEngine::CppOwnership);
+        viewModel.reset();
+        flushDeletions();
+        EXPECT_EQ(events, c.afterViewModel);
+        EXPECT_EQ(registry.isRegistered<Dialog>(), c.registeredAfter);
+        // A permanent one outlives the route that was current, too.
+        registry.removeRouteBound("/home");
+        EXPECT_EQ(registry.isRegistered<Dialog>(), c.registeredAfter);
+        registry.clear();
+        events.clear();
+    }
+}
+
+TEST_F(ObtainTest, ObtainingTwiceGivesTheSameInstance)
+{
+    for (Lifetime lifetime : {Lifetime::permanent, Lifetime::page, Lifetime::registeredElsewhere}) {
+        SCOPED_TRACE(int(lifetime));
+        Dialog& existing = registry.put(std::make_unique<Dialog>());
+        ViewModel<Dialog> first(registry, lifetime);
+        ViewModel<Dialog> second(registry, lifetime);
+        EXPECT_EQ(first.controller.get(), &existing);
+        EXPECT_EQ(second.controller.get(), &existing);
+        registry.clear();
+    }
+    ViewModel<Panel> first(registry, Lifetime::page);
+    ViewModel<Panel> second(registry, Lifetime::page);
+    EXPECT_EQ(second.controller.get(), first.controller.get());
+    EXPECT_EQ(events,
+              (Events{"dialog.init", "dialog.close", "dialog.destroyed", "dialog.init", "dialog.close",
+                      "dialog.destroyed", "dialog.init", "dialog.close", "dialog.destroyed", "panel.init"}))
+        << "one registration, never a second copy";
+}
+
+TEST_F(ObtainTest, APageBoundControllerClosesWithItsViewModelAndIsDeletedLater)
+{
+    auto viewModel = std::make_unique<ViewModel<Dialog>>(registry, Lifetime::page);
+    Dialog* dialog = viewModel->controller.get();
+    const LifeToken::Watch watch = dialog->lifetime().watch();
+    QPointer<Dialog> watched(dialog);
+    events.clear();
+
+    viewModel.reset();
+    EXPECT_EQ(events, (Events{"dialog.close"}));
+    EXPECT_TRUE(watch.expired()) << "work resuming before the deletion stops";
+    EXPECT_FALSE(registry.isRegistered<Dialog>());
+    EXPECT_FALSE(watched.isNull()) << "released with deleteLater(), not at once";
+    flushDeletions();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(events, (Events{"dialog.close", "dialog.destroyed"}));
+}
+
+TEST_F(ObtainTest, TheRefReadsNullBeforeTheRemovedControllerIsDeleted)
+{
+    for (Lifetime lifetime : {Lifetime::permanent, Lifetime::page, Lifetime::registeredElsewhere}) {
+        SCOPED_TRACE(int(lifetime));
+        if (lifetime == Lifetime::registeredElsewhere)
+            registry.put(std::make_unique<Dialog>());
+        ViewModel<Dialog> viewModel(registry, lifetime);
+        QPointer<Dialog> watched(viewModel.controller.get());
+        ASSERT_FALSE(watched.isNull());
+        bool nullWhileAlive = false;
+        QObject::connect(watched.data(), &QObject::destroyed,
+                         [&] { nullWhileAlive = viewModel.controller.get() == nullptr; });
+
+        registry.remove<Dialog>();
+        EXPECT_EQ(viewModel.controller.get(), nullptr);
+        EXPECT_EQ(viewModel.changes, 1) << "the view model was told, so its bindings re-read";
+        EXPECT_FALSE(watched.isNull());
+        flushDeletions();
+        EXPECT_TRUE(watched.isNull());
+        EXPECT_TRUE(nullWhileAlive);
+    }
+}
+
+TEST_F(ObtainTest, AControllerRegisteredElsewhereIsOnlyReadAndFollowed)
+{
+    ViewModel<Dialog> viewModel(registry, Lifetime::registeredElsewhere);
+    EXPECT_EQ(viewModel.controller.get(), nullptr);
+    EXPECT_FALSE(registry.isRegistered<Dialog>()) << "the page never registers it";
+
+    // Its route's bring-up registers it after the page was made.
+    Dialog& dialog = registry.put(std::make_unique<Dialog>());
+    EXPECT_EQ(viewModel.controller.get(), &dialog);
+    EXPECT_EQ(viewModel.changes, 1);
+    put<Settings>("settings");
+    EXPECT_EQ(viewModel.changes, 1) << "other registrations do not concern it";
+
+    {
+        ViewModel<Dialog> leaving(registry, Lifetime::registeredElsewhere);
+    }
+    EXPECT_TRUE(registry.isRegistered<Dialog>()) << "its owner, not the page, removes it";
+
+    // A controller that only its owner can make is never made by a page.
+    EXPECT_THROW(ViewModel<Touch>(registry, Lifetime::permanent), std::logic_error);
+    EXPECT_FALSE(registry.isRegistered<Touch>());
+}
+
+TEST_F(ObtainTest, AViewModelThatOutlivesItsRegistryLeavesItAlone)
+{
+    auto scoped = std::make_unique<ControllerRegistry>();
+    ViewModel<Dialog> viewModel(*scoped, Lifetime::page);
+    scoped.reset();  // closes and deletes everything at once
+    EXPECT_EQ(viewModel.controller.get(), nullptr);
+    EXPECT_EQ(events, (Events{"dialog.init", "dialog.close", "dialog.destroyed"}));
 }
 
 }  // namespace

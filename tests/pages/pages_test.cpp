@@ -2,7 +2,6 @@
 // bound to the registry's controllers (as the routes register them), and
 // follow their state.
 
-#include "App/app/controllers.h"
 #include "App/app/modules/feedback/feed_back_controller.h"
 #include "App/app/modules/settings/settings_controller.h"
 #include "App/app/routes/app_router.h"
@@ -54,7 +53,6 @@ protected:
         Sp::setStoreFile(dir.filePath("preferences.json"));
         // Offline: the settings controller's daily check stays away from the updater.
         DeviceUtils::setConnectivitySource([] { return ConnectionKinds{}; });
-        Controllers::instance();
         UiEngine::prepare(engine);
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const auto& w : list)

@@ -35,7 +35,7 @@ Item {
         function test_selectingAnItemMarksOnlyThatItem(data) {
             const all = items()
             mouseClick(all[data.index])
-            compare(Controllers.home.currentPage, data.page)
+            compare(home.viewModel.controller.currentPage, data.page)
             const content = findChild(home, "content")
             tryCompare(content, "status", Loader.Ready, 5000, "the page's screen loads into the content area")
             verify(content.item !== null)

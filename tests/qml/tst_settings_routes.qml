@@ -16,6 +16,15 @@ Item {
         anchors.fill: parent
     }
 
+    // The registry's controllers, read as a page reads them.
+    QtObject {
+        id: registry
+        readonly property SettingsViewModel settingsViewModel: SettingsViewModel {}
+        readonly property FeedBackViewModel feedbackViewModel: FeedBackViewModel {}
+        readonly property var settings: settingsViewModel.controller
+        readonly property var feedback: feedbackViewModel.controller
+    }
+
     TestCase {
         name: "SettingsRoutes"
         when: windowShown
@@ -43,45 +52,45 @@ Item {
             compare(AppRouter.currentRoute, "/settings")
             compare(routes.depth, 2)
             const settings = routes.currentItem
-            verify(Controllers.settings !== null)
-            compare(settings.controller, Controllers.settings)
-            verify(Controllers.settings.appVersion !== "")
+            verify(registry.settings !== null)
+            compare(settings.controller, registry.settings)
+            verify(registry.settings.appVersion !== "")
             compare(findChild(settings, "softwareVersion").text,
-                    qsTrId("software_version") + "v" + Controllers.settings.appVersion)
+                    qsTrId("software_version") + "v" + registry.settings.appVersion)
 
-            verify(Controllers.feedback === null)
+            verify(registry.feedback === null)
             mouseClick(findChild(settings, "feedbackButton"))
             compare(AppRouter.currentRoute, "/feedback")
             const feedback = routes.currentItem
-            verify(Controllers.feedback !== null)
-            compare(feedback.controller, Controllers.feedback)
+            verify(registry.feedback !== null)
+            compare(feedback.controller, registry.feedback)
             compare(findChild(feedback, "feedbackCount").text, "0/300")
 
             mouseClick(findChild(feedback, "backButton"))
             compare(AppRouter.currentRoute, "/settings")
             compare(routes.currentItem, settings)
-            verify(Controllers.feedback === null, "the feedback form's controller goes with its route")
+            verify(registry.feedback === null, "the feedback form's controller goes with its route")
 
             mouseClick(findChild(settings, "backButton"))
             compare(AppRouter.currentRoute, "/home")
             compare(routes.depth, 1)
-            verify(Controllers.settings !== null, "the settings controller stays with the home route")
+            verify(registry.settings !== null, "the settings controller stays with the home route")
 
             // Reopened, the screen is bound to the same controller. Last, as
             // a closing menu's layer takes clicks while it fades out.
-            const controller = Controllers.settings
+            const controller = registry.settings
             mouseClick(findChild(routes.currentItem, "settingsButton"))
             compare(routes.currentItem.controller, controller)
             // The exit action is chosen in the shared dropdown.
             const selector = findChild(routes.currentItem, "exitActionSelector")
-            const items = Controllers.settings.exitActionItems
+            const items = registry.settings.exitActionItems
             compare(items.length, 3)
-            verify(Controllers.settings.exitAction !== 2)
-            compare(findChild(selector, "dropdownText").text, items[Controllers.settings.exitAction].text)
+            verify(registry.settings.exitAction !== 2)
+            compare(findChild(selector, "dropdownText").text, items[registry.settings.exitAction].text)
             mouseClick(findChild(selector, "dropdownButton"))
             verify(selector.isOpen)
             mouseClick(findChild(selector, "dropdownPanel"), 20, 2 * 32 + 16)
-            compare(Controllers.settings.exitAction, 2)
+            compare(registry.settings.exitAction, 2)
             compare(findChild(selector, "dropdownText").text, items[2].text)
             verify(!selector.isOpen)
         }
@@ -89,7 +98,7 @@ Item {
         function test_aSettingsToastReachesTheToastLayer() {
             mouseClick(findChild(routes.currentItem, "settingsButton"))
             const settings = routes.currentItem
-            compare(settings.controller, Controllers.settings)
+            compare(settings.controller, registry.settings)
             ToastHub.dismiss()
             // No host answers launch at login here: the switch reports the failure.
             const autoStart = findChild(settings, "autoStartSwitch")

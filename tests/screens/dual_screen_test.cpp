@@ -1,6 +1,6 @@
 // The dual screen page's controller and its life with the page.
 
-#include "App/app/modules/dual_screen_settings/dual_screen_page_scope.h"
+#include "App/app/modules/dual_screen_settings/dual_screen_view_model.h"
 #include "App/core/controller_registry.h"
 
 #include <gtest/gtest.h>
@@ -39,29 +39,29 @@ TEST(DualScreenController, RotationReactsOnlyInMirrorAndIsKeptAcrossModes)
     EXPECT_EQ(controller.shownRotation(), int(ScreenRotation::rotate180));
 }
 
-TEST(DualScreenPageScope, EachVisitStartsFromMirrorAndAuto)
+TEST(DualScreenViewModel, EachVisitStartsFromMirrorAndAuto)
 {
     ControllerRegistry registry;
     registry.setCurrentRoute(QStringLiteral("/home"));
     {
-        DualScreenPageScope page(registry);
+        DualScreenViewModel page(registry);
         ASSERT_EQ(registry.find<DualScreenController>(), page.controller());
         page.controller()->switchDualScreenMode(DualScreenMode::cascade);
         page.controller()->switchScreenRotation(ScreenRotation::off);
     }
     EXPECT_EQ(registry.find<DualScreenController>(), nullptr);
 
-    DualScreenPageScope again(registry);
+    DualScreenViewModel again(registry);
     EXPECT_EQ(again.controller()->dualScreenMode(), DualScreenMode::mirror);
     EXPECT_EQ(again.controller()->screenRotation(), ScreenRotation::auto_);
 }
 
-TEST(DualScreenPageScope, TakesTheControllerAlreadyRegistered)
+TEST(DualScreenViewModel, TakesTheControllerAlreadyRegistered)
 {
     ControllerRegistry registry;
     auto& existing = registry.put(std::make_unique<DualScreenController>());
     existing.switchDualScreenMode(DualScreenMode::extend);
-    DualScreenPageScope page(registry);
+    DualScreenViewModel page(registry);
     EXPECT_EQ(page.controller(), &existing);
     EXPECT_EQ(page.controller()->dualScreenMode(), DualScreenMode::extend);
 }

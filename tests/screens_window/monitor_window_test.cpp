@@ -6,7 +6,6 @@
 
 #include "App/app/modules/display_settings/display_settings_types.h"
 #include "App/app/modules/display_settings/osd_protocol.h"
-#include "App/app/controllers.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
 #include "App/theme_controller.h"
@@ -194,8 +193,9 @@ protected:
     // Switches the content area to a page by its index and waits until it is built.
     void showPage(int index)
     {
-        ASSERT_TRUE(waitFor([] { return Controllers::instance().home() != nullptr; })) << "no home controller";
-        Controllers::instance().home()->switchPage(index);
+        ASSERT_TRUE(waitFor([] { return ControllerRegistry::instance().find<HomeController>() != nullptr; }))
+            << "no home controller";
+        ControllerRegistry::instance().find<HomeController>()->switchPage(index);
         // The page left is released as the event loop would release it; this
         // test never returns to that loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -355,7 +355,7 @@ TEST_F(MonitorWindow, TheFactoryResetDialogCoversTheWholeWindowAndEndsWithItsPag
     EXPECT_TRUE(covered.contains(QRectF(QPointF(0, 0), QSizeF(m_session->window().size()))))
         << "the dialog covers only part of the window";
 
-    HomeController* home = Controllers::instance().home();
+    HomeController* home = ControllerRegistry::instance().find<HomeController>();
     click(item("navMonitor"));
     QCoreApplication::processEvents();
     EXPECT_EQ(home->property("currentPage").toInt(), 3) << "the navigation reacted behind the dialog";

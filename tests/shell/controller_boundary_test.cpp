@@ -2,8 +2,8 @@
 // its plugin calls still waits, and a page still animating out after its
 // controller was removed. Both must end without touching freed memory (the
 // sanitizer build turns any such touch into a failure).
-#include "App/app/controllers.h"
 #include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/modules/dual_screen_settings/dual_screen_controller.h"
 #include "App/app/routes/app_router.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
@@ -159,7 +159,6 @@ class QmlBoundaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Controllers::instance();  // the QML side listens to the registry from now on
         registry.setCurrentRoute(QStringLiteral("/home"));
         UiEngine::prepare(*view.engine());
     }
@@ -195,7 +194,8 @@ TEST_F(QmlBoundaryTest, APageAnimatingOutAfterItsControllerWasRemoved)
         import Tavrix
         Item {
             width: 300; height: 100
-            readonly property var controller: Controllers.home
+            readonly property HomeViewModel viewModel: HomeViewModel {}
+            readonly property var controller: viewModel.controller
             readonly property int page: controller ? controller.currentPage : -1
             Text { objectName: "label"; text: parent.controller ? "page " + parent.controller.currentPage : "gone" }
             NumberAnimation on opacity { id: out; running: false; to: 0; duration: 250 }
@@ -219,13 +219,54 @@ TEST_F(QmlBoundaryTest, APageAnimatingOutAfterItsControllerWasRemoved)
     EXPECT_EQ(page->findChild<QObject*>(QStringLiteral("label"))->property("text").toString(), QStringLiteral("gone"));
 }
 
+TEST_F(QmlBoundaryTest, APageBoundControllerGoesWithItsPageAndBindingsDropItBeforeItsDeletion)
+{
+    const QByteArray qml = R"(
+        import QtQuick
+        import Tavrix
+        Item {
+            readonly property DualScreenViewModel viewModel: DualScreenViewModel {}
+            readonly property var controller: viewModel.controller
+            readonly property int shownRotation: controller ? controller.shownRotation : -1
+        })";
+    std::unique_ptr<QQuickItem> page(load(qml));
+    ASSERT_TRUE(page);
+    QPointer<DualScreenController> first = registry.find<DualScreenController>();
+    ASSERT_FALSE(first.isNull()) << "the page's view model registered it";
+    EXPECT_EQ(page->property("controller").value<QObject*>(), first.data());
+    EXPECT_EQ(QQmlEngine::objectOwnership(first.data()), QQmlEngine::CppOwnership);
+    EXPECT_NE(page->property("shownRotation").toInt(), -1);
+
+    // Removed while the page is still shown (the program ends, say).
+    registry.remove<DualScreenController>();
+    EXPECT_EQ(page->property("shownRotation").toInt(), -1) << "the binding dropped it before its deletion";
+    ASSERT_FALSE(first.isNull());
+    flushDeletions();
+    EXPECT_TRUE(first.isNull());
+    page.reset();
+
+    // The next visit has a fresh one, which goes when the page goes.
+    page.reset(load(qml));
+    ASSERT_TRUE(page);
+    QPointer<DualScreenController> second = registry.find<DualScreenController>();
+    ASSERT_FALSE(second.isNull());
+    const LifeToken::Watch watch = second->lifetime().watch();
+    page.reset();
+    EXPECT_FALSE(registry.isRegistered<DualScreenController>());
+    EXPECT_TRUE(watch.expired()) << "closed when its page's view model was destroyed";
+    EXPECT_FALSE(second.isNull()) << "deleted later, not under a page that may still be animating out";
+    flushDeletions();
+    EXPECT_TRUE(second.isNull());
+}
+
 TEST_F(QmlBoundaryTest, PermanentControllersAreTheRegistrysInstanceWithCppOwnership)
 {
     std::unique_ptr<QQuickItem> first(load(R"(
         import QtQuick
         import Tavrix
         Item {
-            readonly property var osd: DisplaySettingsController
+            readonly property DisplaySettingsViewModel viewModel: DisplaySettingsViewModel {}
+            readonly property var osd: viewModel.controller
             readonly property var toasts: ToastHub
             readonly property var dialogs: DialogHub
         })"));

@@ -9,7 +9,8 @@
 // The interface's language is the one the program picks at start-up (the
 // environment's locale, when no language was saved); NAME goes into the file
 // names. scripts/screenshots.sh runs it once per language with the simulator.
-#include "App/app/controllers.h"
+#include "App/app/modules/feedback/feed_back_controller.h"
+#include "App/app/modules/settings/settings_controller.h"
 #include "App/app/routes/app_router.h"
 #include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
@@ -117,10 +118,11 @@ int main(int argc, char** argv)
     view.resize(1200, 800);
     session.start();
     Shooter shots(view, out);
-    bool ok = shots.expect("the home screen", [&] { return Controllers::instance().home() != nullptr; });
+    bool ok = shots.expect("the home screen",
+                           [&] { return ControllerRegistry::instance().find<HomeController>() != nullptr; });
     if (!ok)
         return 1;
-    HomeController* home = Controllers::instance().home();
+    HomeController* home = ControllerRegistry::instance().find<HomeController>();
 
     home->switchPage(0);
     ok &= shots.expect("the display list", [] {
@@ -156,10 +158,12 @@ int main(int argc, char** argv)
 
     // The application settings and the feedback form, reached from the gear.
     AppRouter::instance().toNamed(QStringLiteral("/settings"));
-    ok &= shots.expect("the settings page", [&] { return Controllers::instance().settings() != nullptr; });
+    ok &= shots.expect("the settings page",
+                       [&] { return ControllerRegistry::instance().find<SettingsController>() != nullptr; });
     ok &= shots.save(QStringLiteral("settings_%1").arg(lang));
     AppRouter::instance().toNamed(QStringLiteral("/feedback"));
-    ok &= shots.expect("the feedback page", [&] { return Controllers::instance().feedback() != nullptr; });
+    ok &= shots.expect("the feedback page",
+                       [&] { return ControllerRegistry::instance().find<FeedBackController>() != nullptr; });
     ok &= shots.save(QStringLiteral("feedback_%1").arg(lang));
     AppRouter::instance().popUntil(QStringLiteral("/home"));
     settle(300);

@@ -2,7 +2,7 @@
 // The controllers that routes bring up, and their one tie to the shell: a
 // controller's toast requests become ToastHub toasts (error or success), its
 // navigation goes through the AppRouter. Pages only bind to the controller
-// (Controllers.settings, Controllers.feedback) and call it.
+// through their view models (SettingsViewModel, FeedBackViewModel) and call it.
 //
 // "/home" runs the given home bring-up, whose HomeController registers the
 // settings controller (bound to the home route, which is never left, so the

@@ -1,12 +1,13 @@
 import QtQuick
 import Tavrix
 
-// How two screens work together. The page's scope registers the controller
-// for as long as the page is shown, so every visit starts from mirror/auto.
+// How two screens work together. The page's view model registers the
+// controller for as long as the page is shown, so every visit starts from
+// mirror/auto.
 Item {
     id: page
-    readonly property DualScreenPageScope scope: DualScreenPageScope {}
-    readonly property var controller: scope.controller
+    readonly property DualScreenViewModel viewModel: DualScreenViewModel {}
+    readonly property var controller: viewModel.controller
     // The controller goes before the page when the program ends.
     readonly property bool rotationEnabled: !!controller && controller.rotationEnabled
     readonly property int shownRotation: controller ? controller.shownRotation : -1

@@ -8,7 +8,8 @@ import Tavrix
 
 Rectangle {
     id: page
-    readonly property FeedBackController controller: Controllers.feedback
+    readonly property FeedBackViewModel viewModel: FeedBackViewModel {}
+    readonly property FeedBackController controller: viewModel.controller
     readonly property bool formValid: controller?.isFormValid ?? false
     readonly property bool submitting: controller?.isSubmitting ?? false
 

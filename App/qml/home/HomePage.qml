@@ -5,7 +5,8 @@ import Tavrix
 // application settings) and the content area showing the current page.
 Item {
     id: page
-    readonly property var controller: Controllers.home
+    readonly property HomeViewModel viewModel: HomeViewModel {}
+    readonly property var controller: viewModel.controller
     readonly property int currentPage: controller ? controller.currentPage : 0
 
     Rectangle {

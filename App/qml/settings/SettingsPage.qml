@@ -8,7 +8,8 @@ import Tavrix
 
 Rectangle {
     id: page
-    readonly property SettingsController controller: Controllers.settings
+    readonly property SettingsViewModel viewModel: SettingsViewModel {}
+    readonly property SettingsController controller: viewModel.controller
 
     width: 1200
     height: 800

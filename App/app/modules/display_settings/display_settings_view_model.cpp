@@ -1,6 +1,7 @@
 #include "App/app/modules/display_settings/display_settings_view_model.h"
 
 #include "App/app/modules/system_display_settings/system_display_binding.h"
+#include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 
@@ -37,18 +38,14 @@ SliderSettingModel::Reader reader(QPointer<Self> controller, Field (Self::*field
 
 }  // namespace
 
-DisplaySettingsController& registeredDisplaySettingsController()
-{
-    auto& registry = ControllerRegistry::instance();
-    if (auto* existing = registry.find<DisplaySettingsController>())
-        return *existing;
-    return registry.put(std::make_unique<DisplaySettingsController>(), /*permanent=*/true);
-}
-
+// The page reads its controllers once: the OSD one is permanent, the system
+// display one (for the display selector) is the home controller's.
 DisplaySettingsViewModel::DisplaySettingsViewModel(QObject* parent)
-    : DisplaySettingsViewModel(registeredDisplaySettingsController(), parent)
+    : DisplaySettingsViewModel(
+        *ControllerRegistry::instance().obtain<DisplaySettingsController>(Lifetime::permanent).get(), parent)
 {
-    bindMonitorPicker(m_picker, registeredSystemDisplayController());
+    bindMonitorPicker(
+        m_picker, ControllerRegistry::instance().obtain<SystemDisplayController>(Lifetime::registeredElsewhere).get());
 }
 
 DisplaySettingsViewModel::DisplaySettingsViewModel(DisplaySettingsController& controller, QObject* parent)

@@ -15,8 +15,6 @@
 
 namespace tavrix {
 
-class ControllerRegistry;
-
 class DisplaySettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -94,8 +92,5 @@ private:
     SliderSettingModel m_green;
     SliderSettingModel m_blue;
 };
-
-// The registry's OSD settings controller, registered (permanent) when absent.
-DisplaySettingsController& registeredDisplaySettingsController();
 
 }  // namespace tavrix

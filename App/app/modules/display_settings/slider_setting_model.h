@@ -22,7 +22,6 @@ class SliderSettingModel : public QObject {
     Q_PROPERTY(QString valueText READ valueText NOTIFY changed)
     Q_PROPERTY(double fraction READ fraction NOTIFY changed)
     Q_PROPERTY(double max READ max CONSTANT)
-    Q_PROPERTY(int divisions READ divisions CONSTANT)
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
 
 public:
@@ -40,7 +39,6 @@ public:
     // Where the thumb sits, 0..1 (a value outside 0..max is shown at the end).
     double fraction() const;
     double max() const { return m_max; }
-    int divisions() const { return m_divisions; }
     bool enabled() const { return !m_enabled || m_enabled(); }
 
     // The grid value nearest to `raw`, inside 0..max.

@@ -1,6 +1,6 @@
 #pragma once
 // The dual screen page's two choices. The controller lives while the page
-// is shown (DualScreenPageScope registers it and removes it again), so each
+// is shown (its page's view model registers it and removes it again), so each
 // visit starts from mirror and auto. The rotation only applies, and only
 // reacts, in mirror mode; it is kept while another mode is chosen.
 
@@ -16,9 +16,7 @@ namespace tavrix {
 class DualScreenController : public Controller {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("reached through DualScreenPageScope")
-    Q_PROPERTY(tavrix::dual_screen::DualScreenMode dualScreenMode READ dualScreenMode NOTIFY notify)
-    Q_PROPERTY(tavrix::dual_screen::ScreenRotation screenRotation READ screenRotation NOTIFY notify)
+    QML_UNCREATABLE("reached through DualScreenViewModel")
     Q_PROPERTY(bool rotationEnabled READ rotationEnabled NOTIFY notify)
     // The option shown as current: the rotation in mirror mode, -1 otherwise.
     Q_PROPERTY(int shownRotation READ shownRotation NOTIFY notify)

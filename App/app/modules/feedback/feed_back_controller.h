@@ -18,7 +18,7 @@ namespace tavrix {
 class FeedBackController : public Controller {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the registry owns the FeedBackController; QML reaches it through Controllers.feedback")
+    QML_UNCREATABLE("the registry owns the FeedBackController; QML reaches it through FeedBackViewModel")
     Q_PROPERTY(QString feedbackText READ feedbackText WRITE setFeedbackText NOTIFY notify)
     Q_PROPERTY(QString contactText READ contactText WRITE setContactText NOTIFY notify)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY notify)

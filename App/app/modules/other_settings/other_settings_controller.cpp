@@ -1,6 +1,7 @@
 #include "App/app/modules/other_settings/other_settings_controller.h"
 
-#include "App/app/modules/display_settings/display_settings_view_model.h"
+#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 #include "App/utils/log.h"
 
@@ -32,7 +33,8 @@ void OtherSettingsController::cancelFactoryReset()
 bool OtherSettingsController::confirmFactoryReset()
 {
     setDialogOpen(false);
-    DisplaySettingsController& osd = m_osd ? *m_osd : registeredDisplaySettingsController();
+    DisplaySettingsController& osd =
+        m_osd ? *m_osd : *ControllerRegistry::instance().obtain<DisplaySettingsController>(Lifetime::permanent).get();
     const auto written = osd.resetOSDMenu();
     // No interface at all: nothing was sent, and the re-read still refreshes
     // the cache. An interface that would not take the report: the monitor

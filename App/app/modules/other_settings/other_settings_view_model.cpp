@@ -1,29 +1,22 @@
 #include "App/app/modules/other_settings/other_settings_view_model.h"
 
-#include "App/app/modules/display_settings/display_settings_view_model.h"
 #include "App/app/modules/system_display_settings/system_display_binding.h"
+#include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/hid_touch_controller.h"
 
 namespace tavrix {
 
-namespace {
-
-OtherSettingsController& registeredOtherSettingsController()
-{
-    auto& registry = ControllerRegistry::instance();
-    if (auto* existing = registry.find<OtherSettingsController>())
-        return *existing;
-    return registry.put(std::make_unique<OtherSettingsController>(), /*permanent=*/true);
-}
-
-}  // namespace
-
+// The page reads its controllers once: the OSD and other settings ones are
+// permanent, the touch service is the home route's.
 OtherSettingsViewModel::OtherSettingsViewModel(QObject* parent)
-    : OtherSettingsViewModel(registeredDisplaySettingsController(), registeredOtherSettingsController(),
-                             ControllerRegistry::instance().find<HidTouchController>(), parent)
+    : OtherSettingsViewModel(
+        *ControllerRegistry::instance().obtain<DisplaySettingsController>(Lifetime::permanent).get(),
+        *ControllerRegistry::instance().obtain<OtherSettingsController>(Lifetime::permanent).get(),
+        ControllerRegistry::instance().obtain<HidTouchController>(Lifetime::registeredElsewhere).get(), parent)
 {
-    bindMonitorPicker(m_picker, registeredSystemDisplayController());
+    bindMonitorPicker(
+        m_picker, ControllerRegistry::instance().obtain<SystemDisplayController>(Lifetime::registeredElsewhere).get());
 }
 
 OtherSettingsViewModel::OtherSettingsViewModel(DisplaySettingsController& osd, OtherSettingsController& controller,

@@ -28,19 +28,15 @@ class LaunchAtStartup;
 class SettingsController : public Controller, public ExitSettings {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the registry owns the SettingsController; QML reaches it through Controllers.settings")
+    QML_UNCREATABLE("the registry owns the SettingsController; QML reaches it through SettingsViewModel")
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY notify)
-    Q_PROPERTY(QString appBuildNumber READ appBuildNumber NOTIFY notify)
     Q_PROPERTY(QString versionDisplay READ versionDisplay NOTIFY notify)
     Q_PROPERTY(int exitAction READ exitActionValue NOTIFY notify)
     Q_PROPERTY(bool isAutoStartEnabled READ isAutoStartEnabled NOTIFY notify)
     Q_PROPERTY(bool isCheckingUpdate READ isCheckingUpdate NOTIFY notify)
-    Q_PROPERTY(UpdateStatus updateStatus READ updateStatus NOTIFY notify)
     Q_PROPERTY(bool isUpdateAvailable READ isUpdateAvailable NOTIFY notify)
     Q_PROPERTY(QString updateButtonTextId READ updateButtonTextId NOTIFY notify)
-    Q_PROPERTY(QString updateButtonText READ updateButtonText NOTIFY notify)
     Q_PROPERTY(bool isUpdateButtonGrey READ isUpdateButtonGrey NOTIFY notify)
-    Q_PROPERTY(QStringList exitActionLabels READ exitActionLabels NOTIFY notify)
     // The dropdown's items, {value, text} in ExitAction order.
     Q_PROPERTY(QVariantList exitActionItems READ exitActionItems NOTIFY notify)
 
@@ -59,7 +55,6 @@ public:
     SettingsController();
 
     QString appVersion() const { return m_appVersion; }
-    QString appBuildNumber() const { return m_appBuildNumber; }
     QString versionDisplay() const { return QStringLiteral("v") + m_appVersion; }
     ExitAction exitAction() const override { return m_exitAction; }
     int exitActionValue() const { return tavrix::exitActionValue(m_exitAction); }

@@ -24,7 +24,6 @@ class DisplayLayoutModel : public QObject {
     Q_PROPERTY(double areaHeight READ areaHeight WRITE setAreaHeight NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
-    Q_PROPERTY(int hoveredIndex READ hoveredIndex NOTIFY changed)
 
 public:
     static constexpr QRgb kSelectedFill = 0xFF0958D9;

@@ -40,17 +40,6 @@ QString sizeKey(int64_t width, int64_t height)
 
 }  // namespace
 
-QVariantMap ResolutionEntry::toVariantMap() const
-{
-    QVariantMap map{{QStringLiteral("name"), name},
-                    {QStringLiteral("width"), qlonglong(width)},
-                    {QStringLiteral("height"), qlonglong(height)},
-                    {QStringLiteral("refreshRate"), refreshRate}};
-    if (resolutionKey)
-        map.insert(QStringLiteral("resolutionKey"), *resolutionKey);
-    return map;
-}
-
 DisplayModeValue modeFromPluginData(const engine::EncodableMap& map)
 {
     return {number(map, "width"), number(map, "height"), number(map, "refreshRate")};

@@ -9,7 +9,6 @@
 
 #include <QLocale>
 #include <QString>
-#include <QVariantMap>
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +30,6 @@ struct ResolutionEntry {
     std::optional<QString> resolutionKey;  // absent for an entry added for the current size
 
     bool operator==(const ResolutionEntry&) const = default;
-    QVariantMap toVariantMap() const;
 };
 
 // A mode map of the plugin ("width", "height", "refreshRate", numbers);

@@ -3,7 +3,6 @@
 #include "App/app/modules/display_settings/monitor_display_picker.h"
 #include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/app/modules/system_display_settings/system_display_view_model.h"
-#include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 
 #include <QPointer>
@@ -102,11 +101,6 @@ void bindMonitorPicker(MonitorDisplayPicker& picker, SystemDisplayController* co
     update();
     QObject::connect(&picker, &MonitorDisplayPicker::displayChosen, controller,
                      &SystemDisplayController::selectDisplay);
-}
-
-SystemDisplayController* registeredSystemDisplayController()
-{
-    return ControllerRegistry::instance().find<SystemDisplayController>();
 }
 
 }  // namespace tavrix

@@ -9,7 +9,6 @@
 
 namespace tavrix {
 
-class ControllerRegistry;
 class MonitorDisplayPicker;
 class SystemDisplayController;
 class SystemDisplayViewModel;
@@ -20,8 +19,5 @@ void bindSystemDisplayPage(SystemDisplayViewModel& page, SystemDisplayController
 
 // `controller` null (the system display side is not up): nothing to pick.
 void bindMonitorPicker(MonitorDisplayPicker& picker, SystemDisplayController* controller);
-
-// The registry's controller; null before the home screen registered it.
-SystemDisplayController* registeredSystemDisplayController();
 
 }  // namespace tavrix

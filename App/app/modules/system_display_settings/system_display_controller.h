@@ -34,18 +34,6 @@ enum class AppLifecycleState { detached, resumed, inactive, hidden, paused };
 
 class SystemDisplayController : public Controller, public SystemDisplayRefresher {
     Q_OBJECT
-    Q_PROPERTY(QVariantList displays READ displaysForScreens NOTIFY notify)
-    Q_PROPERTY(QVariantMap selectedDisplay READ selectedDisplayForScreens NOTIFY notify)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY notify)
-    Q_PROPERTY(int currentRotation READ currentRotation NOTIFY notify)
-    Q_PROPERTY(QVariantList resolutions READ resolutionsForScreens NOTIFY notify)
-    Q_PROPERTY(int currentResolutionIndex READ currentResolutionIndexForScreens NOTIFY notify)
-    Q_PROPERTY(QVariantList refreshRates READ refreshRatesForScreens NOTIFY notify)
-    Q_PROPERTY(double currentRefreshRate READ currentRefreshRateForScreens NOTIFY notify)
-    Q_PROPERTY(bool isLoadingResolutions READ isLoadingResolutions NOTIFY notify)
-    Q_PROPERTY(bool isLoadingRefreshRates READ isLoadingRefreshRates NOTIFY notify)
-    Q_PROPERTY(bool isLoadingColorProfile READ isLoadingColorProfile NOTIFY notify)
-    Q_PROPERTY(bool isLoadingColorSpaces READ isLoadingColorSpaces NOTIFY notify)
 
 public:
     static constexpr int64_t kCheckIntervalMs = 3000;
@@ -111,13 +99,6 @@ public:
     QCoro::Task<void> checkAndRefreshDisplayConfig();
 
 private:
-    QVariantList displaysForScreens() const;
-    QVariantMap selectedDisplayForScreens() const;
-    QVariantList resolutionsForScreens() const;
-    int currentResolutionIndexForScreens() const { return m_currentResolutionIndex.value_or(-1); }
-    QVariantList refreshRatesForScreens() const;
-    double currentRefreshRateForScreens() const { return m_currentRefreshRate.value_or(0); }
-
     QCoro::Task<std::vector<DisplayInfo>> readDisplays();
     // Picks the selected display from the list by the remembered id; true when
     // the id came from the store and was found.

@@ -36,34 +36,7 @@ QString configHash(const std::vector<DisplayInfo>& displays)
     return QString::number(qHash(parts.join(QLatin1Char('|')), size_t(0)));
 }
 
-QVariantMap displayForScreens(const DisplayInfo& d)
-{
-    return {{QStringLiteral("displayId"), qlonglong(d.displayId)},
-            {QStringLiteral("displayName"), d.getDisplayName()},
-            {QStringLiteral("x"), d.x},
-            {QStringLiteral("y"), d.y},
-            {QStringLiteral("width"), d.width},
-            {QStringLiteral("height"), d.height},
-            {QStringLiteral("isMain"), d.isMain},
-            {QStringLiteral("rotation"), qlonglong(d.rotation)}};
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- screens
-
-QVariantList SystemDisplayController::displaysForScreens() const
-{
-    QVariantList list;
-    for (const DisplayInfo& d : m_displays)
-        list << displayForScreens(d);
-    return list;
-}
-
-QVariantMap SystemDisplayController::selectedDisplayForScreens() const
-{
-    return m_selectedDisplay ? displayForScreens(*m_selectedDisplay) : QVariantMap{};
-}
 
 // ---------------------------------------------------------------- display list
 

@@ -63,24 +63,6 @@ void print(const QString& line)
 
 }  // namespace
 
-// ---------------------------------------------------------------- screens
-
-QVariantList SystemDisplayController::resolutionsForScreens() const
-{
-    QVariantList list;
-    for (const auto& entry : m_resolutions)
-        list << entry.toVariantMap();
-    return list;
-}
-
-QVariantList SystemDisplayController::refreshRatesForScreens() const
-{
-    QVariantList list;
-    for (double rate : m_refreshRates)
-        list << rate;
-    return list;
-}
-
 // ---------------------------------------------------------------- resolutions and rates
 
 QCoro::Task<void> SystemDisplayController::loadResolutions()

@@ -1,6 +1,8 @@
 #include "App/app/modules/system_display_settings/system_display_view_model.h"
 
 #include "App/app/modules/system_display_settings/system_display_binding.h"
+#include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/core/controller_registry.h"
 
 #include <QVariantMap>
 
@@ -28,9 +30,12 @@ QString textEntry(const engine::EncodableMap& map, const char* key)
 SystemDisplayViewModel::SystemDisplayViewModel(QObject* parent) : QObject(parent)
 {
     connect(&m_layout, &DisplayLayoutModel::displaySelected, this, &SystemDisplayViewModel::displaySelected);
-    // A page follows the system display side once the home screen has it.
-    if (auto* controller = registeredSystemDisplayController())
-        bindSystemDisplayPage(*this, *controller);
+    // A page follows the system display side once the home controller has
+    // registered it (bound once, at the page's creation).
+    const auto controller =
+        ControllerRegistry::instance().obtain<SystemDisplayController>(Lifetime::registeredElsewhere);
+    if (controller.get())
+        bindSystemDisplayPage(*this, *controller.get());
 }
 
 void SystemDisplayViewModel::setState(SystemDisplayState state)

@@ -37,8 +37,6 @@ class SystemDisplayViewModel : public QObject {
 
     Q_PROPERTY(bool colorProfileLoading READ colorProfileLoading NOTIFY changed)
     Q_PROPERTY(bool colorProfileFailed READ colorProfileFailed NOTIFY changed)
-    // Loading and failure show the fixed title, the list its localised one.
-    Q_PROPERTY(bool colorProfileFixedTitle READ colorProfileFixedTitle NOTIFY changed)
     Q_PROPERTY(QVariantList colorProfileItems READ colorProfileItems NOTIFY changed)
     Q_PROPERTY(QVariant colorProfileValue READ colorProfileValue NOTIFY changed)
 
