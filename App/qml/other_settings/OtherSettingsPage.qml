@@ -1,7 +1,7 @@
 import QtQuick
 import Tavrix
 
-// The touch monitor's remaining settings: speaker, touch function, factory reset.
+// The touch monitor's remaining settings: speaker, touch function and gestures, factory reset.
 Item {
     id: page
     property OtherSettingsViewModel viewModel: OtherSettingsViewModel {}
@@ -14,6 +14,7 @@ Item {
     }
 
     Flickable {
+        objectName: "otherSettingsScroll"
         anchors.fill: parent
         visible: page.vm.picker.hasDisplays
         contentHeight: column.height + 48
@@ -64,6 +65,8 @@ Item {
                     }
                 }
             }
+
+            TouchGesturesCard { width: parent.width }
 
             SettingsCard {
                 width: parent.width
