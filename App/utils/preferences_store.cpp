@@ -60,9 +60,7 @@ FileContent readFile(const QString& path)
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(QString path, UnusableFile unusable) : m_path(std::move(path)), m_unusable(unusable)
-{
-}
+PreferencesStore::PreferencesStore(QString path, Role role) : m_path(std::move(path)), m_role(role) { }
 
 PreferencesStore& PreferencesStore::shared()
 {
@@ -87,7 +85,8 @@ void PreferencesStore::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    removeInterruptedSaves();
+    if (m_role == Role::owner)
+        removeInterruptedSaves();
     loadFromDisk();
 }
 
@@ -144,7 +143,7 @@ QString PreferencesStore::unusableReason()
 
 void PreferencesStore::setAsideUnusableFile(const QString& reason)
 {
-    if (m_unusable == UnusableFile::keep) {
+    if (m_role == Role::guest) {
         m_readOnly = true;
         m_unusableReason = reason;
         return;

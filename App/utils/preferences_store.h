@@ -2,10 +2,10 @@
 // The preferences file behind Sp: a JSON object of booleans, integers and
 // strings. Every write replaces the whole file atomically, so a crash leaves
 // either the old file or the new one. A file that cannot be read or parsed is
-// moved aside (never overwritten) and the store starts empty; a store opened
-// to keep such a file leaves it where it is and writes nothing. Temporary
-// files of a save that was killed half-way are removed when the store is
-// first read.
+// moved aside (never overwritten) and the store starts empty. Temporary files
+// of a save that was killed half-way are removed when the store is first
+// read. A tool beside TAVRIX opens the file as a guest: it does neither (the
+// running TAVRIX may be saving), and an unusable file makes it write nothing.
 
 #include <QJsonObject>
 #include <QString>
@@ -17,13 +17,12 @@ namespace tavrix {
 
 class PreferencesStore {
 public:
-    // What becomes of a file that cannot be read or parsed.
-    enum class UnusableFile {
-        setAside,  // moved aside; the store starts empty and saves again
-        keep,      // left in place; the store reads as empty and writes nothing
+    enum class Role {
+        owner,  // TAVRIX: sets an unusable file aside, removes what interrupted saves left
+        guest,  // a tool beside it: leaves both alone; an unusable file reads as empty, nothing is written
     };
 
-    explicit PreferencesStore(QString path, UnusableFile unusable = UnusableFile::setAside);
+    explicit PreferencesStore(QString path, Role role = Role::owner);
 
     const QString& path() const { return m_path; }
 
@@ -43,7 +42,7 @@ public:
     bool setReal(const QString& key, double value);
     bool setValue(const QString& key, const QJsonValue& value) { return write(key, value); }
 
-    // Why the file is not used (it is kept, or could not be moved aside), or
+    // Why the file is not used (a guest keeps it, or it could not be moved aside), or
     // empty when it is; reads the file first if that has not happened yet.
     QString unusableReason();
 
@@ -71,7 +70,7 @@ private:
     bool write(const QString& key, const QJsonValue& value);
 
     QString m_path;
-    UnusableFile m_unusable;
+    Role m_role;
     QJsonObject m_values;
     bool m_loaded = false;
     // Set when an unusable file is kept or could not be moved aside: writing would destroy it.
