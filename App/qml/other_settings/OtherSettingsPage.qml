@@ -1,7 +1,7 @@
 import QtQuick
 import Tavrix
 
-// The touch monitor's remaining settings: speaker, touch function and gestures, factory reset.
+// The touch monitor's remaining settings: speaker, touch function, factory reset, and the touch gestures.
 Item {
     id: page
     property OtherSettingsViewModel viewModel: OtherSettingsViewModel {}
@@ -66,8 +66,6 @@ Item {
                 }
             }
 
-            TouchGesturesCard { width: parent.width }
-
             SettingsCard {
                 width: parent.width
                 DialogButton {
@@ -76,6 +74,10 @@ Item {
                     onClicked: page.vm.controller.showFactoryResetDialog()
                 }
             }
+
+            // Below the monitor's own settings, the reset included: the
+            // page's first screen stays as it was, the section a scroll away.
+            TouchGesturesCard { width: parent.width }
         }
     }
 
