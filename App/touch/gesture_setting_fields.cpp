@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace tavrix::gesture {
 
@@ -83,16 +85,19 @@ QString storedText(const QJsonValue& stored)
 
 SettingKind SettingField::kind() const
 {
-    switch (member.index()) {
-    case 0:
-        return SettingKind::onOff;
-    case 1:
-        return SettingKind::factor;
-    case 2:
-        return SettingKind::milliseconds;
-    default:
-        return SettingKind::choice;
-    }
+    return std::visit(
+        [](auto field) {
+            using T = std::remove_reference_t<decltype(std::declval<GestureSettings&>().*field)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return SettingKind::onOff;
+            else if constexpr (std::is_same_v<T, double>)
+                return SettingKind::factor;
+            else if constexpr (std::is_same_v<T, int64_t>)
+                return SettingKind::milliseconds;
+            else
+                return SettingKind::choice;
+        },
+        member);
 }
 
 std::span<const SettingField> settingFields()

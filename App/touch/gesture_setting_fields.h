@@ -58,6 +58,7 @@ const SettingField* fieldNamed(const QString& name);
 std::span<const Choice> swipeModeChoices();
 
 SettingValue valueOf(const SettingField& field, const GestureSettings& settings);
+// A value of another type than the field's is ignored.
 void assign(const SettingField& field, GestureSettings& settings, const SettingValue& value);
 
 // The value `text` gives on the command line ("on", "1.5", "800",
