@@ -10,12 +10,13 @@ StoredSettings readSettings(PreferencesStore& store)
     const GestureSettings defaults;
     for (const SettingField& field : settingFields()) {
         const QJsonValue stored = store.value(QLatin1String(field.preferenceKey));
-        if (stored.isUndefined())
-            continue;  // never changed
         QString problem;
-        if (const auto value = fromJson(field, stored, &problem))
+        if (const auto value = fromJson(field, stored, &problem)) {
             assign(field, read.settings, *value);
-        else
+            continue;
+        }
+        read.defaulted << QLatin1String(field.name);
+        if (!stored.isUndefined())  // a missing key was never changed: nothing to complain of
             read.problems << problem + QStringLiteral("; using the default, ")
                     + formatText(field, valueOf(field, defaults));
     }

@@ -18,6 +18,8 @@ struct StoredSettings {
     GestureSettings settings;
     // One line per stored value that was not used, naming its key and what it held.
     QStringList problems;
+    // The command-line names of the settings whose default is used (no key, or an unusable value).
+    QStringList defaulted;
 };
 
 StoredSettings readSettings(PreferencesStore& store);

@@ -120,6 +120,7 @@ TEST_F(GestureStoreTest, EverySettingRoundTripsThroughItsKeyAndTheOtherKeysStay)
     const StoredSettings read = readSettings(reopened);
     EXPECT_EQ(read.settings, wanted);
     EXPECT_TRUE(read.problems.isEmpty()) << read.problems.join('\n').toStdString();
+    EXPECT_TRUE(read.defaulted.isEmpty());
 
     const QJsonObject file = fileObject();
     EXPECT_EQ(file.value("localLang"), "de");
@@ -138,6 +139,7 @@ TEST_F(GestureStoreTest, AFreshFileGivesTheDefaultsWithoutComplaint)
     const StoredSettings read = readSettings(store);
     EXPECT_EQ(read.settings, GestureSettings{});
     EXPECT_TRUE(read.problems.isEmpty());
+    EXPECT_EQ(read.defaulted.size(), qsizetype(settingFields().size()));
     EXPECT_FALSE(QFile::exists(path())) << "reading creates nothing";
 }
 
@@ -179,6 +181,8 @@ TEST_F(GestureStoreTest, AnUnusableValueGivesThatSettingsDefaultAndNamesItsKey)
         expected.fourFiveFingerPans = false;
         EXPECT_EQ(read.settings, expected);
         EXPECT_EQ(read.problems, QStringList{c.problem});
+        EXPECT_EQ(read.defaulted.size(), qsizetype(settingFields().size()) - 1);
+        EXPECT_FALSE(read.defaulted.contains("four-five-finger-pans"));
         EXPECT_EQ(store.getString("localLang"), "fr");
         // Saving another setting keeps the bad value where it is: only a change to it replaces it.
         ASSERT_TRUE(writeSetting(store, *fieldNamed("two-finger-scroll"), false));

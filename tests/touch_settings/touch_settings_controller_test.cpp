@@ -7,6 +7,8 @@
 #include "App/touch/gesture_settings_store.h"
 #include "tests/touch_settings/temp_preferences.h"
 
+#include "App/utils/log.h"
+
 #include <QSignalSpy>
 
 using namespace tavrix;
@@ -61,6 +63,33 @@ TEST_F(TouchSettingsTest, TheSavedSettingsAreAppliedAtOnceAndEachChangeIsSavedAn
     EXPECT_FALSE(controller->change(*fieldNamed("scroll-speed"), true));
     EXPECT_FALSE(fileObject().contains("touchScrollSpeed"));
     EXPECT_EQ(applied.size(), 2u);
+}
+
+TEST_F(TouchSettingsTest, TheLogSaysWhichSettingsAreInEffectAndWhichStoredValueWasNotUsedOnce)
+{
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    Log::initFileLog(logs.path());
+    writeFile(QJsonObject{{"touchScrollSpeed", "fast"}, {"touchNaturalScroll", true}});
+    make();
+    // Another program changes the file and leaves the bad value: said once, not again.
+    controller->onInit();
+    QSignalSpy notified(controller.get(), &Controller::notify);
+    writeFile(QJsonObject{{"touchScrollSpeed", "fast"}, {"touchNaturalScroll", false}});
+    ASSERT_TRUE(notified.wait(20000));
+    EXPECT_FALSE(controller->settings().naturalScroll);
+    controller->onClose();
+    Log::shutdown();
+
+    QFile file(logs.filePath("log_0.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(log.count("touchScrollSpeed holds \"fast\", not a number from 0.25 to 4; using the default, 1"), 1)
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Touch gesture settings from " + path()
+                             + ": two-finger-scroll on (default), natural-scroll on, scroll-speed 1 (default), "))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Touch gesture settings changed in " + path() + ": natural-scroll off"));
 }
 
 TEST_F(TouchSettingsTest, ARowDependingOnASwitchTakesInputOnlyWhileItIsOn)

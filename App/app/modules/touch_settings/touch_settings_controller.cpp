@@ -15,6 +15,14 @@ TouchSettingsController::TouchSettingsController(bool compositorHandlesTouch, Pr
     const gesture::StoredSettings stored = gesture::readSettings(this->store());
     m_settings = stored.settings;
     report(stored.problems);
+    // Once at start, for whoever reads the log of a touch problem.
+    QStringList shown;
+    for (const gesture::SettingField& field : gesture::settingFields()) {
+        shown << QLatin1String(field.name) + QLatin1Char(' ')
+                + gesture::formatText(field, gesture::valueOf(field, m_settings))
+                + (stored.defaulted.contains(QLatin1String(field.name)) ? QStringLiteral(" (default)") : QString());
+    }
+    Log::i(QStringLiteral("Touch gesture settings from %1: %2").arg(this->store().path(), shown.join(", ")));
 }
 
 TouchSettingsController::~TouchSettingsController() = default;
