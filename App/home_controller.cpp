@@ -3,6 +3,7 @@
 #include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/app/modules/settings/settings_controller.h"
 #include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/modules/touch_settings/touch_settings_wiring.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 #include "App/core/guarded_wait.h"
@@ -63,6 +64,7 @@ void HomeController::onInit()
                        false);
     if (!m_registry.isRegistered<HidTouchController>())
         m_registry.put(std::make_unique<HidTouchController>(m_scheduler), false);
+    connectGestureSettings(m_registry);
     if (!m_registry.isRegistered<DisplaySettingsController>()) {
         m_registry.put(std::make_unique<DisplaySettingsController>(m_scheduler), true);
         // The touch service finding the monitor again is the first sign that

@@ -7,7 +7,7 @@
 # The programs of the bundle, and those TAVRIX starts itself (`make run`
 # builds exactly these). Test stand-ins such as monitor-sim and its hidapi
 # are never installed.
-set(TAVRIX_BUNDLE_PROGRAMS TAVRIX displayplacer relayctl tavrix-osd tavrix-touch-guard)
+set(TAVRIX_BUNDLE_PROGRAMS TAVRIX displayplacer relayctl tavrix-osd tavrix-touch tavrix-touch-guard)
 set(TAVRIX_RUNTIME_PROGRAMS TAVRIX displayplacer tavrix-touch-guard)
 set(TAVRIX_SHARED_LIBRARIES App input_relay)
 # Libraries the application loads itself at run time, from beside TAVRIX: the
@@ -72,7 +72,7 @@ endif()
 
 # Each tool's --help, as written by the built tool itself.
 set(TAVRIX_HELP_DIR ${CMAKE_BINARY_DIR}/help)
-foreach(program TAVRIX relayctl tavrix-osd)
+foreach(program TAVRIX relayctl tavrix-osd tavrix-touch)
   add_custom_command(OUTPUT ${TAVRIX_HELP_DIR}/${program}.txt
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVRIX_HELP_DIR}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen TAVRIX_PLATFORM=sim

@@ -443,13 +443,73 @@
         <source>Top Screen Rotation (Only effective in mirror mode):</source>
         <translation>Top Screen Rotation (Only effective in mirror mode):</translation>
     </message>
+    <message id="touch_four_five_finger_pans">
+        <source>Four- and five-finger pans:</source>
+        <translation>Four- and five-finger pans:</translation>
+    </message>
     <message id="touch_function">
         <source>Touch Function:</source>
         <translation>Touch Function:</translation>
     </message>
+    <message id="touch_gestures">
+        <source>Touch Gestures:</source>
+        <translation>Touch Gestures:</translation>
+    </message>
+    <message id="touch_gestures_wayland_notice">
+        <source>In this Wayland session the desktop recognises touch gestures itself, so these settings are not used here; they apply when TAVRIX runs in an X11 (Xorg) session.</source>
+        <translation>In this Wayland session the desktop recognises touch gestures itself, so these settings are not used here; they apply when TAVRIX runs in an X11 (Xorg) session.</translation>
+    </message>
+    <message id="touch_long_press_delay">
+        <source>Long-press delay:</source>
+        <translation>Long-press delay:</translation>
+    </message>
+    <message id="touch_long_press_right_click">
+        <source>Long press for right click:</source>
+        <translation>Long press for right click:</translation>
+    </message>
+    <message id="touch_natural_scroll">
+        <source>Natural scrolling (content follows the fingers):</source>
+        <translation>Natural scrolling (content follows the fingers):</translation>
+    </message>
+    <message id="touch_pinch_sensitivity">
+        <source>Pinch sensitivity:</source>
+        <translation>Pinch sensitivity:</translation>
+    </message>
+    <message id="touch_pinch_zoom">
+        <source>Pinch to zoom:</source>
+        <translation>Pinch to zoom:</translation>
+    </message>
+    <message id="touch_scroll_speed">
+        <source>Scroll speed:</source>
+        <translation>Scroll speed:</translation>
+    </message>
     <message id="touch_settings">
         <source>Touch Settings:</source>
         <translation>Touch Settings:</translation>
+    </message>
+    <message id="touch_swipe_mode">
+        <source>A swipe fires on:</source>
+        <translation>A swipe fires on:</translation>
+    </message>
+    <message id="touch_swipe_mode_distance">
+        <source>The distance travelled</source>
+        <translation>The distance travelled</translation>
+    </message>
+    <message id="touch_swipe_mode_per_report">
+        <source>A quick flick</source>
+        <translation>A quick flick</translation>
+    </message>
+    <message id="touch_three_finger_swipes">
+        <source>Three-finger swipes:</source>
+        <translation>Three-finger swipes:</translation>
+    </message>
+    <message id="touch_two_finger_scroll">
+        <source>Two-finger scroll:</source>
+        <translation>Two-finger scroll:</translation>
+    </message>
+    <message id="touch_two_finger_tap">
+        <source>Two-finger tap for right click:</source>
+        <translation>Two-finger tap for right click:</translation>
     </message>
     <message id="transport_security_blocked">
         <source>Blocked by the network security policy, please check the network security settings</source>

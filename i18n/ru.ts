@@ -443,12 +443,72 @@
         <source>Top Screen Rotation (Only effective in mirror mode):</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="touch_four_five_finger_pans">
+        <source>Four- and five-finger pans:</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="touch_function">
         <source>Touch Function:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="touch_gestures">
+        <source>Touch Gestures:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_gestures_wayland_notice">
+        <source>In this Wayland session the desktop recognises touch gestures itself, so these settings are not used here; they apply when TAVRIX runs in an X11 (Xorg) session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_long_press_delay">
+        <source>Long-press delay:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_long_press_right_click">
+        <source>Long press for right click:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_natural_scroll">
+        <source>Natural scrolling (content follows the fingers):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_pinch_sensitivity">
+        <source>Pinch sensitivity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_pinch_zoom">
+        <source>Pinch to zoom:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_scroll_speed">
+        <source>Scroll speed:</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="touch_settings">
         <source>Touch Settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_swipe_mode">
+        <source>A swipe fires on:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_swipe_mode_distance">
+        <source>The distance travelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_swipe_mode_per_report">
+        <source>A quick flick</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_three_finger_swipes">
+        <source>Three-finger swipes:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_two_finger_scroll">
+        <source>Two-finger scroll:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_two_finger_tap">
+        <source>Two-finger tap for right click:</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="transport_security_blocked">

@@ -443,13 +443,73 @@
         <source>Top Screen Rotation (Only effective in mirror mode):</source>
         <translation>上屏旋转（仅在复制模式下生效）：</translation>
     </message>
+    <message id="touch_four_five_finger_pans">
+        <source>Four- and five-finger pans:</source>
+        <translation>四指和五指平移：</translation>
+    </message>
     <message id="touch_function">
         <source>Touch Function:</source>
         <translation>触摸功能：</translation>
     </message>
+    <message id="touch_gestures">
+        <source>Touch Gestures:</source>
+        <translation>触摸手势：</translation>
+    </message>
+    <message id="touch_gestures_wayland_notice">
+        <source>In this Wayland session the desktop recognises touch gestures itself, so these settings are not used here; they apply when TAVRIX runs in an X11 (Xorg) session.</source>
+        <translation>在此 Wayland 会话中，触摸手势由桌面自行识别，因此这里不使用这些设置；TAVRIX 在 X11（Xorg）会话中运行时它们才生效。</translation>
+    </message>
+    <message id="touch_long_press_delay">
+        <source>Long-press delay:</source>
+        <translation>长按时长：</translation>
+    </message>
+    <message id="touch_long_press_right_click">
+        <source>Long press for right click:</source>
+        <translation>长按为右键单击：</translation>
+    </message>
+    <message id="touch_natural_scroll">
+        <source>Natural scrolling (content follows the fingers):</source>
+        <translation>自然滚动（内容跟随手指）：</translation>
+    </message>
+    <message id="touch_pinch_sensitivity">
+        <source>Pinch sensitivity:</source>
+        <translation>缩放灵敏度：</translation>
+    </message>
+    <message id="touch_pinch_zoom">
+        <source>Pinch to zoom:</source>
+        <translation>双指缩放：</translation>
+    </message>
+    <message id="touch_scroll_speed">
+        <source>Scroll speed:</source>
+        <translation>滚动速度：</translation>
+    </message>
     <message id="touch_settings">
         <source>Touch Settings:</source>
         <translation>触摸设置：</translation>
+    </message>
+    <message id="touch_swipe_mode">
+        <source>A swipe fires on:</source>
+        <translation>轻扫触发方式：</translation>
+    </message>
+    <message id="touch_swipe_mode_distance">
+        <source>The distance travelled</source>
+        <translation>移动距离</translation>
+    </message>
+    <message id="touch_swipe_mode_per_report">
+        <source>A quick flick</source>
+        <translation>快速轻扫</translation>
+    </message>
+    <message id="touch_three_finger_swipes">
+        <source>Three-finger swipes:</source>
+        <translation>三指轻扫：</translation>
+    </message>
+    <message id="touch_two_finger_scroll">
+        <source>Two-finger scroll:</source>
+        <translation>双指滚动：</translation>
+    </message>
+    <message id="touch_two_finger_tap">
+        <source>Two-finger tap for right click:</source>
+        <translation>双指轻点为右键单击：</translation>
     </message>
     <message id="transport_security_blocked">
         <source>Blocked by the network security policy, please check the network security settings</source>

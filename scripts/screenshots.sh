@@ -4,7 +4,8 @@
 # simulator on a private socket and runs the screenshot tool once per
 # language in a throwaway home, so nothing of the user's is read or changed.
 # The displays are those of an X11 desktop (a laptop panel and the touch
-# monitor to its right, no scaling), as the program's users have them.
+# monitor to its right, no scaling), as the program's users have them, and
+# so is the session, whatever session the script is run from.
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
@@ -34,6 +35,7 @@ shoot() {  # LANG-NAME LOCALE
     [ -S "$DIR/monitor.sock" ] || { cat "$DIR/monitor-sim.log" >&2; exit 1; }
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home" \
+        XDG_SESSION_TYPE=x11 WAYLAND_DISPLAY= \
         LANG="$2.UTF-8" LANGUAGE="$2" LC_ALL= TAVRIX_PLATFORM=sim TAVRIX_SIM_FIXTURE="$FIXTURE" TAVRIX_MONITOR_SIM="$DIR/monitor.sock" \
         LD_LIBRARY_PATH="$BUILD/monitor-sim/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         "$BIN/tavrix-screenshots" "$OUT" --lang "$1" >"$DIR/shots-$1.log" 2>&1 \

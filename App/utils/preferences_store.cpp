@@ -32,9 +32,35 @@ void reportError(const QString& message)
     Log::e(message);
 }
 
+struct FileContent {
+    enum class Status { missing, read, unusable };
+    Status status = Status::missing;
+    QJsonObject values;
+    QString problem;  // unusable: why, as "<file> …" goes on
+};
+
+FileContent readFile(const QString& path)
+{
+    const engine::RegularFileRead file = engine::readRegularFile(path, PreferencesStore::kMaxFileBytes);
+    if (file.status == engine::RegularFileRead::Status::missing)
+        return {};
+    if (file.status == engine::RegularFileRead::Status::refused)
+        return {FileContent::Status::unusable, {}, file.problem};
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return {FileContent::Status::unusable,
+                {},
+                QString("is not valid JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)};
+    if (!document.isObject())
+        return {FileContent::Status::unusable, {}, "does not hold a JSON object"};
+    return {FileContent::Status::read, document.object(), {}};
+}
+
 }  // namespace
 
-PreferencesStore::PreferencesStore(QString path) : m_path(std::move(path)) { }
+PreferencesStore::PreferencesStore(QString path, Role role) : m_path(std::move(path)), m_role(role) { }
 
 PreferencesStore& PreferencesStore::shared()
 {
@@ -59,7 +85,8 @@ void PreferencesStore::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    removeInterruptedSaves();
+    if (m_role == Role::owner)
+        removeInterruptedSaves();
     loadFromDisk();
 }
 
@@ -82,31 +109,45 @@ void PreferencesStore::removeInterruptedSaves()
 
 void PreferencesStore::loadFromDisk()
 {
-    const engine::RegularFileRead file = engine::readRegularFile(m_path, kMaxFileBytes);
-    if (file.status == engine::RegularFileRead::Status::missing)
-        return;  // a fresh installation: every key is missing
-    if (file.status == engine::RegularFileRead::Status::refused) {
+    FileContent file = readFile(m_path);
+    if (file.status == FileContent::Status::unusable)
         setAsideUnusableFile(file.problem);
-        return;
-    }
-    const QByteArray& bytes = file.bytes;
+    else
+        m_values = std::move(file.values);  // missing: a fresh installation, every key is missing
+}
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        setAsideUnusableFile(
-            QString("is not valid JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset));
-        return;
+bool PreferencesStore::reload()
+{
+    FileContent file = readFile(m_path);
+    m_loaded = true;
+    switch (file.status) {
+    case FileContent::Status::missing:
+        return true;
+    case FileContent::Status::unusable:
+        reportError(QString("Preferences file %1 %2; keeping the values read before").arg(m_path, file.problem));
+        return false;
+    case FileContent::Status::read:
+        break;
     }
-    if (!document.isObject()) {
-        setAsideUnusableFile("does not hold a JSON object");
-        return;
-    }
-    m_values = document.object();
+    m_values = std::move(file.values);
+    m_readOnly = false;
+    m_unusableReason.clear();
+    return true;
+}
+
+QString PreferencesStore::unusableReason()
+{
+    ensureLoaded();
+    return m_unusableReason;
 }
 
 void PreferencesStore::setAsideUnusableFile(const QString& reason)
 {
+    if (m_role == Role::guest) {
+        m_readOnly = true;
+        m_unusableReason = reason;
+        return;
+    }
     const QString stamp = Scheduler::instance().wallClock().toLocalTime().toString("yyyyMMddHHmmss");
     const QString base = m_path + ".corrupt-" + stamp;
     QString target = base;
@@ -119,6 +160,7 @@ void PreferencesStore::setAsideUnusableFile(const QString& reason)
         return;
     }
     m_readOnly = true;
+    m_unusableReason = reason;
     reportError(QString("Preferences file %1 %2 and could not be moved aside; "
                         "using empty preferences without saving so the file is kept")
                     .arg(m_path, reason));
@@ -150,6 +192,19 @@ std::optional<bool> PreferencesStore::getBool(const QString& key)
     return value->toBool();
 }
 
+std::optional<double> PreferencesStore::getReal(const QString& key)
+{
+    const auto value = find(key);
+    if (!value || !value->isDouble())
+        return std::nullopt;
+    return value->toDouble();
+}
+
+QJsonValue PreferencesStore::value(const QString& key)
+{
+    return find(key).value_or(QJsonValue(QJsonValue::Undefined));
+}
+
 std::optional<QString> PreferencesStore::getString(const QString& key)
 {
     const auto value = find(key);
@@ -164,6 +219,11 @@ bool PreferencesStore::setInt(const QString& key, int64_t value)
 }
 
 bool PreferencesStore::setBool(const QString& key, bool value)
+{
+    return write(key, QJsonValue(value));
+}
+
+bool PreferencesStore::setReal(const QString& key, double value)
 {
     return write(key, QJsonValue(value));
 }

@@ -28,6 +28,7 @@ expected=(
   "$bundle/TAVRIX"
   "$bundle/relayctl"
   "$bundle/tavrix-osd"
+  "$bundle/tavrix-touch"
   "$bundle/libtavrix_display_services.so"
   "$bundle/tavrix-touch-guard"
   "$libdir/tavrix/lib/libApp.so"
@@ -35,9 +36,11 @@ expected=(
   "$bindir/TAVRIX"
   "$bindir/relayctl"
   "$bindir/tavrix-osd"
+  "$bindir/tavrix-touch"
   "$docdir/TAVRIX.txt"
   "$docdir/relayctl.txt"
   "$docdir/tavrix-osd.txt"
+  "$docdir/tavrix-touch.txt"
 )
 echo "installed below $prefix:"
 for f in "${expected[@]}"; do
@@ -66,13 +69,14 @@ for icon in $(cd "$root" && find share/icons -type f 2>/dev/null); do echo "  $i
 
 # The links in bin/ reach the bundle, and the programs find their libraries
 # through their own run path, not the build tree's.
-for program in relayctl tavrix-osd TAVRIX libtavrix_display_services.so; do
+for program in relayctl tavrix-osd tavrix-touch TAVRIX libtavrix_display_services.so; do
   [ "${program%.so}" = "$program" ] && { [ -x "$root/$bindir/$program" ] || fail "$bindir/$program does not lead to a program"; }
   ldd "$root/$bundle/$program" | grep -q "$build" && fail "$program still loads libraries from the build tree"
   ldd "$root/$bundle/$program" | grep -q "not found" && fail "$program misses a library: $(ldd "$root/$bundle/$program" | grep 'not found')"
 done
 count=$("$root/$bindir/relayctl" methods 2>/dev/null | wc -l)
 [ "$count" -eq 51 ] || fail "the installed relayctl lists $count methods"
+"$root/$bindir/tavrix-touch" --help | grep -q '^    natural-scroll ' || fail "the installed tavrix-touch does not list its settings"
 echo "make install layout: ok"
 
 # The installed copy at work: a resolution chosen on its system display page

@@ -1,8 +1,9 @@
 // Renders the whole program offscreen and saves screenshots of its states:
 // the home screen with each page (against the monitor simulator named by
 // $TAVRIX_MONITOR_SIM, through the hidapi stand-in, and the simulated
-// displays), the settings and feedback pages, dropdowns opening above and
-// below, a toast, the about dialog and the close dialog.
+// displays), its touch gestures section, the settings and feedback pages,
+// dropdowns opening above and below, a toast, the about dialog and the close
+// dialog.
 //
 //   tavrix-screenshots OUT_DIR [--lang NAME]
 //
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -144,6 +146,19 @@ int main(int argc, char** argv)
 
     home->switchPage(3);
     ok &= shots.save(QStringLiteral("home_%1_other").arg(lang));
+
+    // The touch gestures section of that page, scrolled into view.
+    ok &= shots.expect("the touch gestures section",
+                       [&] { return shots.item("touchGesturesCard") && shots.item("otherSettingsScroll"); });
+    if (QQuickItem* scroll = shots.item("otherSettingsScroll")) {
+        QQuickItem* card = shots.item("touchGesturesCard");
+        auto* content = scroll->property("contentItem").value<QQuickItem*>();
+        const double top = card && content ? card->mapToItem(content, QPointF(0, 0)).y() - 24 : 0;
+        const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+        scroll->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, end)));
+        ok &= shots.save(QStringLiteral("touch_settings_%1").arg(lang));
+        scroll->setProperty("contentY", 0.0);
+    }
 
     // The window at its minimum size and maximised on a 1920 x 1200 screen:
     // filled either way, the system display page scrolling at the minimum.

@@ -9,6 +9,7 @@ Row {
     required property var model
     property real labelWidth: 110
     property real trackWidth: 220
+    property real valueWidth: 36
     property real thumbRadius: 10
     readonly property bool active: model.enabled
     readonly property color trackColor: active ? "#1677FF" : "#D9D9D9"
@@ -59,11 +60,12 @@ Row {
             anchors.bottom: thumb.top
             anchors.bottomMargin: 4
             anchors.horizontalCenter: thumb.horizontalCenter
-            width: 36
+            width: Math.max(36, indicatorText.implicitWidth + 12)
             height: 24
             radius: 6
             color: setting.trackColor
             Text {
+                id: indicatorText
                 anchors.centerIn: parent
                 text: setting.model.valueText
                 color: "white"
@@ -85,7 +87,7 @@ Row {
     }
 
     Text {
-        width: 36
+        width: setting.valueWidth
         height: parent.height
         verticalAlignment: Text.AlignVCenter
         text: setting.model.valueText

@@ -1,7 +1,7 @@
 import QtQuick
 import Tavrix
 
-// The touch monitor's remaining settings: speaker, touch function, factory reset.
+// The touch monitor's remaining settings: speaker, touch function, factory reset, and the touch gestures.
 Item {
     id: page
     property OtherSettingsViewModel viewModel: OtherSettingsViewModel {}
@@ -14,6 +14,7 @@ Item {
     }
 
     Flickable {
+        objectName: "otherSettingsScroll"
         anchors.fill: parent
         visible: page.vm.picker.hasDisplays
         contentHeight: column.height + 48
@@ -73,6 +74,10 @@ Item {
                     onClicked: page.vm.controller.showFactoryResetDialog()
                 }
             }
+
+            // Below the monitor's own settings, the reset included: the
+            // page's first screen stays as it was, the section a scroll away.
+            TouchGesturesCard { width: parent.width }
         }
     }
 

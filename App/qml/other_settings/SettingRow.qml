@@ -14,7 +14,7 @@ Item {
         text: row.label
         font.family: AppTheme.fontFamily
         font.pixelSize: 14
-        color: AppTheme.textPrimary
+        color: row.enabled ? AppTheme.textPrimary : AppTheme.iconIdle
     }
     Item {
         id: holder

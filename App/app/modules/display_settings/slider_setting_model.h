@@ -28,20 +28,33 @@ public:
     using Reader = std::function<double()>;
     using Writer = std::function<void(double)>;
     using Rule = std::function<bool()>;
+    using Formatter = std::function<QString(double)>;
+
+    // `divisions` steps from `min` to `max`.
+    struct Range {
+        double min = 0;
+        double max = 0;
+        int divisions = 1;
+    };
 
     // `divisions` steps between 0 and `max`; `enabled` null means always.
     SliderSettingModel(double max, int divisions, Reader read, Writer write, Rule enabled = {},
                        QObject* parent = nullptr);
+    // `text` null: the value as an integer.
+    SliderSettingModel(Range range, Reader read, Writer write, Formatter text, Rule enabled = {},
+                       QObject* parent = nullptr);
 
     double value() const { return m_read(); }
-    // The value as an integer (truncated), beside the slider and in its indicator.
+    // The value beside the slider and in its indicator: by default as an
+    // integer (truncated).
     QString valueText() const;
-    // Where the thumb sits, 0..1 (a value outside 0..max is shown at the end).
+    // Where the thumb sits, 0..1 (a value outside min..max is shown at the end).
     double fraction() const;
+    double min() const { return m_min; }
     double max() const { return m_max; }
     bool enabled() const { return !m_enabled || m_enabled(); }
 
-    // The grid value nearest to `raw`, inside 0..max.
+    // The grid value nearest to `raw`, inside min..max.
     double snap(double raw) const;
     // The pointer is at `fraction` (0..1) of the track, pressed or dragging:
     // sends the grid value there unless it is what the slider already shows
@@ -57,10 +70,12 @@ signals:
     void changed();
 
 private:
+    double m_min;
     double m_max;
     int m_divisions;
     Reader m_read;
     Writer m_write;
+    Formatter m_text;
     Rule m_enabled;
     std::optional<double> m_lastSent;  // during one drag
 };

@@ -1,0 +1,42 @@
+#include "App/app/modules/touch_settings/touch_settings_wiring.h"
+
+#include "App/app/modules/touch_settings/touch_settings_controller.h"
+#include "App/core/controller_registry.h"
+#include "App/hid_touch_controller.h"
+#include "engine/desktop_session.h"
+
+#include <QPointer>
+
+namespace tavrix {
+
+namespace {
+
+// The touch service takes new settings through setGestureSettings. Until its
+// recognisers have that entry this hands them nowhere; the requirement keeps
+// the two sides buildable on their own and is replaced by the direct call
+// once both are in.
+template <typename TouchService>
+void hand(TouchService& touch, const GestureSettings& settings)
+{
+    if constexpr (requires { touch.setGestureSettings(settings); })
+        touch.setGestureSettings(settings);
+}
+
+}  // namespace
+
+void connectGestureSettings(ControllerRegistry& registry)
+{
+    auto* touch = registry.find<HidTouchController>();
+    TouchSettingsController* settings = registry.find<TouchSettingsController>();
+    if (!settings) {
+        const bool compositorHandlesTouch = touch ? touch->compositorHandlesTouch() : engine::isWaylandSession();
+        settings = &registry.put(std::make_unique<TouchSettingsController>(compositorHandlesTouch), /*permanent=*/true);
+    }
+    if (touch)
+        settings->setApplier([touch = QPointer(touch)](const GestureSettings& value) {
+            if (touch)
+                hand(*touch, value);
+        });
+}
+
+}  // namespace tavrix
