@@ -1,6 +1,5 @@
 #include "App/app/modules/touch_settings/touch_settings_controller.h"
 
-#include "App/core/controller_registry.h"
 #include "App/touch/gesture_settings_store.h"
 #include "App/utils/log.h"
 #include "App/utils/preferences_store.h"
@@ -8,6 +7,8 @@
 #include "engine/desktop_session.h"
 
 namespace tavrix {
+
+TouchSettingsController::TouchSettingsController() : TouchSettingsController(engine::isWaylandSession()) { }
 
 TouchSettingsController::TouchSettingsController(bool compositorHandlesTouch, PreferencesStore* store, QObject* parent)
     : Controller(parent), m_store(store), m_compositorHandlesTouch(compositorHandlesTouch)
@@ -102,14 +103,6 @@ void TouchSettingsController::apply()
     if (m_apply)
         m_apply(m_settings);
     emit notify();
-}
-
-TouchSettingsController& registeredTouchSettingsController(ControllerRegistry& registry)
-{
-    if (auto* existing = registry.find<TouchSettingsController>())
-        return *existing;
-    return registry.put(std::make_unique<TouchSettingsController>(engine::isWaylandSession()),
-                        /*permanent=*/true);
 }
 
 }  // namespace tavrix

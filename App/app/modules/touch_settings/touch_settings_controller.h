@@ -16,7 +16,6 @@
 
 namespace tavrix {
 
-class ControllerRegistry;
 class PreferencesStore;
 class PreferencesWatcher;
 
@@ -33,6 +32,8 @@ public:
     // desktop recognises the gestures and these settings wait for an X11 session.
     explicit TouchSettingsController(bool compositorHandlesTouch, PreferencesStore* store = nullptr,
                                      QObject* parent = nullptr);
+    // On the shared preferences, for this session's kind of desktop.
+    TouchSettingsController();
     ~TouchSettingsController() override;
 
     // Starts and stops watching the preferences file.
@@ -63,9 +64,5 @@ private:
     std::unique_ptr<PreferencesWatcher> m_watcher;
     QStringList m_reported;  // the stored values found unusable, each logged once
 };
-
-// The registry's controller, registered (permanent) on the shared
-// preferences when there is none yet.
-TouchSettingsController& registeredTouchSettingsController(ControllerRegistry& registry);
 
 }  // namespace tavrix

@@ -5,7 +5,8 @@
 namespace tavrix {
 
 TouchSettingsViewModel::TouchSettingsViewModel(QObject* parent)
-    : TouchSettingsViewModel(registeredTouchSettingsController(ControllerRegistry::instance()), parent)
+    : TouchSettingsViewModel(*ControllerRegistry::instance().obtain<TouchSettingsController>(Lifetime::permanent).get(),
+                             parent)
 {
 }
 

@@ -23,7 +23,8 @@ class TouchSettingsViewModel : public QObject {
     Q_PROPERTY(QString noticeId READ noticeId CONSTANT)
 
 public:
-    // The registry's controller (registered, permanent, when absent).
+    // The registry's controller, permanent: the touch service takes every
+    // change from it, whether or not the page is shown.
     explicit TouchSettingsViewModel(QObject* parent = nullptr);
     explicit TouchSettingsViewModel(TouchSettingsController& controller, QObject* parent = nullptr);
 
