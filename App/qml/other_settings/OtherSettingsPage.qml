@@ -63,6 +63,7 @@ Item {
                         onClicked: page.vm.touchEnabled = !page.vm.touchEnabled
                     }
                 }
+                TouchLiveViewEntry { pageShown: page.parent !== null }
             }
 
             SettingsCard {
