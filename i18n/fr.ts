@@ -507,6 +507,10 @@
         <source>Live touch view</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="touch_live_view_label">
+        <source>Live Touch View:</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="touch_live_watch_only">
         <source>The desktop handles touch in this session: TAVRIX only shows the contacts and acts on none of them.</source>
         <translation type="unfinished"></translation>

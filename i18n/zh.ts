@@ -507,6 +507,10 @@
         <source>Live touch view</source>
         <translation>实时触摸视图</translation>
     </message>
+    <message id="touch_live_view_label">
+        <source>Live Touch View:</source>
+        <translation>实时触摸视图：</translation>
+    </message>
     <message id="touch_live_watch_only">
         <source>The desktop handles touch in this session: TAVRIX only shows the contacts and acts on none of them.</source>
         <translation>当前会话由桌面处理触摸：TAVRIX 只显示触摸点，不执行任何操作。</translation>

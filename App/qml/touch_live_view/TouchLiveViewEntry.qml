@@ -16,7 +16,7 @@ Item {
     SettingRow {
         id: row
         width: entry.width
-        label: qsTrId("touch_live_view")
+        label: qsTrId("touch_live_view_label")
         DialogButton {
             objectName: "touchLiveViewButton"
             text: qsTrId("touch_live_open")
