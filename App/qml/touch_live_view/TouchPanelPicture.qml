@@ -7,7 +7,7 @@ import Tavrix
 Item {
     id: picture
     required property var viewModel
-    readonly property real aspect: viewModel.panelAspect > 0 ? viewModel.panelAspect : 1.6
+    readonly property real aspect: viewModel.panelAspect
     readonly property real room: 28  // around the monitor, for its stand
     readonly property real monitorWidth: Math.max(0, Math.min(width - 2 * room, (height - 2 * room) * aspect))
     readonly property real bezel: 10
