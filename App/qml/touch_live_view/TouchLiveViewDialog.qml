@@ -99,7 +99,7 @@ Item {
                 color: AppTheme.textPrimary
             }
             Text {
-                visible: dialog.viewModel.gestureLines.length === 0
+                visible: !dialog.viewModel.hasGestures
                 width: side.width
                 wrapMode: Text.Wrap
                 text: dialog.viewModel.gesturePlaceholder

@@ -41,7 +41,7 @@ void TouchLiveViewModel::open()
     m_tracker.clear(m_samples->reports());
     m_nextDecision = 0;
     m_gestureLines.clear();
-    if (m_touch && compositorHandlesTouch()) {
+    if (compositorHandlesTouch()) {
         watchInterface();
     } else if (m_touch) {
         m_touch->setLiveSamples(m_samples.get());

@@ -44,6 +44,7 @@ class TouchLiveViewModel : public QObject {
     Q_PROPERTY(QString statusText READ statusText NOTIFY sampled)
     // Newest first.
     Q_PROPERTY(QStringList gestureLines READ gestureLines NOTIFY sampled)
+    Q_PROPERTY(bool hasGestures READ hasGestures NOTIFY sampled)
     Q_PROPERTY(QString gesturePlaceholder READ gesturePlaceholder NOTIFY sampled)
 
 public:
@@ -80,6 +81,7 @@ public:
     QRectF stand() const;
     QString statusText() const;
     const QStringList& gestureLines() const { return m_gestureLines; }
+    bool hasGestures() const { return !m_gestureLines.isEmpty(); }
     QString gesturePlaceholder() const;
     // Null while closed.
     const TouchSampleRing* samples() const { return m_samples.get(); }
