@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace tavrix {
 
@@ -45,7 +46,7 @@ void TouchLiveViewModel::open()
         watchInterface();
     } else if (m_touch) {
         m_touch->setLiveSamples(m_samples.get());
-        m_connectionWatch = connect(m_touch, &HidTouchController::isConnectedChanged, this, [this] {
+        m_touchWatches << connect(m_touch, &HidTouchController::isConnectedChanged, this, [this] {
             if (m_touch && !m_touch->isConnected())
                 monitorLost();
             emit sampled();
@@ -72,7 +73,8 @@ void TouchLiveViewModel::detach()
 {
     m_sampleTimer.cancel();
     m_reopenTimer.cancel();
-    disconnect(m_connectionWatch);
+    for (const QMetaObject::Connection& watch : std::exchange(m_touchWatches, {}))
+        disconnect(watch);
     if (m_touch && m_samples && m_touch->liveSamples() == m_samples.get())
         m_touch->setLiveSamples(nullptr);
     m_watch.reset();

@@ -107,7 +107,8 @@ private:
     LiveContactListModel m_contacts;
     Timer m_sampleTimer;
     Timer m_reopenTimer;
-    QMetaObject::Connection m_connectionWatch;
+    // What the view follows of the touch service while open.
+    QList<QMetaObject::Connection> m_touchWatches;
     uint64_t m_nextDecision = 0;
     int m_reportRate = 0;
     int64_t m_rotation = 0;
