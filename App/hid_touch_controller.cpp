@@ -5,6 +5,7 @@
 #include "App/core/detached_call.h"
 #include "App/core/guarded_wait.h"
 #include "App/touch/touch_monitor_identity.h"
+#include "App/touch/touch_sample_ring.h"
 #include "App/utils/text_format.h"
 #include "engine/desktop_session.h"
 
@@ -119,7 +120,7 @@ bool HidTouchController::isTouchInterface(const Device& device)
         && device.usage == TouchMonitorIdentity::kTouchUsage;
 }
 
-std::shared_ptr<UsbDevice> HidTouchController::findTouchInterface() const
+std::shared_ptr<UsbDevice> HidTouchController::findTouchInterface()
 {
     for (const auto& device : getDeviceList()) {
         if (device && isTouchInterface(*device))
@@ -429,6 +430,8 @@ void HidTouchController::parseTouchData(std::span<const uint8_t> block)
     const std::optional<TouchContacts> contacts = TouchReport::decode(block);
     if (!contacts)
         return;
+    if (m_liveSamples)
+        m_liveSamples->addReport(m_scheduler.nowMs(), *contacts);
     if (Console::enabled()) {
         for (const TouchPoint& p : *contacts)
             m_console.stamped("", QStringLiteral("触摸点%1: (%2, %3)").arg(p.id).arg(p.x).arg(p.y));

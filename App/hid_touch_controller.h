@@ -34,6 +34,7 @@
 
 namespace tavrix {
 
+class TouchSampleRing;
 class UsbDevice;
 struct Device;
 
@@ -80,6 +81,14 @@ public:
 
     // The read stream's listener: one input report (or a shorter block, ignored).
     void parseTouchData(std::span<const uint8_t> block);
+    // Where each decoded report is copied while the live touch view watches;
+    // nullptr (nobody watches) leaves the touch path as it is.
+    void setLiveSamples(TouchSampleRing* samples) { m_liveSamples = samples; }
+    TouchSampleRing* liveSamples() const { return m_liveSamples; }
+
+    // The monitor's touch interface: the first match in enumeration order.
+    static bool isTouchInterface(const Device& device);
+    static std::shared_ptr<UsbDevice> findTouchInterface();
 
 signals:
     void isConnectedChanged();
@@ -98,8 +107,6 @@ private:
     void setConnectionStatus(std::optional<QString> status);
 
     // connection
-    static bool isTouchInterface(const Device& device);
-    std::shared_ptr<UsbDevice> findTouchInterface() const;
     QCoro::Task<void> listDevices();
     void startDeviceScanning();
     void stopDeviceScanning();
@@ -148,6 +155,7 @@ private:
     bool m_multiFingerGestureSeen = false;
 
     SystemDisplayLookup m_findSystemDisplay;
+    TouchSampleRing* m_liveSamples = nullptr;
 };
 
 }  // namespace tavrix

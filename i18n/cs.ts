@@ -459,6 +459,74 @@
         <source>In this Wayland session the desktop recognises touch gestures itself, so these settings are not used here; they apply when TAVRIX runs in an X11 (Xorg) session.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="touch_live_cannot_read">
+        <source>The touch monitor cannot be read: it is not connected, or this user may not open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_copied">
+        <source>The last 5 seconds of touch reports are on the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_copy">
+        <source>Copy the last 5 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_gestures">
+        <source>Gestures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_gestures_desktop">
+        <source>The desktop recognises the gestures in this session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_hint">
+        <source>Touch the monitor: each finger shows in its own colour and fades when lifted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_no_gestures">
+        <source>No gesture recognised yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_no_service">
+        <source>The touch service is not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_not_connected">
+        <source>The touch monitor is not connected, or the touch function is off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_open">
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_rate">
+        <source>Report rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_rate_value">
+        <source>%1 reports/s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_rotation_value">
+        <source>Display rotation: %1°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_view">
+        <source>Live touch view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_view_label">
+        <source>Live Touch View:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch_live_watch_only">
+        <source>The desktop handles touch in this session: TAVRIX only shows the contacts and acts on none of them.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="touch_long_press_delay">
         <source>Long-press delay:</source>
         <translation type="unfinished"></translation>

@@ -459,6 +459,74 @@
         <source>In this Wayland session the desktop recognises touch gestures itself, so these settings are not used here; they apply when TAVRIX runs in an X11 (Xorg) session.</source>
         <translation>在此 Wayland 会话中，触摸手势由桌面自行识别，因此这里不使用这些设置；TAVRIX 在 X11（Xorg）会话中运行时它们才生效。</translation>
     </message>
+    <message id="touch_live_cannot_read">
+        <source>The touch monitor cannot be read: it is not connected, or this user may not open it.</source>
+        <translation>无法读取触摸显示器：未连接，或当前用户无权打开。</translation>
+    </message>
+    <message id="touch_live_close">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="touch_live_copied">
+        <source>The last 5 seconds of touch reports are on the clipboard</source>
+        <translation>最近 5 秒的触摸报告已复制到剪贴板</translation>
+    </message>
+    <message id="touch_live_copy">
+        <source>Copy the last 5 s</source>
+        <translation>复制最近 5 秒</translation>
+    </message>
+    <message id="touch_live_gestures">
+        <source>Gestures</source>
+        <translation>手势</translation>
+    </message>
+    <message id="touch_live_gestures_desktop">
+        <source>The desktop recognises the gestures in this session.</source>
+        <translation>当前会话由桌面识别手势。</translation>
+    </message>
+    <message id="touch_live_hint">
+        <source>Touch the monitor: each finger shows in its own colour and fades when lifted.</source>
+        <translation>触摸显示器：每根手指以各自的颜色显示，抬起后逐渐消失。</translation>
+    </message>
+    <message id="touch_live_no_gestures">
+        <source>No gesture recognised yet.</source>
+        <translation>尚未识别到手势。</translation>
+    </message>
+    <message id="touch_live_no_service">
+        <source>The touch service is not running.</source>
+        <translation>触摸服务未运行。</translation>
+    </message>
+    <message id="touch_live_not_connected">
+        <source>The touch monitor is not connected, or the touch function is off.</source>
+        <translation>触摸显示器未连接，或触摸功能已关闭。</translation>
+    </message>
+    <message id="touch_live_open">
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message id="touch_live_rate">
+        <source>Report rate</source>
+        <translation>报告率</translation>
+    </message>
+    <message id="touch_live_rate_value">
+        <source>%1 reports/s</source>
+        <translation>%1 次/秒</translation>
+    </message>
+    <message id="touch_live_rotation_value">
+        <source>Display rotation: %1°</source>
+        <translation>显示器旋转：%1°</translation>
+    </message>
+    <message id="touch_live_view">
+        <source>Live touch view</source>
+        <translation>实时触摸视图</translation>
+    </message>
+    <message id="touch_live_view_label">
+        <source>Live Touch View:</source>
+        <translation>实时触摸视图：</translation>
+    </message>
+    <message id="touch_live_watch_only">
+        <source>The desktop handles touch in this session: TAVRIX only shows the contacts and acts on none of them.</source>
+        <translation>当前会话由桌面处理触摸：TAVRIX 只显示触摸点，不执行任何操作。</translation>
+    </message>
     <message id="touch_long_press_delay">
         <source>Long-press delay:</source>
         <translation>长按时长：</translation>

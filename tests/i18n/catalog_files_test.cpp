@@ -42,7 +42,7 @@ TEST(CatalogFilesTest, OneTsFilePerLocaleAndNoOther)
 TEST(CatalogFilesTest, EveryTsFileListsExactlyTheKeysOfTheEnglishTable)
 {
     const TextTable table = TextTable::load();
-    ASSERT_EQ(table.keys.size(), 145);
+    ASSERT_EQ(table.keys.size(), 162);
     for (const QString& locale : table.locales) {
         const QStringList ids = tsFileIds(i18nDir() + QLatin1Char('/') + locale + QStringLiteral(".ts"));
         const std::set<QString> unique(ids.begin(), ids.end());

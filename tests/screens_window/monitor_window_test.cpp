@@ -6,6 +6,7 @@
 
 #include "App/app/modules/display_settings/display_settings_types.h"
 #include "App/app/modules/display_settings/osd_protocol.h"
+#include "App/app/modules/touch_live_view/touch_panel_picture.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
 #include "App/theme_controller.h"
@@ -149,10 +150,10 @@ protected:
         QTest::mouseClick(&m_session->window(), Qt::LeftButton, {}, at(target));
     }
 
-    QByteArray simulator(const QString& command)
+    QByteArray simulator(const QString& command, const QStringList& arguments = {})
     {
         QProcess run;
-        run.start(kSimulator, {QStringLiteral("--socket"), m_socket, command});
+        run.start(kSimulator, QStringList{QStringLiteral("--socket"), m_socket, command} + arguments);
         EXPECT_TRUE(run.waitForFinished(10000));
         return run.readAllStandardOutput();
     }
@@ -490,6 +491,47 @@ TEST_F(MonitorWindow, DualScreenTilesAndRotationOptionsChangeTheirController)
     EXPECT_EQ(controller->property("shownRotation").toInt(), 1) << "mirror again shows the earlier rotation";
     click(item("rotation2"));
     EXPECT_TRUE(waitFor([&] { return controller->property("shownRotation").toInt() == 2; }));
+}
+
+// The live touch view, opened with its button on the other settings page,
+// draws the fingers the monitor reports, each in its colour where the panel
+// has it (in the window's own pixels), and closes with its button.
+TEST_F(MonitorWindow, TheLiveTouchViewDrawsTheFingersTheMonitorReports)
+{
+    showPage(3);
+    ASSERT_TRUE(waitFor([&] { return item("touchLiveViewButton") && item("touchLiveViewButton")->isVisible(); }));
+    click(item("touchLiveViewButton"));
+    ASSERT_TRUE(waitFor([&] { return item("touchLiveViewDialog") && item("touchLiveViewDialog")->isVisible(); }));
+    simulator(QStringLiteral("touch"), {QStringLiteral("1024,1024")});
+    simulator(QStringLiteral("touch"), {QStringLiteral("1024,1024"), QStringLiteral("3072,3072")});
+    QQuickItem* first = nullptr;
+    QQuickItem* second = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        first = item("touchContact1");
+        second = item("touchContact2");
+        return first && second && first->isVisible() && second->isVisible() && first->opacity() == 1.0;
+    })) << "the fingers were not drawn";
+    QQuickItem* screen = item("touchPanelScreen");
+    ASSERT_TRUE(screen);
+    const QPointF firstCentre = screen->mapFromItem(first, QPointF(first->width() / 2, first->height() / 2));
+    EXPECT_NEAR(firstCentre.x() / screen->width(), 0.25, 0.01);
+    EXPECT_NEAR(firstCentre.y() / screen->height(), 0.25, 0.01);
+
+    const QImage shown = m_session->window().grabWindow();
+    const auto colourBeside = [&](QQuickItem* dot) {
+        const QPointF p = dot->mapToScene(QPointF(dot->width() * 0.2, dot->height() / 2)) * shown.devicePixelRatio();
+        return shown.pixelColor(p.toPoint());
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12
+            && std::abs(a.blue() - b.blue()) <= 12;
+    };
+    EXPECT_TRUE(near(colourBeside(first), TouchPanelPicture::contactColour(1)));
+    EXPECT_TRUE(near(colourBeside(second), TouchPanelPicture::contactColour(2)));
+
+    simulator(QStringLiteral("release"));
+    click(item("touchLiveClose"));
+    EXPECT_TRUE(waitFor([&] { return !item("touchLiveViewDialog")->isVisible(); }));
 }
 
 }  // namespace

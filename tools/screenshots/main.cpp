@@ -1,7 +1,8 @@
 // Renders the whole program offscreen and saves screenshots of its states:
 // the home screen with each page (against the monitor simulator named by
 // $TAVRIX_MONITOR_SIM, through the hidapi stand-in, and the simulated
-// displays), its touch gestures section, the settings and feedback pages,
+// displays), its touch gestures section, the live touch view with the
+// contacts of fingers the simulator reports, the settings and feedback pages,
 // dropdowns opening above and below, a toast, the about dialog and the close
 // dialog.
 //
@@ -14,6 +15,7 @@
 #include "App/app/modules/settings/settings_controller.h"
 #include "App/app/routes/app_router.h"
 #include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/modules/touch_live_view/touch_live_view_model.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
 #include "App/widgets/dialog_hub.h"
@@ -25,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -56,6 +59,31 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000)
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// One command of the monitor simulator beside this program (a touch report, a release).
+bool simulator(const QStringList& arguments)
+{
+    QProcess sim;
+    sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/monitor-sim"), arguments);
+    return sim.waitForFinished(5000) && sim.exitStatus() == QProcess::NormalExit && sim.exitCode() == 0;
+}
+
+// Three fingers landing a report apart and moving a little, left down.
+bool playThreeFingers()
+{
+    const QList<QStringList> reports{
+        {QStringLiteral("1100,1500")},
+        {QStringLiteral("1100,1500"), QStringLiteral("2500,1200")},
+        {QStringLiteral("1120,1530"), QStringLiteral("2520,1230"), QStringLiteral("3100,2900")},
+        {QStringLiteral("1140,1560"), QStringLiteral("2540,1260"), QStringLiteral("3120,2930")},
+        {QStringLiteral("1160,1590"), QStringLiteral("2560,1290"), QStringLiteral("3140,2960")},
+    };
+    for (const QStringList& contacts : reports) {
+        if (!simulator(QStringList{QStringLiteral("touch")} + contacts))
+            return false;
     }
     return true;
 }
@@ -158,6 +186,19 @@ int main(int argc, char** argv)
         scroll->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, end)));
         ok &= shots.save(QStringLiteral("touch_settings_%1").arg(lang));
         scroll->setProperty("contentY", 0.0);
+    }
+
+    // The live touch view, opened from that page, with the fingers the
+    // simulated monitor reports.
+    auto* liveView = view.rootObject()->findChild<TouchLiveViewModel*>();
+    ok &= liveView != nullptr;
+    if (liveView) {
+        liveView->open();
+        ok &= playThreeFingers();
+        ok &= shots.expect("the live view's contacts", [&] { return liveView->contacts()->rows().size() == 3; });
+        ok &= shots.save(QStringLiteral("touch_live_view_%1").arg(lang));
+        liveView->close();
+        ok &= simulator({QStringLiteral("release")});
     }
 
     // The window at its minimum size and maximised on a 1920 x 1200 screen:

@@ -64,6 +64,7 @@ Item {
                         onClicked: page.vm.touchEnabled = !page.vm.touchEnabled
                     }
                 }
+                TouchLiveViewEntry { pageShown: page.parent !== null }
             }
 
             SettingsCard {
