@@ -1,8 +1,9 @@
 #pragma once
 // The touch service: finds the monitor's touch HID interface, keeps it open
 // (84-byte reads every 1 ms), decodes each report and hands its contacts to
-// the single-finger recogniser or the multi-finger gestures, which drive the
-// pointer through the plugin on the touch monitor's display.
+// the single-finger recogniser or the multi-finger recogniser; what they
+// decide is performed through the plugin on the touch monitor's display
+// (pointer actions for one finger, the multi-finger actor for more).
 //
 // Connection: a start-up search, then a 3-second scan while not connected
 // and auto-connect is on. Opening is synchronous on the event loop and the
@@ -17,7 +18,8 @@
 #include "App/hid/read_stream.h"
 #include "App/touch/display_tracker.h"
 #include "App/touch/mission_control_state.h"
-#include "App/touch/multi_finger_gestures.h"
+#include "App/touch/multi_finger_actions.h"
+#include "App/touch/multi_finger_recognizer.h"
 #include "App/touch/pointer_actions.h"
 #include "App/touch/system_display_refresher.h"
 #include "App/touch/touch_console.h"
@@ -126,12 +128,10 @@ private:
 
     // reports
     void initializeGestureRecognizer();
-    QCoro::Task<void> handleTouchEvents(TouchContacts contacts);
+    void handleTouchEvents(const TouchContacts& contacts);
     void handleSingleFingerTouch(const TouchContacts& contacts);
-    void resetTwoFingerGestureState();
-    void resetThreeFingerGestureState();
     void resetAllGestureStates();
-    void endGesture();
+    void clearMultiTouchLatches();
 
     Scheduler& m_scheduler;
     TouchConsole m_console;
@@ -141,7 +141,8 @@ private:
     MissionControlState m_missionControl;
     DisplayTracker m_tracker;
     PointerActions m_pointer;
-    MultiFingerGestures m_multiFinger;
+    MultiFingerRecognizer m_multiFinger;
+    MultiFingerActions m_multiFingerActions;
     std::unique_ptr<TouchGestureRecognizer> m_recognizer;
 
     std::shared_ptr<UsbDevice> m_device;      // last touch interface a search found

@@ -1,27 +1,25 @@
 #pragma once
-// Two to five fingers as trackpad-like gestures. Two fingers scroll (one
-// axis beyond 30 units per report, at most every 100 ms), pinch to zoom
-// (distance change beyond 50 units from the start) and right-click when a
-// short still touch lifts. Three fingers swipe left/right (a three-finger
-// pan) or up (Mission Control open/close), once per gesture and second.
-// Four and five fingers send one fixed pan per report.
+// Two to five fingers as trackpad-like gestures, decided report by report.
+// Two fingers scroll (one axis beyond 30 units per report, at most every
+// 100 ms), pinch to zoom (distance change beyond 50 units from the start)
+// and right-click when a short still touch lifts. Three fingers swipe
+// left/right (a three-finger pan) or up (Mission Control open/close), once
+// per gesture and second. Four and five fingers send one fixed pan per report.
 //
-// Deltas compare a report's centre with the previous evaluated report of the
-// same gesture, turned into the display's axes so that directions follow the
-// display's rotation. Handlers wait for the plugin; the previous-contacts
-// snapshot is stored only after a handler returns, and only while its gesture
-// is still the current one. A fixed pan is not sent while the previous one
-// has not answered, so pans never queue up behind the plugin.
+// The recogniser only decides: it takes the contacts of a report (time from
+// the scheduler) and returns the actions; it never waits and never calls the
+// plugin. Its console lines are the decisions; what the plugin answered is
+// the actor's to print. Each report is compared with the previous report of
+// the same gesture as it arrives, whatever the plugin is still busy with.
+//
+// Deltas are turned into the display's axes so that directions follow the
+// display's rotation.
 
 #include "App/core/scheduler.h"
-#include "App/core/life_token.h"
-#include "App/touch/gesture_serial.h"
+#include "App/touch/gesture_action.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
-#include "App/touch/touch_mapper.h"
 #include "App/touch/touch_report_decoder.h"
-
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -30,7 +28,7 @@ namespace tavrix {
 
 class DisplayTracker;
 
-class MultiFingerGestures {
+class MultiFingerRecognizer {
 public:
     static constexpr double kTwoFingerMovedThreshold = 3.0;
     static constexpr double kZoomThreshold = 50.0;
@@ -50,20 +48,14 @@ public:
     static constexpr double kFiveFingerPanY = 100.0;
 
     // onStateChanged: an observable flag (swiping, zooming, Mission Control) may have changed.
-    MultiFingerGestures(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
-                        std::function<void()> onStateChanged);
+    MultiFingerRecognizer(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
+                          std::function<void()> onStateChanged);
 
-    QCoro::Task<void> handleTwoFingerTouch(TouchContacts contacts);
-    QCoro::Task<void> handleThreeFingerTouch(TouchContacts contacts);
-    QCoro::Task<void> handleFourFingerTouch(TouchContacts contacts);
-    QCoro::Task<void> handleFiveFingerTouch(TouchContacts contacts);
-    // All fingers lifted: a pending two-finger tap fires now.
-    QCoro::Task<void> checkAndTriggerTwoFingerTapOnRelease();
-
-    void resetTwoFingerGestureState();
-    void resetThreeFingerGestureState();
-    // All fingers lifted (or the stream broke off): resets the two- and
-    // three-finger state and closes the gesture for replies still on the way.
+    // One report with two or more contacts.
+    GestureActions process(const TouchContacts& contacts);
+    // All fingers lifted: a pending two-finger tap fires now, and the gesture ends.
+    GestureActions lift();
+    // The gesture ends without a decision (the stream broke off, the service closes).
     void endGesture();
 
     bool isTwoFingerSwiping() const { return m_isTwoFingerSwiping; }
@@ -71,8 +63,6 @@ public:
     bool isTwoFingerTapPending() const { return m_twoFingerTapPending; }
 
 private:
-    enum class Direction { up, down, left, right };
-
     struct Centre {
         double x = 0.0;
         double y = 0.0;
@@ -82,15 +72,20 @@ private:
     // The centre's movement from `previous` to `current` in the display's axes.
     TouchDelta displayDelta(const Centre& previous, const Centre& current) const;
 
-    QCoro::Task<void> scroll(Direction direction, ScreenPoint at, double amount);
-    QCoro::Task<void> zoom(bool in, ScreenPoint at, double amount);
-    QCoro::Task<void> twoFingerTap(ScreenPoint at);
+    GestureActions twoFingers(const TouchContacts& contacts);
+    std::optional<GestureAction> scroll(SwipeDirection direction, ScreenPoint at, double amount);
+    ZoomAction zoom(bool in, ScreenPoint at, double amount) const;
     bool canTriggerTwoFingerTap() const;
-    QCoro::Task<void> threeFingerPan(bool toRight, ScreenPoint at, double amount);
-    QCoro::Task<void> openMissionControl();
-    QCoro::Task<void> closeMissionControl();
+    void dropTapCandidate();
+    void resetTwoFingerGestureState();
+
+    GestureActions threeFingers(const TouchContacts& contacts);
+    bool threeFingersLocked(int64_t now);
+    std::optional<GestureAction> missionControl(bool open);
     bool claimKeyboardEvent();
-    QCoro::Task<void> fixedPan(TouchContacts contacts, bool fourFingers);
+    void resetThreeFingerGestureState();
+
+    GestureActions fixedPan(const TouchContacts& contacts);
     void changed() const;
 
     Scheduler& m_scheduler;
@@ -117,12 +112,6 @@ private:
     bool m_threeFingerTriggered = false;
     std::optional<int64_t> m_lastThreeFingerGestureTime;  // survives resets
     std::optional<int64_t> m_lastKeyboardEventTime;       // survives resets
-
-    // four and five fingers
-    bool m_fixedPanInFlight = false;
-
-    GestureSerial m_gestures;
-    LifeToken m_life;
 };
 
 }  // namespace tavrix
