@@ -8,6 +8,8 @@
 #include "App/utils/text_format.h"
 #include "engine/desktop_session.h"
 
+#include <QMetaMethod>
+
 #include <exception>
 
 namespace tavrix {
@@ -34,10 +36,18 @@ HidTouchController::HidTouchController(Scheduler& scheduler, QObject* parent)
                                           if (m_compositorHandlesTouch && !m_closed)
                                               m_compositorTouch.follow(displays);
                                       }}),
-      m_pointer(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
+      m_pointer(
+          scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver),
       m_multiFinger(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
-      m_multiFingerActions(scheduler, m_missionControl, [this] { emit gestureStateChanged(); })
+      m_multiFingerActions(
+          scheduler, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver)
 {
+    m_gestureObserver.connect(
+        [this] {
+            static const QMetaMethod signal = QMetaMethod::fromSignal(&HidTouchController::gestureRecognized);
+            return isSignalConnected(signal);
+        },
+        [this](const QString& gesture, const QString& action) { emit gestureRecognized(gesture, action); });
 }
 
 HidTouchController::~HidTouchController()
@@ -422,7 +432,19 @@ void HidTouchController::initializeGestureRecognizer()
         startDetached(m_pointer.handleDragEnd(x, y), QStringLiteral("❌ [实时拖拽] 鼠标抬起失败: "));
     };
     callbacks.onMove = [this](double x, double y) { m_pointer.handleMove(x, y); };
+    callbacks.onLongPress = [this](double x, double y) {
+        startDetached(m_pointer.handleLongPress(x, y), QStringLiteral("❌ 长按右键执行失败: "));
+    };
     m_recognizer = std::make_unique<TouchGestureRecognizer>(m_scheduler, std::move(callbacks));
+    m_recognizer->setSettings(m_gestureSettings);
+}
+
+void HidTouchController::setGestureSettings(const GestureSettings& settings)
+{
+    m_gestureSettings = settings;
+    m_multiFinger.setSettings(settings);
+    if (m_recognizer)
+        m_recognizer->setSettings(settings);
 }
 
 void HidTouchController::parseTouchData(std::span<const uint8_t> block)

@@ -17,6 +17,8 @@
 #include "App/desktop/kernel_touchscreen_control.h"
 #include "App/hid/read_stream.h"
 #include "App/touch/display_tracker.h"
+#include "App/touch/gesture_observer.h"
+#include "App/touch/gesture_settings.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/multi_finger_actions.h"
 #include "App/touch/multi_finger_recognizer.h"
@@ -81,6 +83,11 @@ public:
     const TouchContacts& currentTouchPoints() const { return m_currentTouchPoints; }
     const DisplayTracker& displayTracker() const { return m_tracker; }
 
+    // What a person tuned about the gestures; applied at once, also in the
+    // middle of a gesture (no reconnecting).
+    void setGestureSettings(const GestureSettings& settings);
+    const GestureSettings& gestureSettings() const { return m_gestureSettings; }
+
     // Refreshes the system display controller's data 200 ms from now.
     QCoro::Task<void> reloadDisplay();
     void setSystemDisplayLookup(SystemDisplayLookup lookup) { m_findSystemDisplay = std::move(lookup); }
@@ -105,6 +112,11 @@ signals:
     void gestureStateChanged();
     // A transient notification for the window, by localisation key.
     void toastRequested(const QString& key, int durationMs);
+    // A gesture was recognised and caused `action` (for the live touch view):
+    // `gesture` such as "two-finger scroll up", `action` the plugin call it
+    // made, such as "scrollWheel deltaX=0.0 deltaY=200.0 at (1050.0, 960.0)".
+    // The texts are built only while something is connected to this signal.
+    void gestureRecognized(const QString& gesture, const QString& action);
 
 private:
     QVariant connectionStatusValue() const { return m_connectionStatus ? QVariant(*m_connectionStatus) : QVariant(); }
@@ -140,6 +152,8 @@ private:
     bool m_compositorHandlesTouch;
     MissionControlState m_missionControl;
     DisplayTracker m_tracker;
+    GestureObserver m_gestureObserver;
+    GestureSettings m_gestureSettings;
     PointerActions m_pointer;
     MultiFingerRecognizer m_multiFinger;
     MultiFingerActions m_multiFingerActions;

@@ -16,14 +16,35 @@ using text::errorText;
 // A failure that escapes an action, as the whole report's handling printed it.
 const QString kActionFailed = QStringLiteral("❌ 触摸事件处理失败: ");
 
+const char* scrollGesture(SwipeDirection direction)
+{
+    switch (direction) {
+    case SwipeDirection::up:
+        return "two-finger scroll up";
+    case SwipeDirection::down:
+        return "two-finger scroll down";
+    case SwipeDirection::left:
+        return "two-finger scroll left";
+    case SwipeDirection::right:
+        break;
+    }
+    return "two-finger scroll right";
+}
+
+QString fromTo(ScreenPoint from, ScreenPoint to)
+{
+    return pair(from.x, from.y) + QStringLiteral(" → ") + pair(to.x, to.y);
+}
+
 }  // namespace
 
 MultiFingerActions::MultiFingerActions(Scheduler& scheduler, MissionControlState& missionControl,
-                                       std::function<void()> onStateChanged)
+                                       std::function<void()> onStateChanged, const GestureObserver& observer)
     : m_scheduler(scheduler),
       m_console(scheduler),
       m_missionControl(missionControl),
-      m_onStateChanged(std::move(onStateChanged))
+      m_onStateChanged(std::move(onStateChanged)),
+      m_observer(observer)
 {
 }
 
@@ -74,6 +95,10 @@ QCoro::Task<bool> MultiFingerActions::answered(QCoro::Task<void> call)
 
 QCoro::Task<void> MultiFingerActions::scroll(ScrollAction a)
 {
+    m_observer.report(scrollGesture(a.direction), [&] {
+        return QStringLiteral("scrollWheel deltaX=%1 deltaY=%2 at ").arg(text::real(a.deltaX), text::real(a.deltaY))
+            + pair(a.at.x, a.at.y);
+    });
     const QString name = gesture_text::swipeName(a.direction);
     try {
         QCoro::Task<void> call = InputRelay::scrollWheel(a.deltaX, a.deltaY, a.at.x, a.at.y);
@@ -91,6 +116,10 @@ QCoro::Task<void> MultiFingerActions::scroll(ScrollAction a)
 
 QCoro::Task<void> MultiFingerActions::zoom(ZoomAction a)
 {
+    m_observer.report(a.in ? "pinch zoom in" : "pinch zoom out", [&] {
+        return QStringLiteral("simulateZoom magnification=%1 at ").arg(a.magnification, 0, 'f', 3)
+            + pair(a.at.x, a.at.y);
+    });
     QCoro::Task<void> call = InputRelay::simulateZoom(a.magnification, a.at.x, a.at.y);
     if (!co_await answered(std::move(call)))
         co_return;
@@ -104,6 +133,7 @@ QCoro::Task<void> MultiFingerActions::zoom(ZoomAction a)
 
 QCoro::Task<void> MultiFingerActions::rightClick(RightClickAction a)
 {
+    m_observer.report("two-finger tap", [&] { return QStringLiteral("rightClick at ") + pair(a.at.x, a.at.y); });
     m_console.plain(QStringLiteral("双指轻点: 在触摸中心点") + pair(a.at.x, a.at.y) + QStringLiteral("执行右键"));
     QCoro::Task<void> call = InputRelay::rightClick(a.at.x, a.at.y);
     if (co_await answered(std::move(call)))
@@ -113,6 +143,8 @@ QCoro::Task<void> MultiFingerActions::rightClick(RightClickAction a)
 QCoro::Task<void> MultiFingerActions::threeFingerPan(ThreeFingerPanAction a)
 {
     const ScreenPoint to{a.endX, a.from.y};
+    m_observer.report(a.toRight ? "three-finger swipe right" : "three-finger swipe left",
+                      [&] { return QStringLiteral("simulateThreeFingerPan ") + fromTo(a.from, to); });
     const QString way = a.toRight ? QStringLiteral("右") : QStringLiteral("左");
     m_console.plain(QStringLiteral("三指向") + way + QStringLiteral("轻扫开始: 从") + pair(a.from.x, a.from.y)
                     + QStringLiteral("到") + pair(to.x, to.y));
@@ -129,6 +161,7 @@ QCoro::Task<void> MultiFingerActions::threeFingerPan(ThreeFingerPanAction a)
 
 QCoro::Task<void> MultiFingerActions::openMissionControl()
 {
+    m_observer.report("three-finger swipe up", [] { return QStringLiteral("simulateMissionControlAdvanced"); });
     try {
         QCoro::Task<void> call = InputRelay::simulateMissionControlAdvanced();
         if (!co_await answered(std::move(call)))
@@ -144,6 +177,7 @@ QCoro::Task<void> MultiFingerActions::openMissionControl()
 
 QCoro::Task<void> MultiFingerActions::closeMissionControl()
 {
+    m_observer.report("three-finger swipe up", [] { return QStringLiteral("simulateKeyPress Escape"); });
     bool sent = false;
     try {
         QCoro::Task<void> call = InputRelay::simulateKeyPress(InputRelay::kEscapeKeyCode, {});
@@ -162,12 +196,18 @@ QCoro::Task<void> MultiFingerActions::closeMissionControl()
 
 QCoro::Task<void> MultiFingerActions::fixedPan(FixedPanAction a)
 {
+    const char* gesture = a.fourFingers ? "four-finger pan" : "five-finger pan";
     if (m_fixedPanInFlight) {
         // The plugin is still busy with the last pan: one more would only queue
         // behind it, and every pointer move with it.
+        m_observer.report(gesture, [] { return QStringLiteral("skipped: the previous pan has not answered"); });
         m_console.plain(QStringLiteral("🎯 上一次平移尚未完成，跳过本次平移"));
         co_return;
     }
+    m_observer.report(gesture, [&] {
+        return (a.fourFingers ? QStringLiteral("simulateFourFingerPan ") : QStringLiteral("simulateFiveFingerPan "))
+            + fromTo(a.from, a.to);
+    });
     m_fixedPanInFlight = true;
     QCoro::Task<void> call = a.fourFingers ? InputRelay::simulateFourFingerPan(a.from.x, a.from.y, a.to.x, a.to.y)
                                            : InputRelay::simulateFiveFingerPan(a.from.x, a.from.y, a.to.x, a.to.y);

@@ -11,6 +11,7 @@
 #include "App/core/life_token.h"
 #include "App/core/scheduler.h"
 #include "App/touch/gesture_action.h"
+#include "App/touch/gesture_observer.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
 
@@ -23,11 +24,13 @@ namespace tavrix {
 class MultiFingerActions {
 public:
     // onStateChanged: Mission Control's observable state changed.
-    MultiFingerActions(Scheduler& scheduler, MissionControlState& missionControl, std::function<void()> onStateChanged);
+    MultiFingerActions(Scheduler& scheduler, MissionControlState& missionControl, std::function<void()> onStateChanged,
+                       const GestureObserver& observer);
 
     void perform(const GestureActions& actions);
 
 private:
+    void report(const GestureAction& action) const;
     // The one wait of the actor, and the one place it asks whether it outlived
     // it. Callers hand it a named task: GCC 12 destroys a task temporary passed
     // straight into a coroutine twice.
@@ -46,6 +49,7 @@ private:
     TouchConsole m_console;
     MissionControlState& m_missionControl;
     std::function<void()> m_onStateChanged;
+    const GestureObserver& m_observer;
     bool m_fixedPanInFlight = false;
     LifeToken m_life;
 };

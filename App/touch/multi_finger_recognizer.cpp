@@ -56,6 +56,18 @@ MultiFingerRecognizer::MultiFingerRecognizer(Scheduler& scheduler, const Display
 {
 }
 
+void MultiFingerRecognizer::setSettings(const GestureSettings& settings)
+{
+    m_settings = settings;
+    m_settings.scrollSpeed = std::clamp(settings.scrollSpeed, GestureSettings::kMinFactor, GestureSettings::kMaxFactor);
+    m_settings.pinchSensitivity =
+        std::clamp(settings.pinchSensitivity, GestureSettings::kMinFactor, GestureSettings::kMaxFactor);
+    if (!m_settings.twoFingerTap)
+        dropTapCandidate();
+    if (!m_settings.threeFingerSwipes)
+        resetThreeFingerGestureState();
+}
+
 void MultiFingerRecognizer::changed() const
 {
     if (m_onStateChanged)
@@ -95,10 +107,10 @@ GestureActions MultiFingerRecognizer::process(const TouchContacts& contacts)
     case 2:
         return twoFingers(contacts);
     case 3:
-        return threeFingers(contacts);
+        return m_settings.threeFingerSwipes ? threeFingers(contacts) : GestureActions{};
     case 4:
     case 5:
-        return fixedPan(contacts);
+        return m_settings.fourFiveFingerPans ? fixedPan(contacts) : GestureActions{};
     default:
         m_console.plain(QStringLiteral("🎯 不支持的触摸点数量: %1").arg(contacts.size()));
         return {};
@@ -144,6 +156,12 @@ GestureActions MultiFingerRecognizer::twoFingers(const TouchContacts& contacts)
         m_console.plain(QStringLiteral("检测到滑动行为(%1, %2)，禁用双指点击").arg(text::real(dx), text::real(dy)));
     }
 
+    // Fingers spread or pinched that far are no tap, whether they zoom or not.
+    if (std::abs(change) > kZoomThreshold) {
+        m_twoFingerMoved = true;
+        dropTapCandidate();
+    }
+
     // A scroll or zoom fired: the touch is no tap any more.
     auto fired = [this] {
         m_twoFingerMoved = true;
@@ -151,9 +169,9 @@ GestureActions MultiFingerRecognizer::twoFingers(const TouchContacts& contacts)
         changed();
     };
 
-    const bool mayScroll = !m_isTwoFingerZooming;
+    const bool mayScroll = m_settings.twoFingerScroll && !m_isTwoFingerZooming;
     GestureActions actions;
-    if (std::abs(change) > kZoomThreshold && !m_isTwoFingerSwiping) {
+    if (m_settings.pinchZoom && std::abs(change) > kZoomThreshold && !m_isTwoFingerSwiping) {
         m_isTwoFingerZooming = true;
         fired();
         actions.push_back(zoom(change > 0, screen, std::abs(change)));
@@ -164,8 +182,8 @@ GestureActions MultiFingerRecognizer::twoFingers(const TouchContacts& contacts)
         const bool vertical = direction == SwipeDirection::up || direction == SwipeDirection::down;
         if (auto action = scroll(direction, screen, std::abs(vertical ? dy : dx)))
             actions.push_back(*action);
-    } else if (now - *m_twoFingerStartTime < kTapWindowMs && std::abs(dx) < kTapMaxDelta && std::abs(dy) < kTapMaxDelta
-               && !m_isTwoFingerSwiping && !m_isTwoFingerZooming && !m_twoFingerMoved) {
+    } else if (m_settings.twoFingerTap && now - *m_twoFingerStartTime < kTapWindowMs && std::abs(dx) < kTapMaxDelta
+               && std::abs(dy) < kTapMaxDelta && !m_isTwoFingerSwiping && !m_isTwoFingerZooming && !m_twoFingerMoved) {
         m_twoFingerTapPending = true;
         m_twoFingerTapCenter = screen;
         m_console.stamped("🎯",
@@ -186,9 +204,10 @@ std::optional<GestureAction> MultiFingerRecognizer::scroll(SwipeDirection direct
     }
     m_lastScrollTime = now;
 
-    const double distance = kScrollFactor * amount;
-    // The wheel turns with the fingers: fingers up, wheel up.
-    const double wheel = distance;
+    const double distance = kScrollFactor * m_settings.scrollSpeed * amount;
+    // The wheel turns against the fingers (fingers up, wheel up: the content
+    // moves down) unless natural scrolling makes the content follow them.
+    const double wheel = m_settings.naturalScroll ? -distance : distance;
     ScrollAction action{direction, 0.0, 0.0, at, distance, amount};
     switch (direction) {
     case SwipeDirection::right:
@@ -209,7 +228,8 @@ std::optional<GestureAction> MultiFingerRecognizer::scroll(SwipeDirection direct
 
 ZoomAction MultiFingerRecognizer::zoom(bool in, ScreenPoint at, double amount) const
 {
-    return ZoomAction{in, (in ? kZoomFactor : -kZoomFactor) * amount, at, amount};
+    const double factor = kZoomFactor * m_settings.pinchSensitivity;
+    return ZoomAction{in, (in ? factor : -factor) * amount, at, amount};
 }
 
 void MultiFingerRecognizer::dropTapCandidate()
@@ -297,6 +317,7 @@ GestureActions MultiFingerRecognizer::threeFingers(const TouchContacts& contacts
     if (!m_threeFingerLastPoints || !m_threeFingerStartTime) {
         m_threeFingerLastPoints = contacts;
         m_threeFingerStartTime = now;
+        m_threeFingerStartCentre = centre;
         m_threeFingerTriggered = false;
         m_console.stamped(
             "🎯", QStringLiteral("三指触摸开始: 中心点(%1, %2)").arg(text::real(centre.x), text::real(centre.y)));
@@ -320,8 +341,12 @@ GestureActions MultiFingerRecognizer::threeFingers(const TouchContacts& contacts
         return {};
     }
 
-    const TouchDelta delta = displayDelta(centreOf(*m_threeFingerLastPoints), centre);
-    const std::optional<SwipeDirection> swipe = swipeOf(delta, kSwipeThreshold);
+    // Per report: a quick flick between two reports. By distance: the way
+    // travelled since the fingers landed, so a slow swipe counts too.
+    const bool byDistance = m_settings.swipeMode == SwipeMode::distance;
+    const TouchDelta delta =
+        displayDelta(byDistance ? m_threeFingerStartCentre : centreOf(*m_threeFingerLastPoints), centre);
+    const std::optional<SwipeDirection> swipe = swipeOf(delta, byDistance ? kSwipeDistance : kSwipeThreshold);
     const ScreenPoint screen = screenCentre(centre);
     m_threeFingerLastPoints = contacts;
     if (!swipe || *swipe == SwipeDirection::down)

@@ -14,9 +14,16 @@
 //
 // Deltas are turned into the display's axes so that directions follow the
 // display's rotation.
+//
+// The gesture settings are applied here: natural scrolling turns the wheel
+// the other way, the scroll speed and pinch sensitivity scale the scroll and
+// zoom factors, the distance swipe mode measures a three-finger swipe from
+// where the fingers landed (300 units within the 2 s limit) instead of
+// between two reports, and a family switched off decides nothing at all.
 
 #include "App/core/scheduler.h"
 #include "App/touch/gesture_action.h"
+#include "App/touch/gesture_settings.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
 #include "App/touch/touch_report_decoder.h"
@@ -40,6 +47,9 @@ public:
     static constexpr double kTapMaxDelta = 15.0;
     static constexpr int64_t kTapCooldownMs = 500;
     static constexpr double kSwipeThreshold = 50.0;
+    // The distance swipe mode: how far the fingers' centre must have travelled
+    // since they landed (about 2.5 cm on the panel).
+    static constexpr double kSwipeDistance = 300.0;
     static constexpr int64_t kThreeFingerCooldownMs = 1000;
     static constexpr int64_t kThreeFingerTimeoutMs = 2000;
     static constexpr double kThreeFingerPanMinLength = 300.0;
@@ -50,6 +60,11 @@ public:
     // onStateChanged: an observable flag (swiping, zooming, Mission Control) may have changed.
     MultiFingerRecognizer(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
                           std::function<void()> onStateChanged);
+
+    // Applied from the next report on; a family switched off mid-gesture
+    // drops what it had started (a pending tap, a three-finger gesture).
+    void setSettings(const GestureSettings& settings);
+    const GestureSettings& settings() const { return m_settings; }
 
     // One report with two or more contacts.
     GestureActions process(const TouchContacts& contacts);
@@ -93,6 +108,7 @@ private:
     const DisplayTracker& m_tracker;
     MissionControlState& m_missionControl;
     std::function<void()> m_onStateChanged;
+    GestureSettings m_settings;
 
     // two fingers
     std::optional<TouchContacts> m_twoFingerLastPoints;
@@ -109,6 +125,7 @@ private:
     // three fingers
     std::optional<TouchContacts> m_threeFingerLastPoints;
     std::optional<int64_t> m_threeFingerStartTime;
+    Centre m_threeFingerStartCentre;
     bool m_threeFingerTriggered = false;
     std::optional<int64_t> m_lastThreeFingerGestureTime;  // survives resets
     std::optional<int64_t> m_lastKeyboardEventTime;       // survives resets
