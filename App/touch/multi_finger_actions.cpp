@@ -5,6 +5,9 @@
 #include "App/touch/gesture_texts.h"
 #include "App/utils/text_format.h"
 
+#include <coroutine>
+#include <utility>
+
 namespace tavrix {
 
 namespace {
@@ -77,20 +80,40 @@ void MultiFingerActions::perform(const GestureActions& actions)
     }
 }
 
-QCoro::Task<bool> MultiFingerActions::answered(QCoro::Task<void> call)
-{
-    // True once the plugin answered while the actor still lives; false when
-    // it is gone meanwhile (nothing of it may be touched then). A failure is
-    // raised again only while the actor lives.
-    const LifeToken::Watch alive = m_life.watch();
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        if (alive.expired())
-            co_return false;
-        throw;
+// Awaits one plugin call without a coroutine frame of its own (one per
+// action would cost more than the rest of the action's bookkeeping). Resumes
+// with false when the actor is gone meanwhile (nothing of it may be touched
+// then); a failure is raised again only while the actor lives.
+class MultiFingerActions::Answer {
+public:
+    Answer(QCoro::Task<void> call, LifeToken::Watch alive)
+        : m_call(std::move(call)), m_awaiter(m_call.operator co_await()), m_alive(std::move(alive))
+    {
     }
-    co_return !alive.expired();
+
+    bool await_ready() const noexcept { return m_awaiter.await_ready(); }
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept { m_awaiter.await_suspend(awaiting); }
+    bool await_resume()
+    {
+        try {
+            m_awaiter.await_resume();
+        } catch (...) {
+            if (m_alive.expired())
+                return false;
+            throw;
+        }
+        return !m_alive.expired();
+    }
+
+private:
+    QCoro::Task<void> m_call;
+    decltype(std::declval<const QCoro::Task<void>&>().operator co_await()) m_awaiter;
+    LifeToken::Watch m_alive;
+};
+
+MultiFingerActions::Answer MultiFingerActions::answered(QCoro::Task<void> call)
+{
+    return Answer(std::move(call), m_life.watch());
 }
 
 QCoro::Task<void> MultiFingerActions::scroll(ScrollAction a)

@@ -31,10 +31,11 @@ public:
 
 private:
     void report(const GestureAction& action) const;
+    class Answer;
     // The one wait of the actor, and the one place it asks whether it outlived
-    // it. Callers hand it a named task: GCC 12 destroys a task temporary passed
-    // straight into a coroutine twice.
-    QCoro::Task<bool> answered(QCoro::Task<void> call);
+    // it: `co_await answered(call)` is true once the plugin answered while the
+    // actor still lives.
+    Answer answered(QCoro::Task<void> call);
 
     QCoro::Task<void> scroll(ScrollAction action);
     QCoro::Task<void> zoom(ZoomAction action);
