@@ -40,7 +40,7 @@ HidTouchController::HidTouchController(Scheduler& scheduler, QObject* parent)
           scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver),
       m_multiFinger(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
       m_multiFingerActions(
-          scheduler, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver)
+          scheduler, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver, lifetime())
 {
     m_gestureObserver.connect(
         [this] {

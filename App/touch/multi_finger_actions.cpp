@@ -5,7 +5,6 @@
 #include "App/touch/gesture_texts.h"
 #include "App/utils/text_format.h"
 
-#include <coroutine>
 #include <utility>
 
 namespace tavrix {
@@ -42,12 +41,14 @@ QString fromTo(ScreenPoint from, ScreenPoint to)
 }  // namespace
 
 MultiFingerActions::MultiFingerActions(Scheduler& scheduler, MissionControlState& missionControl,
-                                       std::function<void()> onStateChanged, const GestureObserver& observer)
+                                       std::function<void()> onStateChanged, const GestureObserver& observer,
+                                       const LifeToken& owner)
     : m_scheduler(scheduler),
       m_console(scheduler),
       m_missionControl(missionControl),
       m_onStateChanged(std::move(onStateChanged)),
-      m_observer(observer)
+      m_observer(observer),
+      m_owner(owner)
 {
 }
 
@@ -80,42 +81,6 @@ void MultiFingerActions::perform(const GestureActions& actions)
     }
 }
 
-// Awaits one plugin call without a coroutine frame of its own (one per
-// action would cost more than the rest of the action's bookkeeping). Resumes
-// with false when the actor is gone meanwhile (nothing of it may be touched
-// then); a failure is raised again only while the actor lives.
-class MultiFingerActions::Answer {
-public:
-    Answer(QCoro::Task<void> call, LifeToken::Watch alive)
-        : m_call(std::move(call)), m_awaiter(m_call.operator co_await()), m_alive(std::move(alive))
-    {
-    }
-
-    bool await_ready() const noexcept { return m_awaiter.await_ready(); }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept { m_awaiter.await_suspend(awaiting); }
-    bool await_resume()
-    {
-        try {
-            m_awaiter.await_resume();
-        } catch (...) {
-            if (m_alive.expired())
-                return false;
-            throw;
-        }
-        return !m_alive.expired();
-    }
-
-private:
-    QCoro::Task<void> m_call;
-    decltype(std::declval<const QCoro::Task<void>&>().operator co_await()) m_awaiter;
-    LifeToken::Watch m_alive;
-};
-
-MultiFingerActions::Answer MultiFingerActions::answered(QCoro::Task<void> call)
-{
-    return Answer(std::move(call), m_life.watch());
-}
-
 QCoro::Task<void> MultiFingerActions::scroll(ScrollAction a)
 {
     m_observer.report(scrollGesture(a.direction), [&] {
@@ -125,8 +90,7 @@ QCoro::Task<void> MultiFingerActions::scroll(ScrollAction a)
     const QString name = gesture_text::swipeName(a.direction);
     try {
         QCoro::Task<void> call = InputRelay::scrollWheel(a.deltaX, a.deltaY, a.at.x, a.at.y);
-        if (!co_await answered(std::move(call)))
-            co_return;
+        co_await answered(std::move(call));
         m_console.stamped("🎯",
                           QStringLiteral("双指") + name + QStringLiteral(" - 在触摸位置") + pair(a.at.x, a.at.y)
                               + gesture_text::swipeWay(a.direction) + QStringLiteral("滚动 ") + oneDecimal(a.distance)
@@ -144,8 +108,7 @@ QCoro::Task<void> MultiFingerActions::zoom(ZoomAction a)
             + pair(a.at.x, a.at.y);
     });
     QCoro::Task<void> call = InputRelay::simulateZoom(a.magnification, a.at.x, a.at.y);
-    if (!co_await answered(std::move(call)))
-        co_return;
+    co_await answered(std::move(call));
     m_console.plain(
         (a.in ? QStringLiteral("双指放大执行完成，放大倍数: ") : QStringLiteral("双指缩小执行完成，缩小倍数: "))
         + QString::number(a.magnification, 'f', 3));
@@ -159,8 +122,8 @@ QCoro::Task<void> MultiFingerActions::rightClick(RightClickAction a)
     m_observer.report("two-finger tap", [&] { return QStringLiteral("rightClick at ") + pair(a.at.x, a.at.y); });
     m_console.plain(QStringLiteral("双指轻点: 在触摸中心点") + pair(a.at.x, a.at.y) + QStringLiteral("执行右键"));
     QCoro::Task<void> call = InputRelay::rightClick(a.at.x, a.at.y);
-    if (co_await answered(std::move(call)))
-        m_console.plain(QStringLiteral("双指轻点右键执行完成"));
+    co_await answered(std::move(call));
+    m_console.plain(QStringLiteral("双指轻点右键执行完成"));
 }
 
 QCoro::Task<void> MultiFingerActions::threeFingerPan(ThreeFingerPanAction a)
@@ -173,8 +136,7 @@ QCoro::Task<void> MultiFingerActions::threeFingerPan(ThreeFingerPanAction a)
                     + QStringLiteral("到") + pair(to.x, to.y));
     try {
         QCoro::Task<void> call = InputRelay::simulateThreeFingerPan(a.from.x, a.from.y, to.x, to.y);
-        if (!co_await answered(std::move(call)))
-            co_return;
+        co_await answered(std::move(call));
         m_console.plain(a.toRight ? QStringLiteral("三指向右轻扫执行完成 - 应该切换到上一个全屏应用程序")
                                   : QStringLiteral("三指向左轻扫执行完成 - 应该切换到下一个全屏应用程序"));
     } catch (const std::exception& e) {
@@ -187,8 +149,7 @@ QCoro::Task<void> MultiFingerActions::openMissionControl()
     m_observer.report("three-finger swipe up", [] { return QStringLiteral("simulateMissionControlAdvanced"); });
     try {
         QCoro::Task<void> call = InputRelay::simulateMissionControlAdvanced();
-        if (!co_await answered(std::move(call)))
-            co_return;
+        co_await answered(std::move(call));
         m_console.plain(QStringLiteral("高级系统方法执行完成"));
         m_missionControl.open(m_scheduler.nowMs());
         changed();
@@ -204,8 +165,7 @@ QCoro::Task<void> MultiFingerActions::closeMissionControl()
     bool sent = false;
     try {
         QCoro::Task<void> call = InputRelay::simulateKeyPress(InputRelay::kEscapeKeyCode, {});
-        if (!co_await answered(std::move(call)))
-            co_return;
+        co_await answered(std::move(call));
         sent = true;
     } catch (const std::exception& e) {
         m_console.plain(QStringLiteral("退出调度中心失败: ") + errorText(e));
@@ -234,15 +194,13 @@ QCoro::Task<void> MultiFingerActions::fixedPan(FixedPanAction a)
     m_fixedPanInFlight = true;
     QCoro::Task<void> call = a.fourFingers ? InputRelay::simulateFourFingerPan(a.from.x, a.from.y, a.to.x, a.to.y)
                                            : InputRelay::simulateFiveFingerPan(a.from.x, a.from.y, a.to.x, a.to.y);
-    bool alive = false;
     try {
-        alive = co_await answered(std::move(call));
-    } catch (...) {
-        m_fixedPanInFlight = false;  // raised again only while the actor lives
+        co_await answered(std::move(call));
+    } catch (const std::exception&) {
+        m_fixedPanInFlight = false;
         throw;
     }
-    if (alive)
-        m_fixedPanInFlight = false;
+    m_fixedPanInFlight = false;
 }
 
 }  // namespace tavrix

@@ -8,6 +8,7 @@
 // not sent while the previous one has not answered, so pans never queue up
 // behind the plugin.
 
+#include "App/core/guarded_wait.h"
 #include "App/core/life_token.h"
 #include "App/core/scheduler.h"
 #include "App/touch/gesture_action.h"
@@ -18,24 +19,24 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <utility>
 
 namespace tavrix {
 
 class MultiFingerActions {
 public:
-    // onStateChanged: Mission Control's observable state changed.
+    // onStateChanged: Mission Control's observable state changed. `owner`:
+    // the life of the service the actor works for; an answer that comes after
+    // it closed does nothing.
     MultiFingerActions(Scheduler& scheduler, MissionControlState& missionControl, std::function<void()> onStateChanged,
-                       const GestureObserver& observer);
+                       const GestureObserver& observer, const LifeToken& owner);
 
     void perform(const GestureActions& actions);
 
 private:
-    void report(const GestureAction& action) const;
-    class Answer;
-    // The one wait of the actor, and the one place it asks whether it outlived
-    // it: `co_await answered(call)` is true once the plugin answered while the
-    // actor still lives.
-    Answer answered(QCoro::Task<void> call);
+    // The one wait of the actor: an action whose owner closed before the
+    // plugin answered ends there (see untilClosed).
+    auto answered(QCoro::Task<void> call) { return untilClosed(m_owner, std::move(call)); }
 
     QCoro::Task<void> scroll(ScrollAction action);
     QCoro::Task<void> zoom(ZoomAction action);
@@ -51,8 +52,8 @@ private:
     MissionControlState& m_missionControl;
     std::function<void()> m_onStateChanged;
     const GestureObserver& m_observer;
+    const LifeToken& m_owner;
     bool m_fixedPanInFlight = false;
-    LifeToken m_life;
 };
 
 }  // namespace tavrix
