@@ -5,8 +5,11 @@
 
 #include "App/touch/touch_mapper.h"
 
+#include <QtGlobal>
+
+#include <array>
+#include <cstddef>
 #include <variant>
-#include <vector>
 
 namespace tavrix {
 
@@ -53,7 +56,31 @@ struct FixedPanAction {
 
 using GestureAction = std::variant<ScrollAction, ZoomAction, RightClickAction, ThreeFingerPanAction,
                                    MissionControlAction, FixedPanAction>;
-// Most reports decide nothing; an empty list does not allocate.
-using GestureActions = std::vector<GestureAction>;
+
+// What one report (or the lift) decided: none or one action, with room for
+// two. Kept inline: four fingers decide a pan on every report, a thousand a
+// second, and none of them should allocate.
+class GestureActions {
+public:
+    static constexpr int kCapacity = 2;
+
+    GestureActions() = default;
+    GestureActions(const GestureAction& action) { push_back(action); }  // NOLINT: `return {action}` reads well
+
+    void push_back(const GestureAction& action)
+    {
+        Q_ASSERT(m_count < kCapacity);
+        if (m_count < kCapacity)
+            m_items[size_t(m_count++)] = action;
+    }
+    bool empty() const { return m_count == 0; }
+    int size() const { return m_count; }
+    const GestureAction* begin() const { return m_items.data(); }
+    const GestureAction* end() const { return m_items.data() + m_count; }
+
+private:
+    std::array<GestureAction, kCapacity> m_items{};
+    int m_count = 0;
+};
 
 }  // namespace tavrix
