@@ -9,6 +9,8 @@
 #include "App/utils/text_format.h"
 #include "engine/desktop_session.h"
 
+#include <QMetaMethod>
+
 #include <exception>
 
 namespace tavrix {
@@ -35,9 +37,18 @@ HidTouchController::HidTouchController(Scheduler& scheduler, QObject* parent)
                                           if (m_compositorHandlesTouch && !m_closed)
                                               m_compositorTouch.follow(displays);
                                       }}),
-      m_pointer(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
-      m_multiFinger(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); })
+      m_pointer(
+          scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver),
+      m_multiFinger(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
+      m_multiFingerActions(
+          scheduler, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver, lifetime())
 {
+    m_gestureObserver.connect(
+        [this] {
+            static const QMetaMethod signal = QMetaMethod::fromSignal(&HidTouchController::gestureRecognized);
+            return isSignalConnected(signal);
+        },
+        [this](const QString& gesture, const QString& action) { emit gestureRecognized(gesture, action); });
 }
 
 HidTouchController::~HidTouchController()
@@ -422,7 +433,19 @@ void HidTouchController::initializeGestureRecognizer()
         startDetached(m_pointer.handleDragEnd(x, y), QStringLiteral("❌ [实时拖拽] 鼠标抬起失败: "));
     };
     callbacks.onMove = [this](double x, double y) { m_pointer.handleMove(x, y); };
+    callbacks.onLongPress = [this](double x, double y) {
+        startDetached(m_pointer.handleLongPress(x, y), QStringLiteral("❌ 长按右键执行失败: "));
+    };
     m_recognizer = std::make_unique<TouchGestureRecognizer>(m_scheduler, std::move(callbacks));
+    m_recognizer->setSettings(m_gestureSettings);
+}
+
+void HidTouchController::setGestureSettings(const GestureSettings& settings)
+{
+    m_gestureSettings = settings;
+    m_multiFinger.setSettings(settings);
+    if (m_recognizer)
+        m_recognizer->setSettings(settings);
 }
 
 void HidTouchController::parseTouchData(std::span<const uint8_t> block)
@@ -441,35 +464,34 @@ void HidTouchController::parseTouchData(std::span<const uint8_t> block)
         m_touchLog.removeFirst();
     emit touchLogChanged();
     m_currentTouchPoints = *contacts;
-    startDetached(handleTouchEvents(*contacts), QStringLiteral("❌ 触摸事件处理失败: "));
+    handleTouchEvents(*contacts);
 }
 
-QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
+void HidTouchController::handleTouchEvents(const TouchContacts& contacts)
 {
     const int n = contacts.size();
     if (n == 0) {
         if (m_recognizer)
             m_recognizer->handleTouchEnd();
-        // The tap decision and its position are taken before the right click
-        // goes out (the task runs up to its first wait at once); the gesture is
-        // over now, not when the plugin gets round to answering.
-        startDetached(m_multiFinger.checkAndTriggerTwoFingerTapOnRelease(), QStringLiteral("双指轻点右键执行失败: "));
-        endGesture();
-        co_return;
+        // A pending two-finger tap is decided and its right click sent now;
+        // the gesture is over at once, not when the plugin gets round to answering.
+        m_multiFingerActions.perform(m_multiFinger.lift());
+        clearMultiTouchLatches();
+        return;
     }
     if (n == 1 && m_multiFingerGestureSeen) {
         // The fingers of a multi-finger gesture rarely lift together: the one
         // left behind is no new touch, it only moves the pointer.
         m_isMultiTouchActive = false;
         m_pointer.handleMove(contacts[0].x, contacts[0].y);
-        co_return;
+        return;
     }
     if (n == 1 && !m_isMultiTouchActive) {
         if (Console::enabled())
             m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
         if (m_recognizer)
             m_recognizer->processTouchPoint(contacts[0]);
-        co_return;
+        return;
     }
     if (n >= 2) {
         if (!m_isMultiTouchActive) {
@@ -485,27 +507,10 @@ QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
         }
     } else {
         m_isMultiTouchActive = false;
-    }
-    switch (n) {
-    case 1:
         handleSingleFingerTouch(contacts);
-        break;
-    case 2:
-        co_await m_multiFinger.handleTwoFingerTouch(contacts);
-        break;
-    case 3:
-        co_await m_multiFinger.handleThreeFingerTouch(contacts);
-        break;
-    case 4:
-        co_await m_multiFinger.handleFourFingerTouch(contacts);
-        break;
-    case 5:
-        co_await m_multiFinger.handleFiveFingerTouch(contacts);
-        break;
-    default:
-        m_console.plain(QStringLiteral("🎯 不支持的触摸点数量: %1").arg(n));
-        break;
+        return;
     }
+    m_multiFingerActions.perform(m_multiFinger.process(contacts));
 }
 
 void HidTouchController::handleSingleFingerTouch(const TouchContacts& contacts)
@@ -519,27 +524,16 @@ void HidTouchController::handleSingleFingerTouch(const TouchContacts& contacts)
         m_recognizer->processTouchPoint(contacts[0]);
 }
 
-void HidTouchController::resetTwoFingerGestureState()
+void HidTouchController::clearMultiTouchLatches()
 {
-    m_multiFinger.resetTwoFingerGestureState();
-    m_isMultiTouchActive = false;
-}
-
-void HidTouchController::resetThreeFingerGestureState()
-{
-    m_multiFinger.resetThreeFingerGestureState();
-}
-
-void HidTouchController::endGesture()
-{
-    m_multiFinger.endGesture();
     m_isMultiTouchActive = false;
     m_multiFingerGestureSeen = false;
 }
 
 void HidTouchController::resetAllGestureStates()
 {
-    endGesture();
+    m_multiFinger.endGesture();
+    clearMultiTouchLatches();
     const bool wasActive = m_missionControl.isActive;
     m_missionControl.reset();
     if (wasActive)

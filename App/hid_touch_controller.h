@@ -1,8 +1,9 @@
 #pragma once
 // The touch service: finds the monitor's touch HID interface, keeps it open
 // (84-byte reads every 1 ms), decodes each report and hands its contacts to
-// the single-finger recogniser or the multi-finger gestures, which drive the
-// pointer through the plugin on the touch monitor's display.
+// the single-finger recogniser or the multi-finger recogniser; what they
+// decide is performed through the plugin on the touch monitor's display
+// (pointer actions for one finger, the multi-finger actor for more).
 //
 // Connection: a start-up search, then a 3-second scan while not connected
 // and auto-connect is on. Opening is synchronous on the event loop and the
@@ -16,8 +17,11 @@
 #include "App/desktop/kernel_touchscreen_control.h"
 #include "App/hid/read_stream.h"
 #include "App/touch/display_tracker.h"
+#include "App/touch/gesture_observer.h"
+#include "App/touch/gesture_settings.h"
 #include "App/touch/mission_control_state.h"
-#include "App/touch/multi_finger_gestures.h"
+#include "App/touch/multi_finger_actions.h"
+#include "App/touch/multi_finger_recognizer.h"
 #include "App/touch/pointer_actions.h"
 #include "App/touch/system_display_refresher.h"
 #include "App/touch/touch_console.h"
@@ -70,6 +74,11 @@ public:
     const TouchContacts& currentTouchPoints() const { return m_currentTouchPoints; }
     const DisplayTracker& displayTracker() const { return m_tracker; }
 
+    // What a person tuned about the gestures; applied at once, also in the
+    // middle of a gesture (no reconnecting).
+    void setGestureSettings(const GestureSettings& settings);
+    const GestureSettings& gestureSettings() const { return m_gestureSettings; }
+
     // Refreshes the system display controller's data 200 ms from now.
     QCoro::Task<void> reloadDisplay();
     void setSystemDisplayLookup(SystemDisplayLookup lookup) { m_findSystemDisplay = std::move(lookup); }
@@ -99,6 +108,11 @@ signals:
     void gestureStateChanged();
     // A transient notification for the window, by localisation key.
     void toastRequested(const QString& key, int durationMs);
+    // A gesture was recognised and caused `action` (for the live touch view):
+    // `gesture` such as "two-finger scroll up", `action` the plugin call it
+    // made, such as "scrollWheel deltaX=0.0 deltaY=200.0 at (1050.0, 960.0)".
+    // The texts are built only while something is connected to this signal.
+    void gestureRecognized(const QString& gesture, const QString& action);
 
 private:
     void setConnected(bool connected);
@@ -119,12 +133,10 @@ private:
 
     // reports
     void initializeGestureRecognizer();
-    QCoro::Task<void> handleTouchEvents(TouchContacts contacts);
+    void handleTouchEvents(const TouchContacts& contacts);
     void handleSingleFingerTouch(const TouchContacts& contacts);
-    void resetTwoFingerGestureState();
-    void resetThreeFingerGestureState();
     void resetAllGestureStates();
-    void endGesture();
+    void clearMultiTouchLatches();
 
     Scheduler& m_scheduler;
     TouchConsole m_console;
@@ -133,8 +145,11 @@ private:
     bool m_compositorHandlesTouch;
     MissionControlState m_missionControl;
     DisplayTracker m_tracker;
+    GestureObserver m_gestureObserver;
+    GestureSettings m_gestureSettings;
     PointerActions m_pointer;
-    MultiFingerGestures m_multiFinger;
+    MultiFingerRecognizer m_multiFinger;
+    MultiFingerActions m_multiFingerActions;
     std::unique_ptr<TouchGestureRecognizer> m_recognizer;
 
     std::shared_ptr<UsbDevice> m_device;      // last touch interface a search found

@@ -2,7 +2,9 @@
 // dispatch, the single-finger recogniser (a drag, so every report raises a
 // gesture), mapping onto the target display and the channel encoding of the
 // resulting "mouseDrag" call. The plugin end answers at once with a
-// pre-encoded empty reply, so the reply's decoding is included too.
+// pre-encoded empty reply, so the reply's decoding is included too. The
+// multi-finger cases do the same with a two-finger scroll on every report and
+// with four fingers (one pan per report).
 //
 // Run: build/bench/touch_bench (median of 9 repetitions is reported).
 
@@ -69,19 +71,60 @@ private:
     ByteBuffer m_empty, m_displays, m_true;
 };
 
-std::vector<uint8_t> oneContact(int x, int y)
+std::vector<uint8_t> contacts(std::initializer_list<std::pair<int, int>> points)
 {
     std::vector<uint8_t> report(84, 0);
-    report[1] = 1;
-    report[3] = uint8_t(x & 0xFF);
-    report[4] = uint8_t(x >> 8);
-    report[5] = uint8_t(y & 0xFF);
-    report[6] = uint8_t(y >> 8);
-    report[7] = 0x30;
+    size_t base = 0;
+    for (const auto& [x, y] : points) {
+        report[base + 1] = 1;
+        report[base + 3] = uint8_t(x & 0xFF);
+        report[base + 4] = uint8_t(x >> 8);
+        report[base + 5] = uint8_t(y & 0xFF);
+        report[base + 6] = uint8_t(y >> 8);
+        report[base + 7] = 0x30;
+        base += 8;
+    }
     return report;
 }
 
-void reportToChannel(benchmark::State& state, bool printing)
+std::vector<uint8_t> oneContact(int x, int y)
+{
+    return contacts({{x, y}});
+}
+
+// The reports a case starts with, then the two it alternates (b first); `stepMs`: the
+// virtual time between two measured reports.
+struct TouchCase {
+    std::vector<std::vector<uint8_t>> lead;
+    std::vector<uint8_t> a, b;
+    int64_t stepMs = 0;
+};
+
+// Touch down and move past the drag distance: from here on every report is
+// a drag update.
+TouchCase dragCase()
+{
+    return {{oneContact(1000, 1000), oneContact(1030, 1000)}, oneContact(1040, 1000), oneContact(1060, 1010), 0};
+}
+
+// Two fingers moving 40 units up and down, 100 ms apart: every report scrolls.
+TouchCase twoFingerScrollCase()
+{
+    return {{contacts({{1000, 1000}, {1100, 1000}})},
+            contacts({{1000, 1000}, {1100, 1000}}),
+            contacts({{1000, 960}, {1100, 960}}),
+            100};
+}
+
+TouchCase fourFingerCase()
+{
+    return {{},
+            contacts({{1000, 1000}, {1100, 1000}, {1200, 1000}, {1300, 1000}}),
+            contacts({{1000, 1010}, {1100, 1010}, {1200, 1010}, {1300, 1010}}),
+            0};
+}
+
+void reportToChannel(benchmark::State& state, bool printing, const TouchCase& touch = dragCase())
 {
     int argc = 0;
     static QCoreApplication* app = new QCoreApplication(argc, nullptr);
@@ -99,19 +142,19 @@ void reportToChannel(benchmark::State& state, bool printing)
         clock.advance(3000);  // the first display poll finds the target
         messenger.settingUp = false;
 
-        // Touch down and move past the drag distance: from here on every
-        // report is a drag update.
-        controller.parseTouchData(oneContact(1000, 1000));
-        controller.parseTouchData(oneContact(1030, 1000));
-        const std::vector<uint8_t> a = oneContact(1040, 1000);
-        const std::vector<uint8_t> b = oneContact(1060, 1010);
+        for (const auto& report : touch.lead)
+            controller.parseTouchData(report);
         bool flip = false;
         const size_t before = messenger.sent;
         for (auto _ : state) {
-            controller.parseTouchData(flip ? a : b);
+            if (touch.stepMs > 0)
+                clock.advance(touch.stepMs);
+            controller.parseTouchData(flip ? touch.a : touch.b);
             flip = !flip;
         }
-        if (messenger.sent - before != size_t(state.iterations()))
+        // Display polls add calls of their own when virtual time moves.
+        const size_t sent = messenger.sent - before;
+        if (touch.stepMs == 0 ? sent != size_t(state.iterations()) : sent < size_t(state.iterations()))
             state.SkipWithError("not every report reached the channel");
         controller.onClose();
     }
@@ -131,6 +174,16 @@ void BM_TouchReportToChannelWithConsoleLines(benchmark::State& state)
     reportToChannel(state, true);
 }
 
+void BM_TwoFingerScrollReportToChannel(benchmark::State& state)
+{
+    reportToChannel(state, false, twoFingerScrollCase());
+}
+
+void BM_FourFingerReportToChannel(benchmark::State& state)
+{
+    reportToChannel(state, false, fourFingerCase());
+}
+
 }  // namespace
 
 BENCHMARK(BM_TouchReportToChannel)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -138,3 +191,5 @@ BENCHMARK(BM_TouchReportToChannelWithConsoleLines)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoFingerScrollReportToChannel)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourFingerReportToChannel)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

@@ -3,27 +3,30 @@
 #include "App/input_relay/input_relay.h"
 #include "App/core/detached_call.h"
 #include "App/touch/display_tracker.h"
+#include "App/touch/gesture_texts.h"
 #include "App/touch/touch_gesture_recognizer.h"
-#include "App/utils/text_format.h"
 
 namespace tavrix {
 
 namespace {
 
-QString pair(double x, double y)
+using gesture_text::pair;
+
+QString at(const char* method, ScreenPoint screen)
 {
-    return QStringLiteral("(") + text::real(x) + QStringLiteral(", ") + text::real(y) + u')';
+    return QString::fromUtf8(method) + QStringLiteral(" at ") + pair(screen.x, screen.y);
 }
 
 }  // namespace
 
 PointerActions::PointerActions(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
-                               std::function<void()> onMissionControlChanged)
+                               std::function<void()> onMissionControlChanged, const GestureObserver& observer)
     : m_scheduler(scheduler),
       m_console(scheduler),
       m_tracker(tracker),
       m_missionControl(missionControl),
-      m_onMissionControlChanged(std::move(onMissionControlChanged))
+      m_onMissionControlChanged(std::move(onMissionControlChanged)),
+      m_observer(observer)
 {
 }
 
@@ -49,6 +52,7 @@ QCoro::Task<void> PointerActions::handleTap(double x, double y)
     if (m_missionControl.isActive) {
         m_console.stamped("🎯", QStringLiteral("调度中心激活中，执行单击退出调度中心"));
         const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+        m_observer.report("tap", [&] { return at("click", screen) + QStringLiteral(" (closes Mission Control)"); });
         co_await InputRelay::click(screen.x, screen.y);
         if (alive.expired())
             co_return;
@@ -61,6 +65,7 @@ QCoro::Task<void> PointerActions::handleTap(double x, double y)
     }
     m_console.stamped("🎯", QStringLiteral("执行单击手势: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    m_observer.report("tap", [&] { return at("click", screen); });
     co_await InputRelay::click(screen.x, screen.y);
     if (!alive.expired())
         m_console.stamped("🎯", QStringLiteral("单击手势执行完成"));
@@ -71,6 +76,7 @@ QCoro::Task<void> PointerActions::handleDoubleTap(double x, double y)
     const auto alive = m_life.watch();
     m_console.stamped("🎯", QStringLiteral("执行双击手势: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    m_observer.report("double tap", [&] { return at("doubleClick", screen); });
     co_await InputRelay::doubleClick(screen.x, screen.y);
     if (!alive.expired())
         m_console.stamped("🎯", QStringLiteral("双击手势执行完成"));
@@ -82,6 +88,7 @@ QCoro::Task<void> PointerActions::handleDragStart(double x, double y)
     m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽开始: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
     m_dragStartPoint = TouchPoint{1, int(x), int(y)};
+    m_observer.report("drag start", [&] { return at("mouseDown", screen); });
     co_await InputRelay::mouseDown(screen.x, screen.y);
     if (!alive.expired())
         m_console.stamped("🎯", QStringLiteral("[实时拖拽] 鼠标按下事件已发送"));
@@ -103,6 +110,7 @@ QCoro::Task<void> PointerActions::handleDragEnd(double x, double y)
     const auto alive = m_life.watch();
     m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽结束: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    m_observer.report("drag end", [&] { return at("mouseUp", screen); });
     co_await InputRelay::mouseUp(screen.x, screen.y);
     if (alive.expired())
         co_return;
@@ -113,6 +121,17 @@ QCoro::Task<void> PointerActions::handleDragEnd(double x, double y)
     }
     m_dragStartPoint.reset();
     m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽完成"));
+}
+
+QCoro::Task<void> PointerActions::handleLongPress(double x, double y)
+{
+    const auto alive = m_life.watch();
+    m_console.stamped("🎯", QStringLiteral("执行长按右键: ") + pair(x, y));
+    const ScreenPoint screen = m_tracker.convert(int(x), int(y));
+    m_observer.report("long press", [&] { return at("rightClick", screen); });
+    co_await InputRelay::rightClick(screen.x, screen.y);
+    if (!alive.expired())
+        m_console.stamped("🎯", QStringLiteral("长按右键执行完成"));
 }
 
 }  // namespace tavrix

@@ -1,12 +1,14 @@
 #pragma once
 // What the single-finger gestures do: move the pointer (throttled to one
-// move per 8 ms and 2.0 units), click, double-click and drag through the
-// plugin, at the touch position converted onto the target display. A click
-// while Mission Control is open closes it and locks three-finger input.
+// move per 8 ms and 2.0 units), click, double-click, drag and right-click
+// (a long press) through the plugin, at the touch position converted onto
+// the target display. A click while Mission Control is open closes it and
+// locks three-finger input.
 
 #include "App/core/scheduler.h"
 #include "App/model/touch_point.h"
 #include "App/core/life_token.h"
+#include "App/touch/gesture_observer.h"
 #include "App/touch/mission_control_state.h"
 #include "App/touch/touch_console.h"
 
@@ -26,7 +28,7 @@ public:
 
     // onMissionControlChanged: Mission Control's observable state changed.
     PointerActions(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
-                   std::function<void()> onMissionControlChanged);
+                   std::function<void()> onMissionControlChanged, const GestureObserver& observer);
 
     void handleMove(double x, double y);
     QCoro::Task<void> handleTap(double x, double y);
@@ -34,6 +36,7 @@ public:
     QCoro::Task<void> handleDragStart(double x, double y);
     void handleDragUpdate(double x, double y);
     QCoro::Task<void> handleDragEnd(double x, double y);
+    QCoro::Task<void> handleLongPress(double x, double y);
 
 private:
     Scheduler& m_scheduler;
@@ -41,6 +44,7 @@ private:
     const DisplayTracker& m_tracker;
     MissionControlState& m_missionControl;
     std::function<void()> m_onMissionControlChanged;
+    const GestureObserver& m_observer;
 
     std::optional<int64_t> m_lastMoveTime;
     std::optional<TouchPoint> m_lastMovePoint;

@@ -1,5 +1,6 @@
 #include "App/touch/touch_gesture_recognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrix {
@@ -19,6 +20,15 @@ TouchGestureRecognizer::TouchGestureRecognizer(Scheduler& scheduler, Callbacks c
 }
 
 TouchGestureRecognizer::~TouchGestureRecognizer() = default;
+
+void TouchGestureRecognizer::setSettings(const GestureSettings& settings)
+{
+    m_longPressEnabled = settings.longPressRightClick;
+    m_longPressDelayMs =
+        std::clamp(settings.longPressDelayMs, GestureSettings::kMinLongPressMs, GestureSettings::kMaxLongPressMs);
+    if (!m_longPressEnabled)
+        m_longPressTimer.cancel();
+}
 
 double TouchGestureRecognizer::calculateDistance(const TouchPoint& a, const TouchPoint& b)
 {
@@ -80,6 +90,9 @@ void TouchGestureRecognizer::handleTouchStart(const TouchPoint& point)
     m_hasMoved = false;
     m_isDragging = false;
     m_console.stamped("🎯", QStringLiteral("触摸开始: ") + point.toString());
+    if (m_longPressEnabled)
+        m_longPressTimer =
+            Timer(m_scheduler, m_scheduler.singleShot(m_longPressDelayMs, [this] { onLongPressTimer(); }));
 
     if (m_lastClickTime && m_lastClickPoint) {
         const int64_t interval = *m_touchStartTime - *m_lastClickTime;
@@ -103,7 +116,7 @@ void TouchGestureRecognizer::handleTouchMove(const TouchPoint& point)
         m_console.stamped("🎯", QStringLiteral("触摸移动: ") + point.toString());
     m_hasMoved = true;
 
-    if (!m_isDragging) {
+    if (!m_isDragging && !m_longPressed) {
         const double distance = calculateDistance(*m_touchStartPoint, point);
         if (distance >= kDragStartDistance) {
             m_isDragging = true;
@@ -112,6 +125,7 @@ void TouchGestureRecognizer::handleTouchMove(const TouchPoint& point)
                                   .arg(distance, 0, 'f', 1)
                                   .arg(kDragStartDistance, 0, 'f', 1));
             m_clickTimer.cancel();
+            m_longPressTimer.cancel();
             // The drag begins where the finger first touched.
             call(m_callbacks.onDragStart, *m_touchStartPoint);
         }
@@ -131,7 +145,7 @@ void TouchGestureRecognizer::handleTouchEnd()
                               .arg(boolText(m_hasMoved), boolText(m_isDragging)));
         if (m_isDragging)
             call(m_callbacks.onDragEnd, *m_lastTouchPoint);
-        else if (!m_hasMoved && duration <= kClickMaxDurationMs && distance <= kClickMaxDistance)
+        else if (!m_longPressed && !m_hasMoved && duration <= kClickMaxDurationMs && distance <= kClickMaxDistance)
             handlePossibleClick();
     }
     reset();
@@ -188,8 +202,21 @@ void TouchGestureRecognizer::onClickTimer(int64_t recordedAt)
     }
 }
 
+void TouchGestureRecognizer::onLongPressTimer()
+{
+    m_longPressTimer = Timer();
+    if (!m_lastTouchPoint || m_isDragging)
+        return;
+    const TouchPoint point = *m_lastTouchPoint;
+    m_longPressed = true;
+    m_console.stamped("🎯", QStringLiteral("识别长按手势: (%1, %2)").arg(point.x).arg(point.y));
+    call(m_callbacks.onLongPress, point);
+}
+
 void TouchGestureRecognizer::reset()
 {
+    m_longPressTimer.cancel();
+    m_longPressed = false;
     m_lastTouchPoint.reset();
     m_touchStartPoint.reset();
     m_touchStartTime.reset();

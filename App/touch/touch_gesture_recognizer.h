@@ -8,9 +8,14 @@
 // A first tap still waiting for its confirmation is clicked at once when the
 // next touch lands too far away to make it a double click, or when that touch
 // turns out to be part of a multi-finger gesture.
+//
+// With the long press switched on, a touch held without starting a drag for
+// the long-press delay right-clicks once where the finger is; the touch then
+// only moves the pointer, and its lift neither clicks nor drags.
 
 #include "App/core/scheduler.h"
 #include "App/model/touch_point.h"
+#include "App/touch/gesture_settings.h"
 #include "App/touch/touch_console.h"
 
 #include <cstdint>
@@ -30,6 +35,7 @@ public:
         Callback onDragUpdate;
         Callback onDragEnd;
         Callback onMove;
+        Callback onLongPress = {};
     };
 
     static constexpr double kMoveThreshold = 1.0;      // moved when distance > 1.0
@@ -44,6 +50,11 @@ public:
     ~TouchGestureRecognizer();
     TouchGestureRecognizer(const TouchGestureRecognizer&) = delete;
     TouchGestureRecognizer& operator=(const TouchGestureRecognizer&) = delete;
+
+    // Only the long press is the single finger's. Switched off mid-touch, a
+    // long press still waiting is dropped; switched on, it counts from the
+    // next touch.
+    void setSettings(const GestureSettings& settings);
 
     // One point of a one-contact report; nullopt is treated as the touch end.
     void processTouchPoint(const std::optional<TouchPoint>& point);
@@ -64,6 +75,7 @@ public:
     bool hasMoved() const { return m_hasMoved; }
     bool isDragging() const { return m_isDragging; }
     bool isClickPending() const { return m_clickTimer.isActive(); }
+    bool isLongPressPending() const { return m_longPressTimer.isActive(); }
 
     static double calculateDistance(const TouchPoint& a, const TouchPoint& b);
 
@@ -76,6 +88,7 @@ private:
     void clickPendingTapNow();
     void endDragUnderWay();
     void onClickTimer(int64_t recordedAt);
+    void onLongPressTimer();
     void reset();
     static void call(const Callback& callback, const TouchPoint& point);
 
@@ -91,6 +104,11 @@ private:
     bool m_hasMoved = false;
     bool m_isDragging = false;
     Timer m_clickTimer;
+
+    bool m_longPressEnabled = false;
+    int64_t m_longPressDelayMs = GestureSettings{}.longPressDelayMs;
+    Timer m_longPressTimer;
+    bool m_longPressed = false;  // the current touch right-clicked
 };
 
 }  // namespace tavrix

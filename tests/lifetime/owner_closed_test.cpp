@@ -271,6 +271,28 @@ Step wait(int64_t ms)
     return [ms](World& w) { w.step(ms); };
 }
 
+// Contacts as the touch interface reports them, one report every 10 ms.
+Step touches(std::vector<Report> reports)
+{
+    return [reports = std::move(reports)](World& w) {
+        for (const Report& report : reports) {
+            w.rig.hid.inputReports.push_back(report.bytes);
+            w.step(10);
+        }
+    };
+}
+
+// A plugin call a multi-finger gesture's action waits for, held.
+Case gestureAction(const char* name, const char* method, std::vector<Report> reports)
+{
+    return {name,
+            owner<HidTouchController>(),
+            holdPlugin(method),
+            touches(std::move(reports)),
+            releasePlugin(method),
+            pluginHeld(method)};
+}
+
 SystemDisplayController& systemDisplay(World& w)
 {
     return w.get<SystemDisplayController>();
@@ -368,6 +390,17 @@ const std::vector<Case>& cases()
              w.step(100);  // the OSD interface's stream has ended too; the reload waits 200 ms
          },
          wait(HidTouchController::kReloadDisplayDelayMs + 10)},
+
+        // ---- touch service: the plugin calls of multi-finger gestures
+        gestureAction("GestureZoom", "simulateZoom",
+                      {Report::touches({{1000, 1000}, {1100, 1000}}), Report::touches({{970, 1000}, {1130, 1000}})}),
+        gestureAction("GestureScroll", "scrollWheel",
+                      {Report::touches({{1000, 1000}, {1100, 1000}}), Report::touches({{1000, 960}, {1100, 960}})}),
+        gestureAction("GestureMissionControl", "simulateMissionControlAdvanced",
+                      {Report::touches({{1900, 2000}, {2000, 2000}, {2100, 2000}}),
+                       Report::touches({{1900, 1940}, {2000, 1940}, {2100, 1940}})}),
+        gestureAction("GestureFourFingerPan", "simulateFourFingerPan",
+                      {Report::touches({{1850, 1000}, {1950, 1000}, {2050, 1000}, {2150, 1000}})}),
 
         // ---- the monitor's OSD settings: the sync's pauses
         {"SyncLeadIn", owner<DisplaySettingsController>(), nothing(),

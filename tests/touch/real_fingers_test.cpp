@@ -273,6 +273,24 @@ TEST_F(RealFingers, FourFingerPansNeverQueueBehindAPluginAnsweringAfter475Ms)
     EXPECT_TRUE(rig.printed(QStringLiteral("🎯 上一次平移尚未完成，跳过本次平移")));
 }
 
+TEST_F(RealFingers, EachReportIsComparedWithThePreviousOneWhileAScrollWaitsForItsAnswer)
+{
+    rig.plugin.hold("scrollWheel");
+    rig.at(100, Report::touches({{1000, 1000}, {1100, 1000}}));
+    rig.at(110, Report::touches({{1000, 960}, {1100, 960}}));  // 40 up: a scroll, unanswered
+    rig.at(220, Report::touches({{1000, 950}, {1100, 950}}));  // 10 more: no scroll
+    rig.at(330, Report::touches({{1000, 910}, {1100, 910}}));  // 40 more: a scroll
+    const auto scrolls = rig.plugin.named("scrollWheel");
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_DOUBLE_EQ(scrolls[0].real("deltaY"), 200.0);
+    EXPECT_DOUBLE_EQ(scrolls[1].real("deltaY"), 200.0);
+    EXPECT_DOUBLE_EQ(scrolls[1].real("y"), 910.0);
+    rig.plugin.releaseHeld("scrollWheel");
+    rig.settle();
+    EXPECT_EQ(rig.countPrinted(QStringLiteral("✨ 双指上滑: 移动 40.0px")), 2)
+        << "each summary once its scroll answered";
+}
+
 TEST_F(RealFingers, ALateZoomReplyAfterTheLiftLeavesTheNextGestureUntouched)
 {
     rig.plugin.hold("simulateZoom");

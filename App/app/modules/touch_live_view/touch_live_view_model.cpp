@@ -52,6 +52,8 @@ void TouchLiveViewModel::open()
                 monitorLost();
             emit sampled();
         });
+        m_touchWatches << connect(m_touch, &HidTouchController::gestureRecognized, this,
+                                  &TouchLiveViewModel::recordGesture);
     }
     m_sampleTimer = Timer(m_scheduler, m_scheduler.periodic(kSampleIntervalMs, [this] { sample(); }));
     emit openChanged();

@@ -9,21 +9,6 @@
 
 namespace tavrix {
 
-namespace {
-
-// The touch service takes new settings through setGestureSettings. Until its
-// recognisers have that entry this hands them nowhere; the requirement keeps
-// the two sides buildable on their own and is replaced by the direct call
-// once both are in.
-template <typename TouchService>
-void hand(TouchService& touch, const GestureSettings& settings)
-{
-    if constexpr (requires { touch.setGestureSettings(settings); })
-        touch.setGestureSettings(settings);
-}
-
-}  // namespace
-
 void connectGestureSettings(ControllerRegistry& registry)
 {
     auto* touch = registry.find<HidTouchController>();
@@ -35,7 +20,7 @@ void connectGestureSettings(ControllerRegistry& registry)
     if (touch)
         settings->setApplier([touch = QPointer(touch)](const GestureSettings& value) {
             if (touch)
-                hand(*touch, value);
+                touch->setGestureSettings(value);
         });
 }
 
