@@ -185,6 +185,21 @@ TEST_F(LiveView, GesturesAreListedNewestFirstAndCopiedWithTheReports)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), trace);
 }
 
+TEST_F(LiveView, TheTouchServicesOwnGesturesAreListedAndCopied)
+{
+    startConnected();
+    view->open();
+    rig.at(100, Report::touches({{1000, 2000}, {2000, 2000}}));
+    rig.at(120, Report::touches({{1000, 1900}, {2000, 1900}}));
+    rig.at(140, Report::none());
+    rig.step(kLook);
+    ASSERT_EQ(view->gestureLines().size(), 1);
+    EXPECT_TRUE(view->gestureLines().first().startsWith(QStringLiteral("two-finger scroll up → scrollWheel")))
+        << view->gestureLines().first().toStdString();
+    EXPECT_TRUE(view->recentTrace().contains(QStringLiteral("gesture  two-finger scroll up -> scrollWheel")))
+        << view->recentTrace().toStdString();
+}
+
 TEST_F(LiveView, WithoutATouchServiceTheViewSaysSoAndDrawsNothing)
 {
     TouchLiveViewModel lonely(nullptr, rig.clock);

@@ -18,10 +18,15 @@ void connectGestureSettings(ControllerRegistry& registry)
         settings = &registry.put(std::make_unique<TouchSettingsController>(compositorHandlesTouch), /*permanent=*/true);
     }
     if (touch)
-        settings->setApplier([touch = QPointer(touch)](const GestureSettings& value) {
-            if (touch)
-                touch->setGestureSettings(value);
-        });
+        connectGestureSettings(*settings, *touch);
+}
+
+void connectGestureSettings(TouchSettingsController& settings, HidTouchController& touch)
+{
+    settings.setApplier([touch = QPointer(&touch)](const GestureSettings& value) {
+        if (touch)
+            touch->setGestureSettings(value);
+    });
 }
 
 }  // namespace tavrix

@@ -6,9 +6,15 @@
 namespace tavrix {
 
 class ControllerRegistry;
+class HidTouchController;
+class TouchSettingsController;
 
 // Call after the touch service is registered (without one, the settings are
 // kept and shown, and nothing applies them).
 void connectGestureSettings(ControllerRegistry& registry);
+
+// Hands `settings`' values to `touch` now and after every change, for as long
+// as the touch service lives.
+void connectGestureSettings(TouchSettingsController& settings, HidTouchController& touch);
 
 }  // namespace tavrix
