@@ -7,19 +7,19 @@
 //              display polls, nothing touched);
 //   scanning:  the monitor unplugged, TAVRIX looking for it every 3 s (the
 //              floor's timer keeps ticking on its gone device).
-// Shares of one core from utime + stime in /proc/PID/stat.
+// Shares of one core from the time each process's threads spent on a CPU
+// (/proc/PID/task/*/schedstat).
 //   idle_cpu [--seconds N]      (20)
 // Exit code 77 when no Xorg with the dummy driver can run here.
 
 #include "bench/tavrix_on_x11.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -27,32 +27,36 @@ namespace {
 
 constexpr int kSkipped = 77;
 
-long long cpuTicks(qint64 pid)
+// Nanoseconds on a CPU of all the process's threads so far (the first field
+// of each /proc/PID/task/TID/schedstat), exact where utime and stime count
+// 10 ms ticks.
+long long cpuNs(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;  // utime, stime
+    long long total = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly))
+            total += stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
 }
 
 void measure(const char* name, qint64 tavrix, qint64 floor, int seconds)
 {
-    const long long a0 = cpuTicks(tavrix), b0 = cpuTicks(floor);
+    const long long a0 = cpuNs(tavrix), b0 = cpuNs(floor);
     QElapsedTimer wall;
     wall.start();
     QThread::sleep(seconds);
-    const long long a = cpuTicks(tavrix) - a0, b = cpuTicks(floor) - b0;
-    const double s = double(wall.nsecsElapsed()) / 1e9, hz = double(sysconf(_SC_CLK_TCK));
-    const double app = 100.0 * double(a) / hz / s, timer = 100.0 * double(b) / hz / s;
+    const long long a = cpuNs(tavrix) - a0, b = cpuNs(floor) - b0;
+    const double s = double(wall.nsecsElapsed()) / 1e9;
+    const double app = 100.0 * double(a) / 1e9 / s, timer = 100.0 * double(b) / 1e9 / s;
     std::printf("figure: CPU %s (%.0f s) | TAVRIX %.2f %% of a core | 1 ms QTimer with a hid_read per tick %.2f %% | ",
                 name, s, app, timer);
     if (b > 0)
         std::printf("%.2fx\n", double(a) / double(b));
     else
-        std::printf("n/a (the timer used less than one tick)\n");
+        std::printf("n/a (the timer did not run)\n");
     std::fflush(stdout);
 }
 
