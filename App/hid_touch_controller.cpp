@@ -443,6 +443,10 @@ void HidTouchController::parseTouchData(std::span<const uint8_t> block)
     const std::optional<TouchContacts> contacts = TouchReport::decode(block);
     if (!contacts)
         return;
+    m_currentTouchPoints = *contacts;
+    // The pointer first: the console lines and the touch log are written
+    // after the report has been acted on, never in front of its event.
+    startDetached(handleTouchEvents(*contacts), QStringLiteral("❌ 触摸事件处理失败: "));
     if (Console::enabled()) {
         for (const TouchPoint& p : *contacts)
             m_console.stamped("", QStringLiteral("触摸点%1: (%2, %3)").arg(p.id).arg(p.x).arg(p.y));
@@ -451,8 +455,6 @@ void HidTouchController::parseTouchData(std::span<const uint8_t> block)
     while (m_touchLog.size() > kTouchLogLines)
         m_touchLog.removeFirst();
     emit touchLogChanged();
-    m_currentTouchPoints = *contacts;
-    startDetached(handleTouchEvents(*contacts), QStringLiteral("❌ 触摸事件处理失败: "));
 }
 
 QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
@@ -476,10 +478,10 @@ QCoro::Task<void> HidTouchController::handleTouchEvents(TouchContacts contacts)
         co_return;
     }
     if (n == 1 && !m_isMultiTouchActive) {
-        if (Console::enabled())
-            m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
         if (m_recognizer)
             m_recognizer->processTouchPoint(contacts[0]);
+        if (Console::enabled())
+            m_console.stamped("🎯", QStringLiteral("单指触摸: ") + contacts[0].toString());
         co_return;
     }
     if (n >= 2) {

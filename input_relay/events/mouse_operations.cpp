@@ -32,11 +32,11 @@ MouseOperations::MouseOperations(platform::Platform& platform)
 void MouseOperations::moveMouse(QPointF to)
 {
     const uint64_t now = m_sleeper.monotonicNs();
+    m_events.post(InputEvent::mouse(EventType::mouseMoved, to, MouseButton::left, EventSource::pointerMoves));
     // Continuous finger movement arrives at report rate; only a move after a
-    // pause is worth a line.
+    // pause is worth a line, written once the pointer has moved.
     if (now - m_lastMoveTime > kMoveLogGapNs)
         pluginLog(QStringLiteral(" 🖱️ 移动鼠标到 ") + describePoint(to));
-    m_events.post(InputEvent::mouse(EventType::mouseMoved, to, MouseButton::left, EventSource::pointerMoves));
     m_lastMoveTime = now;
 }
 
