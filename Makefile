@@ -78,7 +78,8 @@ bench: build
 
 # Whole-process figures, each against a baseline measured in the same run
 # (README, "Measurements"); outside `make test`. STARTUP_RUNS, CPU_SECONDS,
-# TAPS and LIST_RUNS are read from the command line or the environment.
+# TAPS, LIST_RUNS and MEASURE_CPUS (cores to pin every step to, e.g. 13,14)
+# are read from the command line or the environment.
 measure: configure
 	@cmake --build $(BUILD) --target measurements -j $(BUILD_JOBS)
 	@bash scripts/measure.sh $(BUILD)

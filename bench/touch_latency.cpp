@@ -14,12 +14,21 @@
 //     make it a double click), so that wait is part of this figure.
 // Taps alternate between two points far apart, 600 ms after the last lift:
 // never a double tap, and every touch moves the pointer.
+//
+// The floor of the first figure is the design's own: an event-driven reader
+// (a thread blocked in hid_read on the same interface, decoding each report
+// with TAVRIX's decoder and moving the pointer there through XTest at once),
+// played the same taps after TAVRIX has ended, plus the mean wait of a 1 ms
+// poll, 0.5 ms: TAVRIX polls the interface every millisecond on its event
+// loop instead of blocking on it.
 //   touch_latency [--taps N]
 // Exit code 77 when no Xorg with the dummy driver can run here.
 
+#include "App/touch/touch_report_decoder.h"
 #include "bench/sample_stats.h"
+#include "bench/sim_touch_reader.h"
+#include "bench/tavrix_on_x11.h"
 #include "bench/xi_raw_listener.h"
-#include "tests/support/child_process.h"
 #include "tests/support/x_test_server.h"
 
 #include <QCoreApplication>
@@ -31,6 +40,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -49,6 +61,7 @@ constexpr int kHoldMs = 40;              // well under the recogniser's 200 ms f
 constexpr int kTapGapMs = 600;           // over its 300 ms for a double tap, and the 150 ms confirmation
 constexpr int kTouchX[] = {1024, 3072};  // panel units, 2048 apart
 constexpr int kTouchY = 2048;
+constexpr double kMeanPollWaitMs = 0.5;  // a report waits half of the 1 ms poll period on average
 
 struct Tap {
     long long downNs = 0;
@@ -61,8 +74,8 @@ struct Latencies {
 };
 
 // The point of the touch display (1920x1200, the rightmost) that a touch at
-// panel position (touchX, kTouchY) lands on.
-QPoint screenPoint(const test::XTestServer& server, int touchX)
+// panel position (touchX, touchY) lands on.
+QPoint screenPoint(const test::XTestServer& server, int touchX, int touchY = kTouchY)
 {
     Display* x = XOpenDisplay(server.display().constData());
     int left = 0;
@@ -70,32 +83,8 @@ QPoint screenPoint(const test::XTestServer& server, int touchX)
         left = DisplayWidth(x, DefaultScreen(x)) - 1920;
         XCloseDisplay(x);
     }
-    return QPoint(left + touchX * 1920 / 4096, kTouchY * 1200 / 4096);
+    return QPoint(left + touchX * 1920 / 4096, touchY * 1200 / 4096);
 }
-
-bool waitForLine(const QString& logPath, const QByteArray& needle, const QProcess& tavrix, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired() && tavrix.state() == QProcess::Running) {
-        QFile log(logPath);
-        if (log.open(QIODevice::ReadOnly) && log.readAll().contains(needle))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
-// The simulator and TAVRIX, ended on every way out.
-struct Children {
-    QProcess simulator;
-    QProcess tavrix;
-
-    ~Children()
-    {
-        tavrix::test::endChildProcess(tavrix);
-        tavrix::test::endChildProcess(simulator);
-    }
-};
 
 QString tapScript(int taps)
 {
@@ -188,35 +177,39 @@ Latencies xtestLatencies(const test::XTestServer& server, const XiRawListener& l
     return result;
 }
 
-// The real window on the server, drawn without a GPU; a home and runtime
-// folder of its own, no session bus.
-QProcessEnvironment tavrixEnvironment(const test::XTestServer& server, const QTemporaryDir& work, const QString& socket)
+// The floor's reader: blocked in hid_read, every report with a contact moves
+// the pointer to it at once. Ends when the device goes (the simulator
+// unplugs it).
+void readAndMove(const test::XTestServer& server, bench::SimTouchReader& reader, std::atomic<bool>& ready)
 {
-    for (const char* folder : {"home/.config", "home/.local/share", "home/.local/state", "home/.cache", "run"})
-        QDir().mkpath(work.filePath(folder));
-    QFile::setPermissions(work.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
-    env.insert("DISPLAY", QString::fromLatin1(server.display()));
-    env.insert("TAVRIX_PLATFORM", "x11");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QT_QUICK_BACKEND", "software");
-    env.insert("LD_LIBRARY_PATH", MONITOR_SIM_LIB_DIR);
-    env.insert("TAVRIX_MONITOR_SIM", socket);
-    env.insert("HOME", work.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", work.filePath("home/.config"));
-    env.insert("XDG_DATA_HOME", work.filePath("home/.local/share"));
-    env.insert("XDG_STATE_HOME", work.filePath("home/.local/state"));
-    env.insert("XDG_CACHE_HOME", work.filePath("home/.cache"));
-    env.insert("XDG_RUNTIME_DIR", work.filePath("run"));
-    return env;
+    Display* x = XOpenDisplay(server.display().constData());
+    if (!x)
+        return;
+    const QPoint origin = screenPoint(server, 0, 0);
+    ready = true;
+    uint8_t report[TouchReport::kSize];
+    int n;
+    while ((n = reader.read(report, sizeof report)) >= 0) {
+        const auto contacts = TouchReport::decode(std::span<const uint8_t>(report, size_t(n)));
+        if (!contacts || contacts->empty())
+            continue;
+        const TouchPoint& p = *contacts->begin();
+        XTestFakeMotionEvent(x, -1, origin.x() + p.x * 1920 / 4096, p.y * 1200 / 4096, CurrentTime);
+        XFlush(x);
+    }
+    XCloseDisplay(x);
 }
 
 void printFigure(const char* name, const std::vector<double>& touch, const std::vector<double>& xtest, double p)
 {
     const double a = bench::percentile(touch, p), b = bench::percentile(xtest, p);
     std::printf("figure: %s, p%.0f | TAVRIX %.2f ms | XTest %.3f ms | %.1fx\n", name, p, a, b, a / b);
+}
+
+bool writeTapScript(const QString& path, int taps)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(tapScript(taps).toUtf8()) > 0;
 }
 
 }  // namespace
@@ -232,102 +225,83 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: touch_latency [--taps N]\n");
         return 2;
     }
-    for (const char* needed : {TAVRIX_BINARY, MONITOR_SIM_BINARY, MONITOR_SIM_LIB_DIR "/libhidapi-hidraw.so.0"})
-        if (!QFile::exists(needed)) {
-            std::fprintf(stderr, "touch_latency: %s is missing (make build)\n", needed);
-            return 1;
-        }
 
-    test::XTestServer server;
-    if (!server.start() || !server.multiOutput()) {
-        std::fprintf(stderr,
-                     "touch_latency: skipped: Xorg with the dummy driver cannot run here, and on one "
-                     "screen (Xvfb) the touch monitor's display cannot be identified\n");
+    bench::TavrixOnX11 tavrix;
+    switch (tavrix.start()) {
+    case bench::TavrixOnX11::Start::Started:
+        break;
+    case bench::TavrixOnX11::Start::Skipped:
+        std::fprintf(stderr, "touch_latency: skipped: no Xorg with the dummy driver here\n");
         return kSkipped;
-    }
-    if (!server.addTouchMonitorOutput("KV7", 0)) {
-        std::fprintf(stderr, "touch_latency: the touch monitor's output could not be added\n");
+    case bench::TavrixOnX11::Start::Failed:
         return 1;
     }
-
-    QTemporaryDir work;
-    const QString socket = work.filePath("monitor.sock");
-    auto simulatorCommand = [&](const QStringList& words, QByteArray* output = nullptr, int timeoutMs = 30000) {
-        QProcess client;
-        client.start(MONITOR_SIM_BINARY, QStringList{"--socket", socket} + words);
-        const bool ok = client.waitForFinished(timeoutMs) && client.exitCode() == 0;
-        if (output)
-            *output = client.readAllStandardOutput();
-        if (!ok)
-            std::fprintf(stderr, "monitor-sim %s: %s\n", qPrintable(words.join(' ')),
-                         client.readAllStandardError().constData());
-        return ok;
-    };
-
-    Children children;
-    QProcess& simulator = children.simulator;
-    simulator.setStandardOutputFile(work.filePath("monitor-sim.log"));
-    simulator.setStandardErrorFile(work.filePath("monitor-sim.log"), QIODevice::Append);
-    simulator.start(MONITOR_SIM_BINARY, {"serve", "--socket", socket});
-    QDeadlineTimer socketDeadline(10000);
-    while (!QFile::exists(socket) && !socketDeadline.hasExpired())
-        QThread::msleep(20);
-    if (!simulatorCommand({"plug"}))
-        return 1;
-
-    const QProcessEnvironment env = tavrixEnvironment(server, work, socket);
-    // Its console goes to a file (as to a journal), never into a pipe nobody
-    // reads while the taps are played.
-    const QString log = work.filePath("tavrix.log");
-    QProcess& tavrix = children.tavrix;
-    tavrix.setProcessEnvironment(env);
-    tavrix.setStandardOutputFile(log);
-    tavrix.setStandardErrorFile(log, QIODevice::Append);
-    tavrix.start("stdbuf", {"-oL", "-eL", TAVRIX_BINARY});
-    if (!tavrix.waitForStarted(10000) || !waitForLine(log, "HID设备连接成功", tavrix, 60000)
-        || !waitForLine(log, "显示器轮询策略已启动", tavrix, 20000)) {
-        QFile file(log);
-        file.open(QIODevice::ReadOnly);
-        std::fprintf(stderr, "touch_latency: TAVRIX did not connect to the simulated monitor; its last output:\n%s\n",
-                     file.readAll().right(3000).constData());
-        return 1;
-    }
+    const test::XTestServer& server = tavrix.server();
     QThread::msleep(2000);  // start-up work settles
 
     XiRawListener listener;
     if (!listener.start(server.display()))
         return 1;
 
-    QFile scriptFile(work.filePath("taps.txt"));
-    scriptFile.open(QIODevice::WriteOnly);
-    scriptFile.write(tapScript(taps).toUtf8());
-    scriptFile.close();
-    std::printf("playing %d taps (about %d s), then %d XTest motions and presses\n", taps,
-                taps * (kHoldMs + kTapGapMs) / 1000, taps);
+    const QString script = tavrix.workPath("taps.txt");
+    if (!writeTapScript(script, taps))
+        return 1;
+    const int playMs = taps * (kHoldMs + kTapGapMs);
+    std::printf("playing %d taps to TAVRIX (about %d s), then to an event-driven reader, then %d XTest motions and "
+                "presses\n",
+                taps, playMs / 1000, taps);
     std::fflush(stdout);
-    QByteArray played;
-    const bool playedOk =
-        simulatorCommand({"play", "--timestamps", scriptFile.fileName()}, &played, taps * (kHoldMs + kTapGapMs) * 2);
-    QThread::msleep(1000);  // the last click lands
-    const std::vector<Tap> tapTimes = parseTimestamps(played);
+    auto play = [&](std::vector<Tap>& into) {
+        QByteArray played;
+        const bool ok = tavrix.simulator({"play", "--timestamps", script}, &played, playMs * 2);
+        QThread::msleep(1000);  // the last click lands
+        into = parseTimestamps(played);
+        return ok && into.size() == size_t(taps);
+    };
+    std::vector<Tap> tapTimes, floorTapTimes;
+    const bool playedOk = play(tapTimes);
     const Latencies touch = tapLatencies(tapTimes, listener.events());
+
+    // The floor, with TAVRIX gone so that only the reader moves the pointer.
+    tavrix.stopTavrix();
+    std::vector<double> floorMs;
+    {
+        QProcessEnvironment client = tavrix.simulatorClientEnvironment();
+        qputenv("TAVRIX_MONITOR_SIM", client.value("TAVRIX_MONITOR_SIM").toLocal8Bit());
+        bench::SimTouchReader reader;
+        if (!reader.open(false, MONITOR_SIM_LIB_DIR "/libhidapi-hidraw.so.0"))
+            return 1;
+        std::atomic<bool> ready{false};
+        std::thread thread(readAndMove, std::cref(server), std::ref(reader), std::ref(ready));
+        while (!ready)
+            QThread::msleep(10);
+        const bool floorPlayed = play(floorTapTimes);
+        tavrix.simulator({"unplug"});  // ends the reader's blocked read
+        thread.join();
+        if (!floorPlayed)
+            return 1;
+        floorMs = tapLatencies(floorTapTimes, listener.events()).motionMs;
+    }
     const Latencies xtest = xtestLatencies(server, listener, taps);
 
-    if (!playedOk || tapTimes.size() != size_t(taps) || touch.motionMs.empty() || touch.pressMs.empty()
-        || xtest.motionMs.empty() || xtest.pressMs.empty()) {
+    if (!playedOk || touch.motionMs.empty() || touch.pressMs.empty() || floorMs.empty() || xtest.motionMs.empty()
+        || xtest.pressMs.empty()) {
         std::fprintf(stderr,
-                     "touch_latency: too little seen: %zu taps played, %zu motions, %zu presses; "
-                     "XTest: %zu motions, %zu presses\n",
-                     tapTimes.size(), touch.motionMs.size(), touch.pressMs.size(), xtest.motionMs.size(),
-                     xtest.pressMs.size());
+                     "touch_latency: too little seen: %zu taps played, %zu motions, %zu presses; reader: %zu "
+                     "motions; XTest: %zu motions, %zu presses\n",
+                     tapTimes.size(), touch.motionMs.size(), touch.pressMs.size(), floorMs.size(),
+                     xtest.motionMs.size(), xtest.pressMs.size());
         return 1;
     }
-    std::printf("samples: touch %zu motions, %zu presses (%d events not seen); XTest %zu motions, %zu presses "
-                "(%d not seen)\n",
-                touch.motionMs.size(), touch.pressMs.size(), touch.missing, xtest.motionMs.size(), xtest.pressMs.size(),
-                xtest.missing);
-    for (const double p : {50.0, 99.0})
-        printFigure("touch down -> pointer motion (XI2 raw)", touch.motionMs, xtest.motionMs, p);
+    std::printf("samples: touch %zu motions, %zu presses (%d events not seen); reader %zu motions; XTest %zu "
+                "motions, %zu presses (%d not seen)\n",
+                touch.motionMs.size(), touch.pressMs.size(), touch.missing, floorMs.size(), xtest.motionMs.size(),
+                xtest.pressMs.size(), xtest.missing);
+    const double motion = bench::percentile(touch.motionMs, 50), reader = bench::percentile(floorMs, 50);
+    std::printf("figure: touch down -> pointer motion (XI2 raw), p50 | TAVRIX %.2f ms | event-driven reader %.2f ms "
+                "+ %.1f ms mean wait of a 1 ms poll = %.2f ms | %.2fx\n",
+                motion, reader, kMeanPollWaitMs, reader + kMeanPollWaitMs, motion / (reader + kMeanPollWaitMs));
+    printFigure("touch down -> pointer motion (XI2 raw)", touch.motionMs, xtest.motionMs, 99);
     for (const double p : {50.0, 99.0})
         printFigure("lift -> click (XI2 raw press; incl. 150 ms wait)", touch.pressMs, xtest.pressMs, p);
     return touch.missing + xtest.missing > taps / 10 ? 1 : 0;

@@ -4,15 +4,22 @@
 # as one table at the end. Outside `make test`: it takes a few minutes.
 #   scripts/measure.sh [build-dir]
 # STARTUP_RUNS (5), CPU_SECONDS (20), TAPS (100) and LIST_RUNS (50) are read
-# from the environment. A figure whose X server cannot run here is skipped
-# and says why; the others are still measured.
+# from the environment. MEASURE_CPUS (a CPU list such as 13,14) pins every
+# step, TAVRIX and its floors alike, to those cores: the figures of a
+# two-core machine on a larger one. A figure whose X server cannot run here
+# is skipped and says why; the others are still measured.
 set -uo pipefail
 BUILD=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "measure: no build folder ${1:-build} (make build)" >&2; exit 1; }
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
 STARTUP_RUNS=${STARTUP_RUNS:-5}
 CPU_SECONDS=${CPU_SECONDS:-20}
 TAPS=${TAPS:-100}
 LIST_RUNS=${LIST_RUNS:-50}
+MEASURE_CPUS=${MEASURE_CPUS:-}
+PIN=()
+if [ -n "$MEASURE_CPUS" ]; then
+    command -v taskset >/dev/null || { echo "measure: MEASURE_CPUS needs taskset (util-linux)" >&2; exit 1; }
+    PIN=(taskset -c "$MEASURE_CPUS")
+fi
 
 WORK=$(mktemp -d)
 # The steps' temporary folders (homes, sockets, X server configurations)
@@ -48,7 +55,7 @@ run_step() {
         FAILED=1
         return 1
     fi
-    setsid "$program" "$@" >"$WORK/out" 2>&1 &
+    setsid "${PIN[@]}" "$program" "$@" >"$WORK/out" 2>&1 &
     STEP=$!
     wait "$STEP"
     local rc=$?
@@ -65,31 +72,17 @@ run_step() {
     return $rc
 }
 
-# startup_bench prints its medians in a table of its own; two figure lines from it.
-startup_figures() {
-    awk '/^medians over/ { m = 1; runs = $3 }
-         m && $1 == "TAVRIX" { tf = $2; tr = $3 }
-         m && $1 == "minimal" { mf = $2; mr = $3 }
-         END {
-             if (tf == "" || mf == "") exit 1
-             printf "start to first frame (median of %d) | TAVRIX %.0f ms | minimal Qt Quick window %.0f ms | %.2fx\n", runs, tf, mf, tf / mf
-             printf "resident memory 1 s after it (median) | TAVRIX %.0f MiB | minimal Qt Quick window %.0f MiB | %.2fx\n", tr, mr, tr / mr
-         }' "$WORK/out" >>"$FIGURES"
-}
-
 LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
-echo "measure: $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)), load average $LOAD_START"
+CORES="$(nproc) cores${MEASURE_CPUS:+, measured on CPUs $MEASURE_CPUS}"
+echo "measure: $CORES ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)), load average $LOAD_START"
 
-if run_step "start-up" "$BUILD/bench/startup_bench" --runs "$STARTUP_RUNS" && ! startup_figures; then
-    echo "start-up | failed: its medians could not be read" >>"$FIGURES"
-    FAILED=1
-fi
-run_step "CPU" "$ROOT/bench/touch_idle_cpu.sh" "$BUILD" "$CPU_SECONDS"
+run_step "start-up" "$BUILD/bench/startup_bench" --runs "$STARTUP_RUNS"
+run_step "CPU" "$BUILD/bench/idle_cpu" --seconds "$CPU_SECONDS"
 run_step "touch to X event" "$BUILD/bench/touch_latency" --taps "$TAPS"
 run_step "display list" "$BUILD/bench/display_list_vs_xrandr" --runs "$LIST_RUNS"
 
 echo
-echo "== figures ($(nproc) cores; load average at the start $LOAD_START, at the end $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== figures ($CORES; load average at the start $LOAD_START, at the end $(cut -d' ' -f1-3 /proc/loadavg))"
 {
     echo "figure|measured|baseline|ratio"
     cat "$FIGURES"

@@ -51,13 +51,16 @@ void Timer::cancel()
 
 // ---- Qt ----
 
-// Timers are plain object timers of one QObject: starting one allocates
-// nothing, which matters for the 1 ms device polls that start a timer per read.
+// Timers are plain object timers of one QObject: starting a one-shot timer
+// allocates nothing. A periodic timer's callback is shared, so that a tick
+// (a thousand a second for the touch poll) copies a pointer to keep it alive
+// while it runs, not the callback itself.
 struct QtScheduler::Impl : QObject {
     struct Entry {
         TimerId id;
         bool periodic;
-        std::function<void()> fn;
+        std::function<void()> fn;                                // one-shot
+        std::shared_ptr<const std::function<void()>> everyTick;  // periodic
     };
     QElapsedTimer clock;
     std::unordered_map<int, Entry> byQtId;    // Qt's timer id -> entry
@@ -71,7 +74,10 @@ struct QtScheduler::Impl : QObject {
         if (qtId == 0)
             return 0;
         const TimerId id = nextId++;
-        byQtId.emplace(qtId, Entry{id, periodic, std::move(fn)});
+        if (periodic)
+            byQtId.emplace(qtId, Entry{id, true, {}, std::make_shared<const std::function<void()>>(std::move(fn))});
+        else
+            byQtId.emplace(qtId, Entry{id, false, std::move(fn), {}});
         qtIdOf.emplace(id, qtId);
         return id;
     }
@@ -92,9 +98,9 @@ struct QtScheduler::Impl : QObject {
         if (it == byQtId.end())
             return;
         if (it->second.periodic) {
-            // Copy: the callback may cancel its own timer.
-            auto fn = it->second.fn;
-            fn();
+            // Held: the callback may cancel its own timer.
+            const auto fn = it->second.everyTick;
+            (*fn)();
             return;
         }
         std::function<void()> fn = std::move(it->second.fn);

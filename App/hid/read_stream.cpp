@@ -14,15 +14,27 @@ struct ReadSubscription::Poll : std::enable_shared_from_this<Poll> {
     std::vector<uint8_t> buffer;
     Timer timer;
     bool started = false;
+    bool polling = false;  // the periodic timer runs
     bool finished = false;
 
-    void scheduleTurn(int64_t delayMs)
+    std::function<void()> turnWhileAlive()
     {
-        std::weak_ptr<Poll> weak = weak_from_this();
-        timer = Timer(*scheduler, scheduler->singleShot(delayMs, [weak] {
+        return [weak = weak_from_this()] {
             if (auto self = weak.lock())
                 self->turn();
-        }));
+        };
+    }
+
+    // The first turn on the scheduler's next turn, then one timer for all
+    // the others: a 1 ms poll that started a timer per read paid for
+    // registering and removing one a thousand times a second.
+    void start() { timer = Timer(*scheduler, scheduler->singleShot(0, turnWhileAlive())); }
+    void keepPolling()
+    {
+        if (!polling) {
+            polling = true;
+            timer = Timer(*scheduler, scheduler->periodic(intervalMs, turnWhileAlive()));
+        }
     }
 
     void finish()
@@ -70,7 +82,7 @@ struct ReadSubscription::Poll : std::enable_shared_from_this<Poll> {
             if (finished)
                 return;
         }
-        scheduleTurn(intervalMs);
+        keepPolling();
     }
 };
 
@@ -103,7 +115,7 @@ ReadSubscription ReadStream::listen(ReadListener listener) const
     poll->intervalMs = m_pollIntervalMs;
     poll->scheduler = m_scheduler;
     poll->listener = std::move(listener);
-    poll->scheduleTurn(0);
+    poll->start();
     return ReadSubscription(std::move(poll));
 }
 

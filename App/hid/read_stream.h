@@ -1,6 +1,6 @@
 #pragma once
 // Input reports of an open HID interface as a polled stream: one read per
-// turn on the scheduler, a wait of the poll interval after every read. The
+// turn on the scheduler, the first at once, then one every poll interval. The
 // poll starts when the stream is listened to and stops when the listener
 // cancels, the interface is closed (done) or a read fails (done, not error).
 

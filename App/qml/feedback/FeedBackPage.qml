@@ -145,10 +145,9 @@ Rectangle {
                     font.pixelSize: 16
                     color: page.formValid ? "white" : AppTheme.textSecondary
                 }
-                BusyIndicator {
+                LoadingSpinner {
                     anchors.centerIn: parent
-                    visible: page.submitting
-                    running: visible
+                    running: page.submitting
                     width: 28
                     height: 28
                 }

@@ -13,7 +13,7 @@ Item {
         anchors.centerIn: parent
         visible: page.vm.isLoading
         spacing: 16
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        LoadingSpinner { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
         Text {
             text: qsTrId("loading_display_info")
             font.family: AppTheme.fontFamily

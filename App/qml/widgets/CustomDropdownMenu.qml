@@ -21,6 +21,7 @@ Row {
     property real menuWidth: 120
     property real menuMaxHeight: 200
     property bool menuAbove: false
+    property real menuSlide: 0
     readonly property int selectedIndex: DropdownPlacement.indexOfValue(items, value)
 
     function openMenu() {
@@ -37,6 +38,7 @@ Row {
         menuWidth = DropdownPlacement.menuWidth(button.width, items.map(item => metrics.advanceWidth(item.text)))
         menuX = Math.max(0, Math.min(p.x, overlay.width - menuWidth))
         menuY = p.y + DropdownPlacement.fittedMenuOffset(menuAbove, menuMaxHeight)
+        menuSlide = Math.min(items.length * DropdownPlacement.itemHeight, menuMaxHeight) / 10
         isOpen = true
         // A list taller than the menu scrolls to show the current item.
         if (selectedIndex >= 0)
@@ -70,11 +72,10 @@ Row {
         color: AppTheme.textPrimary
     }
 
-    BusyIndicator {
-        visible: dropdown.isLoading
+    LoadingSpinner {
         width: 16
         height: 16
-        running: visible
+        running: dropdown.isLoading
     }
 
     Text {
@@ -148,7 +149,10 @@ Row {
             id: panel
             objectName: "dropdownPanel"
             x: dropdown.menuX
-            y: dropdown.menuY + (dropdown.isOpen ? 0 : -height / 10)
+            // Slides a tenth of its height; the distance is fixed when the
+            // menu opens, so that items arriving while it is closed do not
+            // animate a panel nobody sees (and draw frames for it).
+            y: dropdown.menuY + (dropdown.isOpen ? 0 : -dropdown.menuSlide)
             Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
             width: dropdown.menuWidth
             height: Math.min(dropdown.items.length * DropdownPlacement.itemHeight, dropdown.menuMaxHeight)
