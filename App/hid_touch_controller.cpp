@@ -38,7 +38,8 @@ HidTouchController::HidTouchController(Scheduler& scheduler, QObject* parent)
                                               m_compositorTouch.follow(displays);
                                       }}),
       m_pointer(
-          scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver),
+          scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver,
+          lifetime()),
       m_multiFinger(scheduler, m_tracker, m_missionControl, [this] { emit gestureStateChanged(); }),
       m_multiFingerActions(
           scheduler, m_missionControl, [this] { emit gestureStateChanged(); }, m_gestureObserver, lifetime())

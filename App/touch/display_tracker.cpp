@@ -1,5 +1,6 @@
 #include "App/touch/display_tracker.h"
 
+#include "App/core/guarded_wait.h"
 #include "App/input_relay/input_relay.h"
 #include "App/touch/touch_monitor_identity.h"
 #include "App/utils/text_format.h"
@@ -91,11 +92,8 @@ void DisplayTracker::setTarget(const DisplayInfo& display)
 
 QCoro::Task<void> DisplayTracker::identify()
 {
-    const auto alive = m_life.watch();
     try {
-        const std::vector<DisplayInfo> displays = co_await fetchDisplays();
-        if (alive.expired())
-            co_return;
+        const std::vector<DisplayInfo> displays = co_await untilClosed(m_life, fetchDisplays());
         displaysRead(displays);
         for (const DisplayInfo& display : displays) {
             m_console.plain(QStringLiteral("🖥️ 显示器信息: ") + display.toString());
@@ -112,8 +110,7 @@ QCoro::Task<void> DisplayTracker::identify()
         if (m_targetDisplay)
             configureTarget(*m_targetDisplay);
     } catch (const std::exception& e) {
-        if (!alive.expired())
-            m_console.plain(QStringLiteral("❌ 获取显示器信息失败: ") + errorText(e));
+        m_console.plain(QStringLiteral("❌ 获取显示器信息失败: ") + errorText(e));
     }
 }
 
@@ -163,11 +160,8 @@ void DisplayTracker::displaysRead(const std::vector<DisplayInfo>& displays) cons
 
 QCoro::Task<void> DisplayTracker::checkChanges()
 {
-    const auto alive = m_life.watch();
     try {
-        const std::vector<DisplayInfo> displays = co_await fetchDisplays();
-        if (alive.expired())
-            co_return;
+        const std::vector<DisplayInfo> displays = co_await untilClosed(m_life, fetchDisplays());
         displaysRead(displays);
         if (!m_targetDisplay) {
             update(displays);
@@ -188,8 +182,7 @@ QCoro::Task<void> DisplayTracker::checkChanges()
         m_console.plain(QStringLiteral("  └─ 新的: ") + boundsText(current));
         update(displays);
     } catch (const std::exception& e) {
-        if (!alive.expired())
-            m_console.stamped("🖥️", QStringLiteral("❌ 轮询检查显示器信息失败: ") + errorText(e));
+        m_console.stamped("🖥️", QStringLiteral("❌ 轮询检查显示器信息失败: ") + errorText(e));
     }
 }
 
@@ -238,15 +231,12 @@ QCoro::Task<void> DisplayTracker::startMonitoring()
 {
     if (m_isDisplayMonitoring)
         co_return;
-    const auto alive = m_life.watch();
     m_console.stamped("🖥️", QStringLiteral("启动显示器配置监听..."));
     InputRelay::setDisplayConfigurationChangedCallback(
         [this](const engine::EncodableMap& notification) { onDisplayConfigurationChanged(notification); });
     m_callbackRegistered = true;
     try {
-        const bool started = co_await InputRelay::startDisplayMonitoring();
-        if (alive.expired())
-            co_return;
+        const bool started = co_await untilClosed(m_life, InputRelay::startDisplayMonitoring());
         if (started) {
             m_isDisplayMonitoring = true;
             m_console.plain(QStringLiteral("✅ 显示器配置监听启动成功"));
@@ -254,8 +244,6 @@ QCoro::Task<void> DisplayTracker::startMonitoring()
             m_console.plain(QStringLiteral("❌ 显示器配置监听启动失败，将使用轮询策略"));
         }
     } catch (const std::exception& e) {
-        if (alive.expired())
-            co_return;
         m_console.plain(QStringLiteral("❌ 显示器配置监听启动异常: ") + errorText(e));
     }
     startPolling();
@@ -279,19 +267,15 @@ QCoro::Task<void> DisplayTracker::stopMonitoring()
     m_pollingTimer.cancel();
     if (!m_isDisplayMonitoring)
         co_return;
-    const auto alive = m_life.watch();
     m_console.stamped("🖥️", QStringLiteral("停止显示器配置监听..."));
     try {
-        co_await InputRelay::stopDisplayMonitoring();
-        if (alive.expired())
-            co_return;
+        co_await untilClosed(m_life, InputRelay::stopDisplayMonitoring());
         InputRelay::setDisplayConfigurationChangedCallback({});
         m_callbackRegistered = false;
         m_isDisplayMonitoring = false;
         m_console.plain(QStringLiteral("✅ 显示器配置监听已停止"));
     } catch (const std::exception& e) {
-        if (!alive.expired())
-            m_console.plain(QStringLiteral("❌ 停止显示器配置监听异常: ") + errorText(e));
+        m_console.plain(QStringLiteral("❌ 停止显示器配置监听异常: ") + errorText(e));
     }
 }
 

@@ -20,13 +20,15 @@ QString at(const char* method, ScreenPoint screen)
 }  // namespace
 
 PointerActions::PointerActions(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
-                               std::function<void()> onMissionControlChanged, const GestureObserver& observer)
+                               std::function<void()> onMissionControlChanged, const GestureObserver& observer,
+                               const LifeToken& owner)
     : m_scheduler(scheduler),
       m_console(scheduler),
       m_tracker(tracker),
       m_missionControl(missionControl),
       m_onMissionControlChanged(std::move(onMissionControlChanged)),
-      m_observer(observer)
+      m_observer(observer),
+      m_owner(owner)
 {
 }
 
@@ -48,14 +50,11 @@ void PointerActions::handleMove(double x, double y)
 
 QCoro::Task<void> PointerActions::handleTap(double x, double y)
 {
-    const auto alive = m_life.watch();
     if (m_missionControl.isActive) {
         m_console.stamped("🎯", QStringLiteral("调度中心激活中，执行单击退出调度中心"));
         const ScreenPoint screen = m_tracker.convert(int(x), int(y));
         m_observer.report("tap", [&] { return at("click", screen) + QStringLiteral(" (closes Mission Control)"); });
-        co_await InputRelay::click(screen.x, screen.y);
-        if (alive.expired())
-            co_return;
+        co_await answered(InputRelay::click(screen.x, screen.y));
         m_missionControl.markClosed();
         m_missionControl.lockSwitching(m_scheduler.nowMs());
         if (m_onMissionControlChanged)
@@ -66,32 +65,27 @@ QCoro::Task<void> PointerActions::handleTap(double x, double y)
     m_console.stamped("🎯", QStringLiteral("执行单击手势: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
     m_observer.report("tap", [&] { return at("click", screen); });
-    co_await InputRelay::click(screen.x, screen.y);
-    if (!alive.expired())
-        m_console.stamped("🎯", QStringLiteral("单击手势执行完成"));
+    co_await answered(InputRelay::click(screen.x, screen.y));
+    m_console.stamped("🎯", QStringLiteral("单击手势执行完成"));
 }
 
 QCoro::Task<void> PointerActions::handleDoubleTap(double x, double y)
 {
-    const auto alive = m_life.watch();
     m_console.stamped("🎯", QStringLiteral("执行双击手势: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
     m_observer.report("double tap", [&] { return at("doubleClick", screen); });
-    co_await InputRelay::doubleClick(screen.x, screen.y);
-    if (!alive.expired())
-        m_console.stamped("🎯", QStringLiteral("双击手势执行完成"));
+    co_await answered(InputRelay::doubleClick(screen.x, screen.y));
+    m_console.stamped("🎯", QStringLiteral("双击手势执行完成"));
 }
 
 QCoro::Task<void> PointerActions::handleDragStart(double x, double y)
 {
-    const auto alive = m_life.watch();
     m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽开始: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
     m_dragStartPoint = TouchPoint{1, int(x), int(y)};
     m_observer.report("drag start", [&] { return at("mouseDown", screen); });
-    co_await InputRelay::mouseDown(screen.x, screen.y);
-    if (!alive.expired())
-        m_console.stamped("🎯", QStringLiteral("[实时拖拽] 鼠标按下事件已发送"));
+    co_await answered(InputRelay::mouseDown(screen.x, screen.y));
+    m_console.stamped("🎯", QStringLiteral("[实时拖拽] 鼠标按下事件已发送"));
 }
 
 void PointerActions::handleDragUpdate(double x, double y)
@@ -107,13 +101,10 @@ void PointerActions::handleDragUpdate(double x, double y)
 
 QCoro::Task<void> PointerActions::handleDragEnd(double x, double y)
 {
-    const auto alive = m_life.watch();
     m_console.stamped("🎯", QStringLiteral("[实时拖拽] 拖拽结束: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
     m_observer.report("drag end", [&] { return at("mouseUp", screen); });
-    co_await InputRelay::mouseUp(screen.x, screen.y);
-    if (alive.expired())
-        co_return;
+    co_await answered(InputRelay::mouseUp(screen.x, screen.y));
     if (m_dragStartPoint) {
         const double distance =
             TouchGestureRecognizer::calculateDistance(*m_dragStartPoint, TouchPoint{1, int(x), int(y)});
@@ -125,13 +116,11 @@ QCoro::Task<void> PointerActions::handleDragEnd(double x, double y)
 
 QCoro::Task<void> PointerActions::handleLongPress(double x, double y)
 {
-    const auto alive = m_life.watch();
     m_console.stamped("🎯", QStringLiteral("执行长按右键: ") + pair(x, y));
     const ScreenPoint screen = m_tracker.convert(int(x), int(y));
     m_observer.report("long press", [&] { return at("rightClick", screen); });
-    co_await InputRelay::rightClick(screen.x, screen.y);
-    if (!alive.expired())
-        m_console.stamped("🎯", QStringLiteral("长按右键执行完成"));
+    co_await answered(InputRelay::rightClick(screen.x, screen.y));
+    m_console.stamped("🎯", QStringLiteral("长按右键执行完成"));
 }
 
 }  // namespace tavrix

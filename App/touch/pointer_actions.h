@@ -7,6 +7,7 @@
 
 #include "App/core/scheduler.h"
 #include "App/model/touch_point.h"
+#include "App/core/guarded_wait.h"
 #include "App/core/life_token.h"
 #include "App/touch/gesture_observer.h"
 #include "App/touch/mission_control_state.h"
@@ -28,7 +29,8 @@ public:
 
     // onMissionControlChanged: Mission Control's observable state changed.
     PointerActions(Scheduler& scheduler, const DisplayTracker& tracker, MissionControlState& missionControl,
-                   std::function<void()> onMissionControlChanged, const GestureObserver& observer);
+                   std::function<void()> onMissionControlChanged, const GestureObserver& observer,
+                   const LifeToken& owner);
 
     void handleMove(double x, double y);
     QCoro::Task<void> handleTap(double x, double y);
@@ -39,6 +41,10 @@ public:
     QCoro::Task<void> handleLongPress(double x, double y);
 
 private:
+    // The one wait: a click whose owner closed before the plugin answered
+    // ends there (see untilClosed).
+    auto answered(QCoro::Task<void> call) { return untilClosed(m_owner, std::move(call)); }
+
     Scheduler& m_scheduler;
     TouchConsole m_console;
     const DisplayTracker& m_tracker;
@@ -49,7 +55,7 @@ private:
     std::optional<int64_t> m_lastMoveTime;
     std::optional<TouchPoint> m_lastMovePoint;
     std::optional<TouchPoint> m_dragStartPoint;
-    LifeToken m_life;
+    const LifeToken& m_owner;
 };
 
 }  // namespace tavrix

@@ -401,6 +401,9 @@ const std::vector<Case>& cases()
                        Report::touches({{1900, 1940}, {2000, 1940}, {2100, 1940}})}),
         gestureAction("GestureFourFingerPan", "simulateFourFingerPan",
                       {Report::touches({{1850, 1000}, {1950, 1000}, {2050, 1000}, {2150, 1000}})}),
+        // ---- touch service: the plugin calls of single-finger gestures
+        gestureAction("PointerDragStart", "mouseDown",
+                      {Report::touches({{1000, 1000}}), Report::touches({{1000, 1020}})}),
 
         // ---- the monitor's OSD settings: the sync's pauses
         {"SyncLeadIn", owner<DisplaySettingsController>(), nothing(),
