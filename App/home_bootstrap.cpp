@@ -1,12 +1,12 @@
 #include "App/home_bootstrap.h"
 
+#include "App/app/services/hid_touch_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/hid/hid_platform.h"
-#include "App/hid_touch_controller.h"
 #include "App/home_controller.h"
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
+#include "App/shell/toast_hub.h"
 #include "App/utils/notification_service.h"
-#include "App/widgets/toast_hub.h"
 
 #include <QCoreApplication>
 

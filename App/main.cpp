@@ -7,17 +7,17 @@
 #include "App/channel/module/http/client/http_api_client.h"
 #include "App/core/controller_registry.h"
 #include "App/global/global.h"
-#include "App/update/appcast_updater.h"
-#include "App/utils/launch_at_startup.h"
 #include "App/home_bootstrap.h"
 #include "App/language/language_switch.h"
+#include "App/shell/app_tray_manager.h"
+#include "App/shell/toast_hub.h"
 #include "App/theme_controller.h"
 #include "App/ui_engine.h"
-#include "App/utils/app_tray_manager.h"
-#include "App/utils/device_utils.h"
+#include "App/update/appcast_updater.h"
 #include "App/utils/desktop_session_log.h"
+#include "App/utils/device_utils.h"
+#include "App/utils/launch_at_startup.h"
 #include "App/utils/log.h"
-#include "App/widgets/toast_hub.h"
 
 #include <QCoreApplication>
 #include <QFont>

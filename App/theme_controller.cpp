@@ -3,8 +3,8 @@
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 #include "App/core/guarded_wait.h"
+#include "App/language/common_utils.h"
 #include "App/language/supported_locales.h"
-#include "App/utils/common_utils.h"
 #include "App/utils/log.h"
 #include "engine/method_channel.h"
 

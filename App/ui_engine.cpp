@@ -1,6 +1,6 @@
 #include "App/ui_engine.h"
 
-#include "App/widgets/svg_image_provider.h"
+#include "App/shell/svg_image_provider.h"
 
 #include <QPointer>
 #include <QQmlEngine>

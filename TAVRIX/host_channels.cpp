@@ -1,6 +1,6 @@
 #include "TAVRIX/host_channels.h"
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 #include "engine/platform_thread.h"
 
 namespace tavrix::host {

@@ -8,8 +8,8 @@
 //
 // Run: build/bench/touch_bench (median of 9 repetitions is reported).
 
-#include "App/hid_touch_controller.h"
-#include "App/input_relay/input_relay.h"
+#include "App/app/services/hid_touch_controller.h"
+#include "App/relay_client/input_relay.h"
 #include "App/touch/touch_console.h"
 #include "engine/standard_codec.h"
 #include "tests/support/virtual_scheduler.h"

@@ -2,7 +2,7 @@
 // past the report, and whatever code and value it carries turn into a value
 // inside the setting's UI range or a known member of its enumeration.
 
-#include "App/app/modules/display_settings/osd_protocol.h"
+#include "App/osd/osd_protocol.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace tavrix;

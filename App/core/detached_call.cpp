@@ -1,7 +1,7 @@
 #include "App/core/detached_call.h"
 
+#include "App/core/console.h"
 #include "App/core/guarded_wait.h"
-#include "App/utils/console.h"
 
 #include <exception>
 

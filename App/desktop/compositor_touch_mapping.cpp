@@ -1,9 +1,9 @@
 #include "App/desktop/compositor_touch_mapping.h"
 
+#include "App/core/console.h"
 #include "App/core/detached_call.h"
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
 #include "App/touch/display_tracker.h"
-#include "App/utils/console.h"
 
 namespace tavrix {
 

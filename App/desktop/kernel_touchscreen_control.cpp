@@ -1,8 +1,8 @@
 #include "App/desktop/kernel_touchscreen_control.h"
 
+#include "App/core/console.h"
 #include "App/core/detached_call.h"
-#include "App/input_relay/input_relay.h"
-#include "App/utils/console.h"
+#include "App/relay_client/input_relay.h"
 
 namespace tavrix {
 

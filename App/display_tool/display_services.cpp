@@ -1,6 +1,6 @@
 #include "App/display_tool/display_services.h"
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 
 #include <QCoreApplication>
 #include <QLibrary>

@@ -1,6 +1,6 @@
 #include "App/hid/hid_platform.h"
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 
 namespace tavrix {
 

@@ -1,7 +1,7 @@
 #include "App/hid/usb_device.h"
 
+#include "App/core/console.h"
 #include "App/hid/device_permission.h"
-#include "App/utils/console.h"
 #include "App/utils/log.h"
 
 #include <mutex>

@@ -1,8 +1,8 @@
 // CommonUtils::getCurrentLang, the start-up language rule. Kept apart from
 // the other language helpers because it reads the preferences store.
 
+#include "App/language/common_utils.h"
 #include "App/language/supported_locales.h"
-#include "App/utils/common_utils.h"
 #include "App/utils/log.h"
 #include "App/utils/sp.h"
 

@@ -1,7 +1,7 @@
 #include "App/language/language_switch.h"
 
+#include "App/language/common_utils.h"
 #include "App/language/supported_locales.h"
-#include "App/utils/common_utils.h"
 
 #include <QCoreApplication>
 

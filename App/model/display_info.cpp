@@ -1,6 +1,6 @@
 #include "App/model/display_info.h"
 
-#include "App/utils/common_utils.h"
+#include "App/language/common_utils.h"
 #include "App/utils/text_format.h"
 
 #include <string>

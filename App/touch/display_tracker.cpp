@@ -1,7 +1,7 @@
 #include "App/touch/display_tracker.h"
 
 #include "App/core/guarded_wait.h"
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
 #include "App/touch/touch_monitor_identity.h"
 #include "App/utils/text_format.h"
 

@@ -1,7 +1,7 @@
 #include "App/touch/multi_finger_actions.h"
 
 #include "App/core/detached_call.h"
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
 #include "App/touch/gesture_texts.h"
 #include "App/utils/text_format.h"
 

@@ -1,7 +1,7 @@
 #include "App/touch/pointer_actions.h"
 
-#include "App/input_relay/input_relay.h"
 #include "App/core/detached_call.h"
+#include "App/relay_client/input_relay.h"
 #include "App/touch/display_tracker.h"
 #include "App/touch/gesture_texts.h"
 #include "App/touch/touch_gesture_recognizer.h"

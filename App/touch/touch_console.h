@@ -3,7 +3,7 @@
 // "<marker> [HH:mm:ss.SSS] <message>" (no marker: "[HH:mm:ss.SSS] <message>");
 // plain lines are written as given. Lines go to the application console.
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 
 #include <QString>
 

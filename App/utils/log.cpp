@@ -1,6 +1,6 @@
 #include "App/utils/log.h"
 
-#include "App/constants.h"
+#include "App/global/constants.h"
 #include "App/utils/numbered_file_sink.h"
 
 #include <spdlog/async.h>

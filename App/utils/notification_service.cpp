@@ -1,6 +1,6 @@
 #include "App/utils/notification_service.h"
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 
 namespace tavrix {
 

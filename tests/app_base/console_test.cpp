@@ -1,7 +1,7 @@
 // Console lines reach a redirected stream (a file, the journal's pipe) as
 // they are written, not when the buffer fills or the program ends.
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "App/constants.h"
+#include "App/global/constants.h"
 #include "App/utils/log.h"
 
 #include <QDateTime>

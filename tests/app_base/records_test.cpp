@@ -1,8 +1,8 @@
-#include "App/constants.h"
+#include "App/global/constants.h"
+#include "App/language/common_utils.h"
 #include "App/model/display_info.h"
 #include "App/model/monitor_info.h"
 #include "App/model/touch_point.h"
-#include "App/utils/common_utils.h"
 #include "App/utils/text_format.h"
 
 #include <gtest/gtest.h>

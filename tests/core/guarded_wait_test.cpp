@@ -1,9 +1,9 @@
 // untilClosed: a wait resumes while its owner lives and ends the coroutine
 // once the owner has closed; startDetached drops that end silently.
 
+#include "App/core/console.h"
 #include "App/core/detached_call.h"
 #include "App/core/guarded_wait.h"
-#include "App/utils/console.h"
 #include "tests/support/virtual_scheduler.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
-#include "App/hid/usb_device.h"
+#include "App/core/console.h"
 #include "App/hid/device_permission.h"
-#include "App/utils/console.h"
+#include "App/hid/usb_device.h"
 #include "tests/support/fake_hidapi.h"
 
 #include <gtest/gtest.h>

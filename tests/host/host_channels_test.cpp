@@ -2,7 +2,7 @@
 // through the XDG autostart entry, the menu language, and bad arguments.
 #include "TAVRIX/host_channels.h"
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 #include "engine/local_messenger.h"
 #include "engine/platform_thread.h"
 

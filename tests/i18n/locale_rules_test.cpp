@@ -2,8 +2,8 @@
 // list, the catalog a locale's texts come from, and the start-up language
 // from the preference "localLang" or the platform.
 
+#include "App/language/common_utils.h"
 #include "App/language/supported_locales.h"
-#include "App/utils/common_utils.h"
 #include "App/utils/sp.h"
 #include "tests/app_base/temp_store.h"
 

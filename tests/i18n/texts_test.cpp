@@ -3,9 +3,9 @@
 // English fallback, the texts with an argument, and what a switch changes.
 
 #include "App/language/app_localizations.h"
+#include "App/language/common_utils.h"
 #include "App/language/language_switch.h"
 #include "App/language/supported_locales.h"
-#include "App/utils/common_utils.h"
 #include "tests/i18n/text_table.h"
 
 #include <QQmlComponent>

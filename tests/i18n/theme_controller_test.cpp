@@ -2,10 +2,10 @@
 // the start-up language, switching, what the host receives, and a host
 // that fails.
 
+#include "App/core/console.h"
 #include "App/core/controller_registry.h"
+#include "App/language/common_utils.h"
 #include "App/theme_controller.h"
-#include "App/utils/common_utils.h"
-#include "App/utils/console.h"
 #include "App/utils/sp.h"
 #include "engine/local_messenger.h"
 #include "engine/method_channel.h"

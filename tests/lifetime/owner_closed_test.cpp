@@ -5,14 +5,14 @@
 // released (its signals are spied), and closed and deleted (the sanitizer
 // build sees any touch of the freed controller).
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/app/modules/feedback/feed_back_controller.h"
 #include "App/app/modules/settings/settings_controller.h"
-#include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/services/display_settings_controller.h"
+#include "App/app/services/hid_touch_controller.h"
+#include "App/app/services/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
-#include "App/ffi_api.h"
-#include "App/hid_touch_controller.h"
+#include "App/display_tool/ffi_api.h"
 #include "App/home_controller.h"
 #include "App/update/auto_updater.h"
 #include "App/utils/device_utils.h"

@@ -1,4 +1,4 @@
-#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/services/display_settings_controller.h"
 #include "App/hid/hid_platform.h"
 #include "App/utils/log.h"
 #include "App/utils/sp.h"

@@ -1,4 +1,4 @@
-#include "App/app/modules/display_settings/osd_channel.h"
+#include "App/osd/osd_channel.h"
 #include "tests/osd/fake_monitor.h"
 #include "tests/support/virtual_scheduler.h"
 

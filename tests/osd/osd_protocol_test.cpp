@@ -1,4 +1,4 @@
-#include "App/app/modules/display_settings/osd_protocol.h"
+#include "App/osd/osd_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The controller against the simulated monitor, end to end: real dlopen of
 // the hidapi stand-in, real sockets, the Qt event loop.
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
-#include "App/app/modules/display_settings/osd_protocol.h"
+#include "App/app/services/display_settings_controller.h"
 #include "App/hid/hid_platform.h"
+#include "App/osd/osd_protocol.h"
 #include "App/utils/sp.h"
 
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 #include "App/app/routes/route_controllers.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
+#include "App/shell/toast_hub.h"
 #include "App/ui_engine.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/sp.h"
-#include "App/widgets/toast_hub.h"
 
 #include <QQmlEngine>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // An OSD settings controller talking to a fake monitor in virtual time, with
 // its start-up sync finished and the writes it made cleared.
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/services/display_settings_controller.h"
 #include "App/hid/hid_platform.h"
 #include "App/utils/sp.h"
 #include "tests/osd/fake_monitor.h"

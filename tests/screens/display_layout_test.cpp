@@ -2,7 +2,7 @@
 // and hit-testing.
 
 #include "App/app/modules/system_display_settings/display_layout_model.h"
-#include "App/utils/common_utils.h"
+#include "App/language/common_utils.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Tile colours by state.
 
-#include "App/app/modules/display_settings/mode_tile_style.h"
+#include "App/app/shared/mode_tile_style.h"
 
 #include <gtest/gtest.h>
 

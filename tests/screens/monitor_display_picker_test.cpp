@@ -1,6 +1,6 @@
 // The display selector of the monitor settings pages.
 
-#include "App/app/modules/display_settings/monitor_display_picker.h"
+#include "App/app/shared/monitor_display_picker.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // controls and the touch function switch.
 
 #include "App/app/modules/other_settings/other_settings_view_model.h"
-#include "App/hid_touch_controller.h"
+#include "App/app/services/hid_touch_controller.h"
 #include "tests/screens/connected_monitor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A settings slider on its own: the value grid, what a drag sends, and what
 // it shows.
 
-#include "App/app/modules/display_settings/slider_setting_model.h"
+#include "App/app/shared/slider_setting_model.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 // monitor is read back from the simulator. The simulator is another process,
 // so every wait is a bounded poll for the expected outcome.
 
-#include "App/app/modules/display_settings/display_settings_types.h"
-#include "App/app/modules/display_settings/osd_protocol.h"
 #include "App/app/modules/touch_live_view/touch_panel_picture.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
+#include "App/osd/display_settings_types.h"
+#include "App/osd/osd_protocol.h"
+#include "App/shell/app_tray_manager.h"
+#include "App/shell/dialog_hub.h"
+#include "App/shell/dropdown_menus.h"
+#include "App/shell/toast_hub.h"
 #include "App/theme_controller.h"
-#include "App/utils/app_tray_manager.h"
-#include "App/widgets/dialog_hub.h"
-#include "App/widgets/dropdown_menus.h"
-#include "App/widgets/toast_hub.h"
 #include "TAVRIX/app_session.h"
 
 #include <QDeadlineTimer>

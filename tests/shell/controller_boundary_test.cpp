@@ -2,16 +2,16 @@
 // its plugin calls still waits, and a page still animating out after its
 // controller was removed. Both must end without touching freed memory (the
 // sanitizer build turns any such touch into a failure).
-#include "App/app/modules/display_settings/display_settings_controller.h"
 #include "App/app/modules/dual_screen_settings/dual_screen_controller.h"
 #include "App/app/routes/app_router.h"
+#include "App/app/services/display_settings_controller.h"
+#include "App/core/console.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 #include "App/home_controller.h"
+#include "App/shell/dialog_hub.h"
+#include "App/shell/toast_hub.h"
 #include "App/ui_engine.h"
-#include "App/utils/console.h"
-#include "App/widgets/dialog_hub.h"
-#include "App/widgets/toast_hub.h"
 #include "engine/local_messenger.h"
 #include "engine/method_channel.h"
 #include "tests/support/virtual_scheduler.h"

@@ -1,4 +1,4 @@
-#include "App/widgets/dropdown_placement.h"
+#include "App/shell/dropdown_placement.h"
 
 #include <gtest/gtest.h>
 

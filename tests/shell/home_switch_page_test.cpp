@@ -1,4 +1,4 @@
-#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/services/display_settings_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
 #include "App/utils/log.h"

@@ -7,11 +7,11 @@
 #include "App/app/routes/app_router.h"
 #include "App/app/routes/route_controllers.h"
 #include "App/core/controller_registry.h"
+#include "App/shell/toast_hub.h"
 #include "App/update/auto_updater.h"
 #include "App/utils/device_utils.h"
 #include "App/utils/launch_at_startup.h"
 #include "App/utils/sp.h"
-#include "App/widgets/toast_hub.h"
 #include "tests/support/virtual_scheduler.h"
 
 #include <QCoreApplication>

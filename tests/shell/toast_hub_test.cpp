@@ -1,4 +1,4 @@
-#include "App/widgets/toast_hub.h"
+#include "App/shell/toast_hub.h"
 #include "tests/support/virtual_scheduler.h"
 
 #include <gtest/gtest.h>

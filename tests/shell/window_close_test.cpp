@@ -1,8 +1,8 @@
 // The close button's decision on a real window: the exit setting, the close
 // dialog with "不再提示", a second click while it asks, the tray's exit, the
 // tray menu's first label following the window, and the dock click.
-#include "App/utils/app_tray_manager.h"
-#include "App/widgets/dialog_hub.h"
+#include "App/shell/app_tray_manager.h"
+#include "App/shell/dialog_hub.h"
 #include "engine/local_messenger.h"
 #include "engine/method_channel.h"
 #include "tests/support/virtual_scheduler.h"

@@ -1,6 +1,6 @@
 #include "tests/system_display/controller_rig.h"
 
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
 #include "App/utils/sp.h"
 
 #include <gtest/gtest.h>

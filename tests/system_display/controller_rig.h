@@ -4,12 +4,12 @@
 // a temporary file, console lines and notifications recorded. The display
 // tool is absent, so the tool's step of a change fails at once.
 
-#include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/services/system_display_controller.h"
+#include "App/core/console.h"
 #include "App/core/controller_registry.h"
 #include "App/core/scheduler.h"
-#include "App/ffi_api.h"
+#include "App/display_tool/ffi_api.h"
 #include "App/home_controller.h"
-#include "App/utils/console.h"
 #include "App/utils/notification_service.h"
 #include "engine/local_messenger.h"
 #include "tests/touch/fake_plugin.h"

@@ -2,8 +2,8 @@
 // beside a fake executable), verification after 500 ms of virtual time, and
 // the system display functions bound from a library by name.
 
-#include "App/ffi_api.h"
-#include "App/utils/console.h"
+#include "App/core/console.h"
+#include "App/display_tool/ffi_api.h"
 #include "tests/system_display/task_pump.h"
 #include "tests/support/virtual_scheduler.h"
 

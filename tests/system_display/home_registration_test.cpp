@@ -1,9 +1,9 @@
 // The home controller registers the system display controller, and the touch
 // service's display reload after an unplug finds it.
 
-#include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/services/system_display_controller.h"
 #include "App/core/controller_registry.h"
-#include "App/ffi_api.h"
+#include "App/display_tool/ffi_api.h"
 #include "App/home_controller.h"
 #include "App/utils/sp.h"
 #include "tests/touch/touch_rig.h"

@@ -1,6 +1,6 @@
 // Display modes made into the resolution and refresh-rate lists.
 
-#include "App/app/modules/system_display_settings/resolution_list.h"
+#include "App/app/services/resolution_list.h"
 
 #include <gtest/gtest.h>
 

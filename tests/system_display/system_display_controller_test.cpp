@@ -2,7 +2,7 @@
 // remembered selection, fingerprint polling, the resolution fallback chain,
 // refresh rate, rotation, colour space and the system settings.
 
-#include "App/app/modules/system_display_settings/desktop_display_settings.h"
+#include "App/app/services/desktop_display_settings.h"
 #include "App/utils/sp.h"
 #include "tests/system_display/controller_rig.h"
 #include "tests/system_display/task_pump.h"

@@ -4,13 +4,13 @@
 // functions bind to the first display they see); each test starts from the
 // same layout.
 
-#include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/services/system_display_controller.h"
+#include "App/core/console.h"
 #include "App/core/controller_registry.h"
 #include "App/display_tool/display_placer_text.h"
-#include "App/ffi_api.h"
+#include "App/display_tool/ffi_api.h"
 #include "App/home_controller.h"
-#include "App/input_relay/input_relay.h"
-#include "App/utils/console.h"
+#include "App/relay_client/input_relay.h"
 #include "App/utils/sp.h"
 #include "engine/local_messenger.h"
 #include "engine/plugin_registrar.h"

@@ -1,6 +1,6 @@
 #include "tests/touch/gesture_script.h"
 
-#include "App/utils/console.h"
+#include "App/core/console.h"
 
 #include <sstream>
 #include <type_traits>

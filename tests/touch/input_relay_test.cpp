@@ -1,7 +1,7 @@
 // The client of the "input_relay" channel against a fake plugin on the real
 // channel: what goes on the wire, and how replies turn into results.
 
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
 #include "engine/local_messenger.h"
 #include "tests/touch/fake_plugin.h"
 

@@ -1,7 +1,7 @@
 #include "tests/touch/touch_rig.h"
 
 #include "App/hid/hid_platform.h"
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
 #include "App/touch/touch_console.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // plugin on the other end of the real channel (codec and method channel
 // between them through a same-thread messenger pair).
 
+#include "App/app/services/hid_touch_controller.h"
+#include "App/core/console.h"
 #include "App/core/scheduler.h"
-#include "App/hid_touch_controller.h"
-#include "App/utils/console.h"
 #include "engine/local_messenger.h"
 #include "tests/support/fake_hidapi.h"
 #include "tests/touch/fake_plugin.h"

@@ -6,8 +6,8 @@
 #include "App/app/modules/touch_live_view/touch_live_view_model.h"
 
 #include "App/app/modules/touch_live_view/touch_panel_picture.h"
+#include "App/shell/dropdown_menus.h"
 #include "App/ui_engine.h"
-#include "App/widgets/dropdown_menus.h"
 #include "tests/touch/touch_rig.h"
 
 #include <QQmlComponent>

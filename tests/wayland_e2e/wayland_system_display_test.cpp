@@ -4,11 +4,11 @@
 // layout. A process of its own: the display functions bind to the session bus
 // the process first meets.
 
-#include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/services/system_display_controller.h"
 #include "App/core/controller_registry.h"
-#include "App/ffi_api.h"
+#include "App/display_tool/ffi_api.h"
 #include "App/home_controller.h"
-#include "App/input_relay/input_relay.h"
+#include "App/relay_client/input_relay.h"
 #include "App/utils/sp.h"
 #include "engine/local_messenger.h"
 #include "engine/plugin_registrar.h"

@@ -13,13 +13,13 @@
 // names. scripts/screenshots.sh runs it once per language with the simulator.
 #include "App/app/modules/feedback/feed_back_controller.h"
 #include "App/app/modules/settings/settings_controller.h"
-#include "App/app/routes/app_router.h"
-#include "App/app/modules/system_display_settings/system_display_controller.h"
 #include "App/app/modules/touch_live_view/touch_live_view_model.h"
+#include "App/app/routes/app_router.h"
+#include "App/app/services/system_display_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/home_controller.h"
-#include "App/widgets/dialog_hub.h"
-#include "App/widgets/toast_hub.h"
+#include "App/shell/dialog_hub.h"
+#include "App/shell/toast_hub.h"
 #include "TAVRIX/app_session.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // Exit status: 0 done, 1 no monitor, monitor not permitted or not answering,
 // 2 usage error.
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
-#include "App/utils/console.h"
+#include "App/app/services/display_settings_controller.h"
+#include "App/core/console.h"
 #include "App/hid/hid_platform.h"
 #include "tools/tavrix-osd/osd_access.h"
 #include "tools/tavrix-osd/osd_command.h"

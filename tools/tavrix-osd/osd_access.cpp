@@ -1,7 +1,7 @@
 #include "tools/tavrix-osd/osd_access.h"
 
-#include "App/app/modules/display_settings/osd_channel.h"
 #include "App/hid/device_permission.h"
+#include "App/osd/osd_channel.h"
 
 namespace tavrix::osdcli {
 

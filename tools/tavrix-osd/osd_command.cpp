@@ -1,6 +1,6 @@
 #include "tools/tavrix-osd/osd_command.h"
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/services/display_settings_controller.h"
 #include "App/hid/device_permission.h"
 #include "App/utils/text_format.h"
 

@@ -2,7 +2,7 @@
 // The command line of tavrix-osd: what to do, which setting, which value.
 // Values are checked and typed here, so a bad line sends nothing.
 
-#include "App/app/modules/display_settings/osd_protocol.h"
+#include "App/osd/osd_protocol.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -2,7 +2,7 @@
 // Runs one tavrix-osd command against a connected controller: sends the
 // reports and waits (up to a second) for the monitor's answers.
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/services/display_settings_controller.h"
 #include "tools/tavrix-osd/osd_command.h"
 
 #include <QCoro/QCoroTask>

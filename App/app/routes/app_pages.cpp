@@ -14,9 +14,9 @@ const QList<AppRoute>& allRoutes()
 {
     static const QList<AppRoute> table{
         {QStringLiteral("/home"), QStringLiteral("home/HomePage.qml"), &SocketMiddleware::redirect},
-        {QStringLiteral("/systemDisplaySettings"), QStringLiteral("system_display/SystemDisplayPage.qml")},
+        {QStringLiteral("/systemDisplaySettings"), QStringLiteral("system_display_settings/SystemDisplayPage.qml")},
         {QStringLiteral("/displaySettings"), QStringLiteral("display_settings/DisplaySettingsPage.qml")},
-        {QStringLiteral("/dualScreenSettings"), QStringLiteral("dual_screen/DualScreenPage.qml")},
+        {QStringLiteral("/dualScreenSettings"), QStringLiteral("dual_screen_settings/DualScreenPage.qml")},
         {QStringLiteral("/otherSettings"), QStringLiteral("other_settings/OtherSettingsPage.qml")},
         {QStringLiteral("/settings"), QStringLiteral("settings/SettingsPage.qml")},
         {QStringLiteral("/feedback"), QStringLiteral("feedback/FeedBackPage.qml")},

@@ -4,8 +4,8 @@
 #include "App/app/modules/settings/settings_controller.h"
 #include "App/app/routes/app_router.h"
 #include "App/core/controller_registry.h"
+#include "App/shell/toast_hub.h"
 #include "App/utils/log.h"
-#include "App/widgets/toast_hub.h"
 
 #include <memory>
 #include <stdexcept>

@@ -4,10 +4,10 @@
 // react in which scene/HDR/DCR/colour state, the sliders' value grids, the
 // tile colours, and the display selector.
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
-#include "App/app/modules/display_settings/mode_tile_style.h"
-#include "App/app/modules/display_settings/monitor_display_picker.h"
-#include "App/app/modules/display_settings/slider_setting_model.h"
+#include "App/app/services/display_settings_controller.h"
+#include "App/app/shared/mode_tile_style.h"
+#include "App/app/shared/monitor_display_picker.h"
+#include "App/app/shared/slider_setting_model.h"
 
 #include <QObject>
 #include <QPointer>

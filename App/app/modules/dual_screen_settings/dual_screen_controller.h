@@ -4,8 +4,8 @@
 // visit starts from mirror and auto. The rotation only applies, and only
 // reacts, in mirror mode; it is kept while another mode is chosen.
 
-#include "App/app/modules/display_settings/mode_tile_style.h"
 #include "App/app/modules/dual_screen_settings/dual_screen_types.h"
+#include "App/app/shared/mode_tile_style.h"
 #include "App/core/controller.h"
 
 #include <QVariantList>

@@ -1,6 +1,6 @@
 #include "App/app/modules/other_settings/other_settings_controller.h"
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
+#include "App/app/services/display_settings_controller.h"
 #include "App/core/controller_registry.h"
 #include "App/core/detached_call.h"
 #include "App/utils/log.h"

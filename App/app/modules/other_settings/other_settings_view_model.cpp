@@ -1,9 +1,9 @@
 #include "App/app/modules/other_settings/other_settings_view_model.h"
 
-#include "App/app/modules/system_display_settings/system_display_binding.h"
-#include "App/app/modules/system_display_settings/system_display_controller.h"
+#include "App/app/services/hid_touch_controller.h"
+#include "App/app/services/system_display_controller.h"
+#include "App/app/shared/system_display_binding.h"
 #include "App/core/controller_registry.h"
-#include "App/hid_touch_controller.h"
 
 namespace tavrix {
 

@@ -3,10 +3,10 @@
 // speaker (mute and a volume slider that stays usable while muted), the touch
 // function switch of the touch service, and the factory reset controller.
 
-#include "App/app/modules/display_settings/display_settings_controller.h"
-#include "App/app/modules/display_settings/monitor_display_picker.h"
-#include "App/app/modules/display_settings/slider_setting_model.h"
 #include "App/app/modules/other_settings/other_settings_controller.h"
+#include "App/app/services/display_settings_controller.h"
+#include "App/app/shared/monitor_display_picker.h"
+#include "App/app/shared/slider_setting_model.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,7 +6,7 @@
 // already shown does nothing.
 
 #include "App/app/modules/system_display_settings/display_layout_model.h"
-#include "App/app/modules/system_display_settings/system_display_state.h"
+#include "App/app/services/system_display_state.h"
 
 #include <QObject>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "App/app/modules/touch_live_view/touch_interface_watch.h"
 
+#include "App/app/services/hid_touch_controller.h"
 #include "App/hid/usb_device.h"
-#include "App/hid_touch_controller.h"
 #include "App/touch/touch_report_decoder.h"
 
 #include <exception>

@@ -3,9 +3,9 @@
 #include "App/app/modules/touch_live_view/touch_interface_watch.h"
 #include "App/app/modules/touch_live_view/touch_panel_picture.h"
 #include "App/app/modules/touch_live_view/touch_trace_text.h"
+#include "App/app/services/hid_touch_controller.h"
 #include "App/core/controller_registry.h"
-#include "App/hid_touch_controller.h"
-#include "App/widgets/toast_hub.h"
+#include "App/shell/toast_hub.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 // takes input (gestures recognised by TAVRIX in this session, and the switch
 // it depends on on). The page lays the rows out; every rule is here.
 
-#include "App/app/modules/display_settings/slider_setting_model.h"
+#include "App/app/shared/slider_setting_model.h"
 #include "App/touch/gesture_setting_fields.h"
 
 #include <QObject>

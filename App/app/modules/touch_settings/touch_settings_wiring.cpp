@@ -1,8 +1,8 @@
 #include "App/app/modules/touch_settings/touch_settings_wiring.h"
 
 #include "App/app/modules/touch_settings/touch_settings_controller.h"
+#include "App/app/services/hid_touch_controller.h"
 #include "App/core/controller_registry.h"
-#include "App/hid_touch_controller.h"
 #include "engine/desktop_session.h"
 
 #include <QPointer>
