@@ -6,6 +6,7 @@
 #include "App/app_theme.h"
 #include "App/channel/module/http/client/http_api_client.h"
 #include "App/core/controller_registry.h"
+#include "App/global/constants.h"
 #include "App/global/global.h"
 #include "App/home_bootstrap.h"
 #include "App/language/language_switch.h"
@@ -44,7 +45,7 @@ QCoro::Task<void> AppEntry::main(AppHost host)
 QCoro::Task<void> AppEntry::initAppServices(AppHost host)
 {
     // The file log comes first so that everything after it can log.
-    Log::initFileLog();
+    Log::initFileLog(Constants::getLogPath());
     logDesktopSession();
     AppTrayManager::instance().initialize(host.window, host.messenger);
     co_await initAutoUpdater();

@@ -1,6 +1,5 @@
 #include "App/utils/log.h"
 
-#include "App/global/constants.h"
 #include "App/utils/numbered_file_sink.h"
 
 #include <spdlog/async.h>
@@ -52,11 +51,6 @@ void write(spdlog::level::level_enum level, const QString& message)
 }
 
 }  // namespace
-
-void Log::initFileLog()
-{
-    initFileLog(Constants::getLogPath());
-}
 
 void Log::initFileLog(const QString& folder, int64_t maxFileSize, int maxFiles)
 {

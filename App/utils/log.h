@@ -13,9 +13,8 @@ public:
     static constexpr int64_t kMaxFileSize = 5242880;
     static constexpr int kMaxFiles = 5;
 
-    // Starts the file logger in getLogPath(). Lines logged before are lost.
-    static void initFileLog();
-    // Starts it in the given folder (tests, tools).
+    // Starts the file logger in the given folder (the application passes
+    // Constants::getLogPath()). Lines logged before are lost.
     static void initFileLog(const QString& folder, int64_t maxFileSize = kMaxFileSize, int maxFiles = kMaxFiles);
     // Writes out what the worker still holds and stops it.
     static void shutdown();
