@@ -2,6 +2,7 @@
 // monitor pages' selectors follow its notifications, the page's choices reach
 // the plugin, and neither side outliving the other leaves a dangling call.
 
+#include "App/app/modules/system_display_settings/system_display_page_binding.h"
 #include "App/app/modules/system_display_settings/system_display_view_model.h"
 #include "App/app/shared/monitor_display_picker.h"
 #include "App/app/shared/system_display_binding.h"

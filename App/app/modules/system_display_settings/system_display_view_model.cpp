@@ -1,7 +1,7 @@
 #include "App/app/modules/system_display_settings/system_display_view_model.h"
 
+#include "App/app/modules/system_display_settings/system_display_page_binding.h"
 #include "App/app/services/system_display_controller.h"
-#include "App/app/shared/system_display_binding.h"
 #include "App/core/controller_registry.h"
 
 #include <QVariantMap>
