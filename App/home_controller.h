@@ -10,6 +10,7 @@
 // area shows (the monitor settings page re-reads the monitor a second after
 // it is chosen).
 
+#include "App/app/services/display_list_source.h"
 #include "App/core/controller.h"
 #include "App/core/settings_page_type.h"
 #include "App/model/display_info.h"
@@ -27,7 +28,7 @@ class ControllerRegistry;
 class FfiApi;
 class Scheduler;
 
-class HomeController : public Controller {
+class HomeController : public Controller, public DisplayListSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the registry owns the HomeController; QML reaches it through HomeViewModel")
@@ -54,8 +55,7 @@ public:
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
     void setDirectPermissionCheck(DirectPermissionCheck check) { m_directCheck = std::move(check); }
 
-    // The plugin's display list; a map that is not a display throws ConversionError.
-    QCoro::Task<std::vector<DisplayInfo>> getDisplayInfo();
+    QCoro::Task<std::vector<DisplayInfo>> getDisplayInfo() override;
     QCoro::Task<void> openAccessibilitySettings();
     // The permission flow; started without waiting at start-up.
     QCoro::Task<void> checkAccessibilityPermission();

@@ -13,7 +13,6 @@
 #include "App/core/detached_call.h"
 #include "App/core/guarded_wait.h"
 #include "App/display_tool/ffi_api.h"
-#include "App/home_controller.h"
 #include "App/utils/notification_service.h"
 #include "App/utils/text_format.h"
 
@@ -54,12 +53,13 @@ const QString kArrangementScript =
 }  // namespace
 
 SystemDisplayController::SystemDisplayController(ControllerRegistry& registry, Scheduler& scheduler, FfiApi& ffi,
-                                                 HomeController* home, QObject* parent)
+                                                 DisplayListSource* displays, QObject* parent)
     : Controller(parent),
       m_registry(registry),
       m_scheduler(scheduler),
       m_ffi(ffi),
-      m_home(home),
+      m_displaySource(displays),
+      m_displaySourceAlive(dynamic_cast<QObject*>(displays)),
       m_runProgram([](QString program, QStringList arguments) {
           return display_tool::runTool(std::move(program), std::move(arguments));
       }),
@@ -89,8 +89,6 @@ void SystemDisplayController::setPrograms(ProgramRunner runner, ProgramLookup ex
 void SystemDisplayController::onInit()
 {
     Controller::onInit();
-    if (!m_home)
-        m_home = m_registry.find<HomeController>();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             switch (state) {

@@ -6,6 +6,7 @@
 // re-read after each change, every 3 s when its fingerprint changed, and when
 // the application comes back to the foreground.
 
+#include "App/app/services/display_list_source.h"
 #include "App/app/services/resolution_list.h"
 #include "App/core/controller.h"
 #include "App/core/scheduler.h"
@@ -27,7 +28,6 @@ namespace tavrix {
 
 class ControllerRegistry;
 class FfiApi;
-class HomeController;
 class NotificationService;
 
 enum class AppLifecycleState { detached, resumed, inactive, hidden, paused };
@@ -43,9 +43,10 @@ public:
     using ProgramLookup = std::function<bool(const QString&)>;
     using ProgramStarter = std::function<bool(const QString&, const QStringList&)>;
 
-    // `home` null: looked up in the registry at onInit.
+    // `displays`: where the display list is read (the home controller, which
+    // registers this controller); null: reading the list fails.
     SystemDisplayController(ControllerRegistry& registry, Scheduler& scheduler, FfiApi& ffi,
-                            HomeController* home = nullptr, QObject* parent = nullptr);
+                            DisplayListSource* displays = nullptr, QObject* parent = nullptr);
     SystemDisplayController();
     ~SystemDisplayController() override;
 
@@ -123,7 +124,8 @@ private:
     // Not owned: the home controller may be released before this one (it
     // belongs to its route, this one is permanent); the display list then
     // fails to load instead of reading a released controller.
-    QPointer<HomeController> m_home;
+    DisplayListSource* m_displaySource = nullptr;
+    QPointer<QObject> m_displaySourceAlive;
     ProgramRunner m_runProgram;
     ProgramLookup m_programExists;
     ProgramStarter m_startProgram;

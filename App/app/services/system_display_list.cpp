@@ -9,7 +9,6 @@
 #include "App/core/console.h"
 #include "App/core/detached_call.h"
 #include "App/core/guarded_wait.h"
-#include "App/home_controller.h"
 #include "App/utils/notification_service.h"
 #include "App/utils/sp.h"
 #include "App/utils/text_format.h"
@@ -42,9 +41,9 @@ QString configHash(const std::vector<DisplayInfo>& displays)
 
 QCoro::Task<std::vector<DisplayInfo>> SystemDisplayController::readDisplays()
 {
-    if (!m_home)
+    if (!m_displaySource || !m_displaySourceAlive)
         throw std::runtime_error("HomeController is not registered");
-    co_return co_await untilClosed(lifetime(), m_home->getDisplayInfo());
+    co_return co_await untilClosed(lifetime(), m_displaySource->getDisplayInfo());
 }
 
 bool SystemDisplayController::chooseSelection(std::optional<int64_t> cachedId)
