@@ -103,9 +103,11 @@ format:
 format-check:
 	@bash scripts/format-check.sh
 
-# The tree's own rules: one format, every source named in the build.
+# The tree's own rules: one format, every source named in the build, and
+# App's folders including only the layers below them (docs/ARCHITECTURE.md).
 lint: deps format-check
 	@bash scripts/unlisted-sources.sh
+	@python3 scripts/include-layers.py
 
 # Offscreen screenshots of the interface into docs/screenshots/ (shown in the README).
 screenshots: configure
