@@ -4,6 +4,7 @@
 #include "App/core/guarded_wait.h"
 #include "App/shell/dialog_hub.h"
 #include "App/shell/dropdown_menus.h"
+#include "App/shell/window_placement.h"
 #include "App/utils/localized_text.h"
 #include "App/utils/log.h"
 #include "engine/method_channel.h"
@@ -101,14 +102,12 @@ void AppTrayManager::initialize(QWindow* window, engine::BinaryMessenger* messen
 void AppTrayManager::applyWindowOptions()
 {
     m_window->setTitle(QStringLiteral("TAVRIX"));
-    m_window->resize(1200, 800);
-    m_window->setMinimumSize(QSize(800, 600));
+    m_window->setMinimumSize(kWindowMinimumSize);
     m_window->setFlag(Qt::WindowStaysOnTopHint, false);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), m_window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        m_window->setPosition(frame.topLeft());
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_window->setGeometry(windowFrameOn(screen->availableGeometry()));
+    else
+        m_window->resize(kWindowPreferredSize);
     m_window->show();
     m_window->requestActivate();
 }

@@ -1,6 +1,5 @@
 #include "App/utils/preferences_watcher.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace tavrix {
@@ -23,9 +22,16 @@ void PreferencesWatcher::onEvent()
 void PreferencesWatcher::watchWhatExists()
 {
     const QFileInfo file(m_file);
-    QDir folder = file.absoluteDir();
-    while (!folder.exists() && folder.cdUp()) { }
-    const QString folderPath = folder.absolutePath();
+    // The nearest folder that exists: on a first start none of
+    // ~/.config/Tavrix/TAVRIX may be there yet (QDir::cdUp() cannot climb
+    // out of a folder that does not exist, hence the paths).
+    QString folderPath = file.absolutePath();
+    while (!QFileInfo(folderPath).isDir()) {
+        const QString parent = QFileInfo(folderPath).absolutePath();
+        if (parent == folderPath)
+            break;
+        folderPath = parent;
+    }
 
     // Folders above the file's own are watched only until it appears.
     for (const QString& watched : m_watcher.directories()) {

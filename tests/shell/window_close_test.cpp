@@ -3,6 +3,7 @@
 // tray menu's first label following the window, and the dock click.
 #include "App/shell/app_tray_manager.h"
 #include "App/shell/dialog_hub.h"
+#include "App/shell/window_placement.h"
 #include "engine/local_messenger.h"
 #include "engine/method_channel.h"
 #include "tests/support/virtual_scheduler.h"
@@ -234,3 +235,34 @@ TEST_F(WindowCloseTest, DockClickShowsTheWindowAndUnknownMethodsAreNotImplemente
 
 }  // namespace
 }  // namespace tavrix
+
+namespace {
+
+// Where the window opens on a screen's free area: 1200 × 800 where it fits,
+// else the area itself down to the minimum, the title bar never above or
+// left of the area.
+struct PlacementCase {
+    const char* name;
+    QRect available;
+    QRect expected;
+};
+
+class WindowPlacement : public testing::TestWithParam<PlacementCase> { };
+
+TEST_P(WindowPlacement, FitsTheScreensFreeArea)
+{
+    EXPECT_EQ(tavrix::windowFrameOn(GetParam().available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WindowPlacement,
+    testing::Values(PlacementCase{"FullHdCentred", QRect(0, 0, 1920, 1080), QRect(360, 140, 1200, 800)},
+                    PlacementCase{"ExactlyThePreferredSize", QRect(0, 0, 1200, 800), QRect(0, 0, 1200, 800)},
+                    PlacementCase{"SvgaTakesTheWholeArea", QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)},
+                    PlacementCase{"PanelAboveShortensIt", QRect(0, 32, 1280, 768), QRect(40, 32, 1200, 768)},
+                    PlacementCase{"SmallerThanTheMinimumStartsAtTheCorner", QRect(0, 27, 640, 453),
+                                  QRect(0, 27, 800, 600)},
+                    PlacementCase{"SecondScreenRightOfTheFirst", QRect(1920, 0, 1366, 768), QRect(2003, 0, 1200, 768)}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

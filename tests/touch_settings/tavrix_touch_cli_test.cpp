@@ -226,4 +226,23 @@ TEST_F(TavrixTouchTest, ARunningProgramAppliesAChangeMadeByTheToolAtOnce)
     controller.onClose();
 }
 
+// A first start: the program watches before any of its configuration
+// folders exist; tavrix-touch then makes them and the file, and the running
+// program still takes the change.
+TEST_F(TavrixTouchTest, AChangeIsNoticedWhenTheConfigurationFoldersDidNotExistAtStart)
+{
+    ASSERT_TRUE(QDir(configHome() + "/Tavrix").removeRecursively());
+    PreferencesStore app(path());
+    TouchSettingsController controller(/*compositorHandlesTouch=*/false, &app);
+    controller.onInit();
+    QSignalSpy notified(&controller, &Controller::notify);
+
+    auto setNatural = start({"set", "natural-scroll", "on"});
+    ASSERT_TRUE(notified.wait(20000)) << "the change was not noticed";
+    ASSERT_TRUE(setNatural->waitForFinished(20000));
+    EXPECT_EQ(setNatural->exitCode(), 0);
+    EXPECT_TRUE(controller.settings().naturalScroll);
+    controller.onClose();
+}
+
 }  // namespace
