@@ -36,8 +36,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <utility>
+
+#include <unistd.h>
 
 using namespace tavrix;
 
@@ -125,9 +130,17 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A 1920 x 1200 screen (Qt's offscreen one is 800 x 800), so the window
+    // opens at its usual 1200 x 800 and can be shown maximised.
+    const std::string screenConfig =
+        (std::filesystem::temp_directory_path() / ("tavrix-screenshots-" + std::to_string(getpid()) + ".json"))
+            .string();
+    std::ofstream(screenConfig) << R"({"screens": [{"name": "screenshots", "x": 0, "y": 0, "width": 1920,)"
+                                   R"( "height": 1200, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenConfig).c_str());
     qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
+    std::filesystem::remove(screenConfig);
     QApplication::setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("folder for the PNG files"));
