@@ -39,6 +39,19 @@ inline GestureStep one(int x, int y)
 {
     return GestureStep(Contacts{{x, y}});
 }
+// Reports of two, three or four fingers side by side around (cx, cy), in touch units.
+inline Contacts two(int cx, int cy, int spread = 100)
+{
+    return {{cx - spread / 2, cy}, {cx + spread / 2, cy}};
+}
+inline Contacts three(int cx, int cy)
+{
+    return {{cx - 100, cy}, {cx, cy}, {cx + 100, cy}};
+}
+inline Contacts four(int cx, int cy)
+{
+    return {{cx - 150, cy}, {cx - 50, cy}, {cx + 50, cy}, {cx + 150, cy}};
+}
 // The plugin answered an open: Mission Control is open from now on (the
 // actor's part, played by the script).
 inline GestureStep missionControlOpened()

@@ -16,19 +16,6 @@ using namespace tavrix::test;
 
 namespace {
 
-Contacts two(int cx, int cy, int spread = 100)
-{
-    return {{cx - spread / 2, cy}, {cx + spread / 2, cy}};
-}
-Contacts three(int cx, int cy)
-{
-    return {{cx - 100, cy}, {cx, cy}, {cx + 100, cy}};
-}
-Contacts four(int cx, int cy)
-{
-    return {{cx - 150, cy}, {cx - 50, cy}, {cx + 50, cy}, {cx + 150, cy}};
-}
-
 // ---- scripts ----
 
 const GestureScript kScrollUp = {{100, two(1050, 1000)}, {110, two(1050, 960)}, {120, lift()}};

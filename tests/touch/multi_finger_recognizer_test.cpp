@@ -31,20 +31,6 @@ TEST_P(Scripts, GiveTheirActions)
     EXPECT_EQ(rig.play(c.script), c.expected);
 }
 
-// Report builders, in touch units.
-Contacts two(int cx, int cy, int spread = 100)
-{
-    return {{cx - spread / 2, cy}, {cx + spread / 2, cy}};
-}
-Contacts three(int cx, int cy)
-{
-    return {{cx - 100, cy}, {cx, cy}, {cx + 100, cy}};
-}
-Contacts four(int cx, int cy)
-{
-    return {{cx - 150, cy}, {cx - 50, cy}, {cx + 50, cy}, {cx + 150, cy}};
-}
-
 INSTANTIATE_TEST_SUITE_P(
     TwoFingers, Scripts,
     testing::Values(
