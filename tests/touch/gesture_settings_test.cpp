@@ -310,12 +310,7 @@ class ServiceSettings : public testing::Test {
 protected:
     TouchRig rig;
 
-    void SetUp() override
-    {
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
-    }
+    void SetUp() override { ASSERT_TRUE(rig.startConnected()); }
 };
 
 TEST_F(ServiceSettings, NaturalScrollingSetOnTheServiceTurnsTheWheelAtOnce)

@@ -13,12 +13,7 @@ class MultiFinger : public testing::Test {
 protected:
     TouchRig rig;
 
-    void SetUp() override
-    {
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
-    }
+    void SetUp() override { ASSERT_TRUE(rig.startConnected()); }
 
     static Report two(int x1, int y1, int x2, int y2) { return Report::touches({{x1, y1}, {x2, y2}}); }
     static Report three(int cx, int cy) { return Report::touches({{cx - 100, cy}, {cx, cy}, {cx + 100, cy}}); }

@@ -32,12 +32,7 @@ class RealFingers : public testing::Test {
 protected:
     TouchRig rig;
 
-    void SetUp() override
-    {
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
-    }
+    void SetUp() override { ASSERT_TRUE(rig.startConnected()); }
 
     std::vector<std::string> leftButtonEvents() const
     {

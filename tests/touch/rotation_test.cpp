@@ -20,9 +20,7 @@ protected:
     void startTurned(int64_t degrees)
     {
         rig.plugin.displays = {touchDisplayMap(2, 0, 0, 4096, 4096, false, degrees)};
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
+        ASSERT_TRUE(rig.startConnected());
     }
     ScreenPoint convert(int tx, int ty) const { return rig.controller->displayTracker().convert(tx, ty); }
 };

@@ -14,12 +14,7 @@ class SingleFinger : public testing::Test {
 protected:
     TouchRig rig;
 
-    void SetUp() override
-    {
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
-    }
+    void SetUp() override { ASSERT_TRUE(rig.startConnected()); }
 
     static std::pair<double, double> xy(const PluginCall& c) { return {c.real("x"), c.real("y")}; }
 };

@@ -85,6 +85,13 @@ void TouchRig::start(bool compositorHandlesTouch)
     settle();
 }
 
+bool TouchRig::startConnected()
+{
+    addTouchInterface();
+    start();
+    return controller->isConnected();
+}
+
 void TouchRig::settle()
 {
     do {

@@ -53,6 +53,9 @@ public:
     // Creates the service and runs its onInit; `compositorHandlesTouch`: as
     // under Wayland, where the compositor delivers touch itself.
     void start(bool compositorHandlesTouch = false);
+    // The monitor's touch interface, the service started on it; true when it
+    // connected (the usual start of a gesture test).
+    bool startConnected();
     // Runs everything due now: timers, channel deliveries, their replies.
     void settle();
     // Moves virtual time forward a millisecond at a time, settling each step.

@@ -31,9 +31,7 @@ protected:
     void startConnected(int64_t rotation = 0)
     {
         rig.plugin.displays = {touchDisplayMap(2, 0, 0, 4096, 4096, false, rotation)};
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
+        ASSERT_TRUE(rig.startConnected());
         view = std::make_unique<TouchLiveViewModel>(rig.controller.get(), rig.clock);
     }
     const std::vector<LiveContactListModel::Row>& drawn() const { return view->contacts()->rows(); }

@@ -45,9 +45,7 @@ protected:
         rig.plugin.displays = {touchDisplayMap(2, 0, 0, 1920, 1200, false, rotation)};
         if (rotation == 90 || rotation == 270)
             rig.plugin.displays = {touchDisplayMap(2, 0, 0, 1200, 1920, false, rotation)};
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
+        ASSERT_TRUE(rig.startConnected());
         view = std::make_unique<TouchLiveViewModel>(rig.controller.get(), rig.clock);
 
         QQmlComponent component(&engine);

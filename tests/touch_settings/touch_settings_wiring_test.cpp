@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        rig.addTouchInterface();
-        rig.start();
-        ASSERT_TRUE(rig.controller->isConnected());
+        ASSERT_TRUE(rig.startConnected());
     }
     void save(const QJsonObject& values)
     {
