@@ -9,7 +9,8 @@
 # are never installed.
 set(TAVRIX_BUNDLE_PROGRAMS TAVRIX displayplacer relayctl tavrix-osd tavrix-touch tavrix-touch-guard)
 set(TAVRIX_RUNTIME_PROGRAMS TAVRIX displayplacer tavrix-touch-guard)
-set(TAVRIX_SHARED_LIBRARIES App input_relay)
+# libtavrix_openssl is loaded by App itself, from beside libApp.
+set(TAVRIX_SHARED_LIBRARIES App input_relay tavrix_openssl)
 # Libraries the application loads itself at run time, from beside TAVRIX: the
 # linker does not know about them, so they are named here.
 set(TAVRIX_LOADED_LIBRARIES tavrix_display_services)

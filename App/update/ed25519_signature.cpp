@@ -1,11 +1,9 @@
 #include "App/update/ed25519_signature.h"
 
-#include "App/utils/public_key.h"
+#include "App/utils/openssl_library.h"
 
 #include <QByteArray>
 #include <QFile>
-
-#include <openssl/evp.h>
 
 namespace tavrix::update {
 
@@ -18,7 +16,7 @@ void verifyEd25519File(const QString& filePath, const QString& signatureBase64, 
     if (!decoded || decoded.decoded.size() != 64)
         throw SignatureError("The update's signature is not a Base64 Ed25519 signature");
 
-    const EvpKey key = loadPublicKeyPem(publicKeyPath, EVP_PKEY_ED25519, "Ed25519");
+    const openssl::Key key = openssl::loadPublicKey(publicKeyPath, openssl::KeyKind::ed25519);
 
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -29,12 +27,7 @@ void verifyEd25519File(const QString& filePath, const QString& signatureBase64, 
     if (!data)
         throw SignatureError(QStringLiteral("Cannot map %1").arg(filePath).toStdString());
 
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    const bool good = context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1
-        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
-                            size_t(decoded.decoded.size()), data, size_t(size))
-            == 1;
-    takeOpenSslErrors();
+    const bool good = openssl::calls().verifyEd25519(key.get(), decoded.decoded, data, size_t(size));
     if (!good)
         throw SignatureError("The update's Ed25519 signature does not match the downloaded file");
 }
