@@ -2,6 +2,7 @@
 #include "TAVRIX/app_session.h"
 #include "TAVRIX/command_line.h"
 #include "TAVRIX/first_frame_report.h"
+#include "TAVRIX/heap_upkeep.h"
 #include "TAVRIX/home_folder.h"
 #include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/session_end.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     });
     tavrix::host::reportFirstFrameWhenAsked(window);
     session.start();
+    tavrix::host::trimHeapWhenSettled(window);
 
     // Registered last, so that an exit() from a library ends the session
     // before the objects made so far are destroyed.
