@@ -15,10 +15,11 @@ namespace tavrix {
 
 namespace {
 
-// Start-up logs a few dozen lines; a full queue makes the caller wait rather
-// than lose lines. Every slot is built up front (about 400 bytes each), so a
-// larger queue only costs start-up time and memory.
-constexpr size_t kQueueSize = 1024;
+// Start-up logs a few dozen lines (about 20), and the touch path writes none;
+// a full queue makes the caller wait rather than lose lines. Every slot is
+// built up front (about 400 bytes each), so a larger queue only costs
+// start-up time and memory.
+constexpr size_t kQueueSize = 256;
 constexpr const char* kLinePattern = "%Y-%m-%d %H:%M:%S.%e [%L] %v";
 
 struct FileLog {
