@@ -75,8 +75,10 @@ for program in relayctl tavrix-osd tavrix-touch TAVRIX libtavrix_display_service
   ldd "$root/$bundle/$program" | grep -q "$build" && fail "$program still loads libraries from the build tree"
   ldd "$root/$bundle/$program" | grep -q "not found" && fail "$program misses a library: $(ldd "$root/$bundle/$program" | grep 'not found')"
 done
-# The library App loads itself finds its own libraries too.
+# The library App loads itself finds its own libraries too, and libcrypto
+# comes only with it: the installed program does not load it at start.
 ldd "$root/$libdir/tavrix/lib/libtavrix_openssl.so" | grep -q "not found" && fail "libtavrix_openssl.so misses a library"
+ldd "$root/$bundle/TAVRIX" | grep -q "libcrypto" && fail "TAVRIX loads libcrypto at start"
 count=$("$root/$bindir/relayctl" methods 2>/dev/null | wc -l)
 [ "$count" -eq 51 ] || fail "the installed relayctl lists $count methods"
 "$root/$bindir/tavrix-touch" --help | grep -q '^    natural-scroll ' || fail "the installed tavrix-touch does not list its settings"
