@@ -1,0 +1,48 @@
+#pragma once
+// QFileSystemWatcher's inotify watching (the same events, the same signals)
+// with its descriptor off the UI loop's poll (core/readable_watch.h): a
+// watch that almost never fires then costs the loop's thousand wake-ups a
+// second nothing. A watched path that is deleted, moved away or unmounted
+// is no longer watched (as QFileSystemWatcher does); events of one read come
+// as one signal per watched path.
+
+#include "App/core/readable_watch.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace tavrix {
+
+class FileChangeWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit FileChangeWatch(QObject* parent = nullptr);
+    ~FileChangeWatch() override;
+
+    // False when the path does not exist, is watched already or cannot be watched.
+    bool addPath(const QString& path);
+    void removePath(const QString& path);
+    QStringList files() const { return watched(false); }
+    QStringList directories() const { return watched(true); }
+
+    Q_SIGNAL void fileChanged(const QString& path);
+    Q_SIGNAL void directoryChanged(const QString& path);
+
+private:
+    struct Watched {
+        QString path;
+        bool directory;
+    };
+    QStringList watched(bool directories) const;
+    void readEvents();
+
+    int m_inotify;
+    std::map<int, Watched> m_byDescriptor;  // watch descriptor -> path
+    std::unique_ptr<ReadableWatch> m_readable;
+};
+
+}  // namespace tavrix
