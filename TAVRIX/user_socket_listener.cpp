@@ -26,8 +26,10 @@ QString systemError()
 UserSocketListener::~UserSocketListener()
 {
     m_readable.reset();  // before the descriptor closes
-    if (m_socket >= 0)
+    if (m_socket >= 0) {
         ::close(m_socket);
+        QFile::remove(m_path);
+    }
 }
 
 bool UserSocketListener::listen(const QString& path)
@@ -58,6 +60,7 @@ bool UserSocketListener::listen(const QString& path)
         return false;
     }
     m_socket = socket;
+    m_path = path;
     m_readable = std::make_unique<ReadableWatch>(m_socket, [this] { acceptAll(); });
     return true;
 }

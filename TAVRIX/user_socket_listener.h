@@ -20,7 +20,8 @@ public:
     explicit UserSocketListener(QObject* parent = nullptr) : QObject(parent) { }
     ~UserSocketListener() override;
 
-    // Listens on path; false, with errorString() set, when it cannot.
+    // Listens on path; false, with errorString() set, when it cannot. The
+    // socket's file goes with the listener.
     bool listen(const QString& path);
     const QString& errorString() const { return m_error; }
 
@@ -31,6 +32,7 @@ private:
     void acceptAll();
 
     int m_socket = -1;
+    QString m_path;
     QString m_error;
     std::unique_ptr<ReadableWatch> m_readable;
 };
