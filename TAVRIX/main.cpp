@@ -3,6 +3,7 @@
 #include "TAVRIX/command_line.h"
 #include "TAVRIX/first_frame_report.h"
 #include "TAVRIX/home_folder.h"
+#include "TAVRIX/host_application.h"
 #include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/session_end.h"
 #include "TAVRIX/single_instance.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     if (!tavrix::host::ensureHomeFolder())
         return 1;
     const bool offscreen = choosePlatformPlugin();
-    QApplication app(argc, argv);
+    tavrix::host::HostApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QApplication::setOrganizationDomain(QStringLiteral("tavrix.com"));
