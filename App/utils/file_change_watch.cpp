@@ -23,8 +23,13 @@ constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
 FileChangeWatch::FileChangeWatch(QObject* parent)
     : QObject(parent), m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
-    if (m_inotify >= 0)
+    if (m_inotify >= 0) {
         m_readable = std::make_unique<ReadableWatch>(m_inotify, [this] { readEvents(); });
+        return;
+    }
+    m_fallback = std::make_unique<QFileSystemWatcher>();
+    connect(m_fallback.get(), &QFileSystemWatcher::fileChanged, this, &FileChangeWatch::fileChanged);
+    connect(m_fallback.get(), &QFileSystemWatcher::directoryChanged, this, &FileChangeWatch::directoryChanged);
 }
 
 FileChangeWatch::~FileChangeWatch()
@@ -45,8 +50,10 @@ QStringList FileChangeWatch::watched(bool directories) const
 
 bool FileChangeWatch::addPath(const QString& path)
 {
+    if (m_fallback)
+        return m_fallback->addPath(path);
     const QFileInfo info(path);
-    if (m_inotify < 0 || !info.exists() || files().contains(path) || directories().contains(path))
+    if (!info.exists() || files().contains(path) || directories().contains(path))
         return false;
     const bool directory = info.isDir();
     const int descriptor =
@@ -59,6 +66,10 @@ bool FileChangeWatch::addPath(const QString& path)
 
 void FileChangeWatch::removePath(const QString& path)
 {
+    if (m_fallback) {
+        m_fallback->removePath(path);
+        return;
+    }
     for (auto it = m_byDescriptor.begin(); it != m_byDescriptor.end(); ++it) {
         if (it->second.path == path) {
             ::inotify_rm_watch(m_inotify, it->first);
