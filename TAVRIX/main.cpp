@@ -4,6 +4,7 @@
 #include "TAVRIX/first_frame_report.h"
 #include "TAVRIX/heap_upkeep.h"
 #include "TAVRIX/home_folder.h"
+#include "TAVRIX/host_application.h"
 #include "TAVRIX/quit_on_signal.h"
 #include "TAVRIX/session_end.h"
 #include "TAVRIX/single_instance.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     if (!tavrix::host::ensureHomeFolder())
         return 1;
     const bool offscreen = choosePlatformPlugin();
-    QApplication app(argc, argv);
+    tavrix::host::HostApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVRIX"));
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QApplication::setOrganizationDomain(QStringLiteral("tavrix.com"));

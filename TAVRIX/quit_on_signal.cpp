@@ -1,9 +1,11 @@
 #include "TAVRIX/quit_on_signal.h"
 
+#include "App/core/readable_watch.h"
+
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
 #include <csignal>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,11 +26,14 @@ void quitOnTerminationSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+    // Off the UI loop's poll: it waits on the watch thread and costs the
+    // loop's thousand wake-ups a second nothing. Only the first signal quits.
+    static bool quitting = false;
+    new ReadableWatch(g_signalPipe[1], [] {
         char byte;
         [[maybe_unused]] auto n = ::read(g_signalPipe[1], &byte, 1);
-        notifier->setEnabled(false);
+        if (std::exchange(quitting, true))
+            return;
         QCoreApplication::quit();
     });
     struct sigaction action { };

@@ -89,9 +89,7 @@ private:
 SingleInstance::SingleInstance(QString bundleIdentifier, QObject* parent)
     : QObject(parent), m_socketPath(socketPathFor(bundleIdentifier)), m_trustedUid(::getuid())
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.setMaxPendingConnections(kMaxConnections);
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
+    connect(&m_listener, &UserSocketListener::accepted, this, &SingleInstance::accept);
 }
 
 bool SingleInstance::peerIsTrusted(qintptr descriptor) const
@@ -105,7 +103,7 @@ bool SingleInstance::peerIsTrusted(qintptr descriptor) const
 QList<QLocalSocket*> SingleInstance::heldConnections() const
 {
     QList<QLocalSocket*> held;
-    for (QLocalSocket* peer : m_server.findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QLocalSocket* peer : m_connections.findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly))
         if (peer->state() == QLocalSocket::ConnectedState)
             held << peer;
     return held;  // oldest first
@@ -116,33 +114,37 @@ int SingleInstance::connectionCount() const
     return static_cast<int>(heldConnections().size());
 }
 
-void SingleInstance::acceptPending()
+void SingleInstance::accept(int descriptor)
 {
-    while (QLocalSocket* peer = m_server.nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!peerIsTrusted(peer->socketDescriptor())) {
-            peer->abort();
-            continue;
-        }
-        // Idle connections cannot pile up: past the limit the oldest goes.
-        for (auto held = heldConnections(); held.size() > kMaxConnections; held.pop_front())
-            held.front()->abort();
-        // Nothing longer than a request is ever buffered.
-        peer->setReadBufferSize(kMaxLineBytes);
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-            while (peer->canReadLine()) {
-                const QByteArray line = peer->readLine(kMaxLineBytes + 1);
-                if (!line.endsWith('\n')) {
-                    peer->abort();
-                    return;
-                }
-                if (line == kActivate)
-                    emit activationRequested();
-            }
-            if (peer->bytesAvailable() >= kMaxLineBytes)
-                peer->abort();
-        });
+    if (!peerIsTrusted(descriptor)) {
+        ::close(descriptor);
+        return;
     }
+    auto* peer = new QLocalSocket(&m_connections);
+    if (!peer->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete peer;
+        return;
+    }
+    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    // Idle connections cannot pile up: past the limit the oldest goes.
+    for (auto held = heldConnections(); held.size() > kMaxConnections; held.pop_front())
+        held.front()->abort();
+    // Nothing longer than a request is ever buffered.
+    peer->setReadBufferSize(kMaxLineBytes);
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+        while (peer->canReadLine()) {
+            const QByteArray line = peer->readLine(kMaxLineBytes + 1);
+            if (!line.endsWith('\n')) {
+                peer->abort();
+                return;
+            }
+            if (line == kActivate)
+                emit activationRequested();
+        }
+        if (peer->bytesAvailable() >= kMaxLineBytes)
+            peer->abort();
+    });
 }
 
 bool SingleInstance::claim()
@@ -154,11 +156,11 @@ bool SingleInstance::claim()
         return false;
     // Nobody of this user answered: whatever is in the socket's place (one
     // left by a copy that crashed, a file) is stale.
-    QLocalServer::removeServer(m_socketPath);
-    if (m_server.listen(m_socketPath))
+    QFile::remove(m_socketPath);
+    if (m_listener.listen(m_socketPath))
         return true;
     warn(QStringLiteral("Cannot listen on %1 (%2): running without the single-instance check")
-             .arg(m_socketPath, m_server.errorString()));
+             .arg(m_socketPath, m_listener.errorString()));
     return true;
 }
 

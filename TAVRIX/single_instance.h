@@ -10,8 +10,9 @@
 // started together take turns (a lock beside the socket), so exactly one
 // stays. The server holds a few connections and short lines only.
 
+#include "TAVRIX/user_socket_listener.h"
+
 #include <QList>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
 #include <QString>
@@ -50,13 +51,14 @@ signals:
 
 private:
     bool askRunningCopy();
-    void acceptPending();
+    void accept(int descriptor);
     bool peerIsTrusted(qintptr descriptor) const;
     QList<QLocalSocket*> heldConnections() const;
 
     QString m_socketPath;
     uid_t m_trustedUid;
-    QLocalServer m_server;
+    UserSocketListener m_listener;
+    QObject m_connections;  // parent of the held connections
 };
 
 }  // namespace tavrix::host

@@ -7,8 +7,8 @@ namespace tavrix {
 PreferencesWatcher::PreferencesWatcher(QString file, QObject* parent)
     : QObject(parent), m_file(QFileInfo(file).absoluteFilePath())
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &PreferencesWatcher::onEvent);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &PreferencesWatcher::onEvent);
+    connect(&m_watcher, &FileChangeWatch::fileChanged, this, &PreferencesWatcher::onEvent);
+    connect(&m_watcher, &FileChangeWatch::directoryChanged, this, &PreferencesWatcher::onEvent);
     watchWhatExists();
 }
 

@@ -5,7 +5,8 @@
 // the file again after each change. A folder that does not exist yet is
 // waited for from the nearest one above it that does; nothing is created.
 
-#include <QFileSystemWatcher>
+#include "App/utils/file_change_watch.h"
+
 #include <QObject>
 #include <QString>
 
@@ -28,7 +29,7 @@ private:
     void watchWhatExists();
 
     QString m_file;
-    QFileSystemWatcher m_watcher;
+    FileChangeWatch m_watcher;
 };
 
 }  // namespace tavrix

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -276,6 +278,72 @@ TEST_F(X11Displays, OneQuestionReadsTheLayoutOnce)
     // Without a hold every read asks the server: a change from elsewhere shows at once.
     ASSERT_TRUE(server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200"}));
     EXPECT_EQ(system->bounds(touch).height, 1200);
+}
+
+// While changes are listened to, the last reading answers every question
+// until the server says something changed: a mode or an EDID set
+// from elsewhere between two polls is seen by the next one.
+TEST_F(X11Displays, WhileChangesAreListenedToTheLayoutIsReadAgainOnlyAfterAChange)
+{
+    if (!canAddOutputs())
+        GTEST_SKIP() << "one output only (Xvfb), or no xrandr to enable a second";
+    const RROutput touch = addTouchOutput();
+    ASSERT_NE(touch, 0u);
+    ReconfigurationToken token = 0;
+    ASSERT_EQ(system->registerReconfigurationCallback([](DisplayId, uint32_t) {}, &token), DisplayError::NoError);
+    using Seen = std::pair<int64_t, uint32_t>;  // the current mode's height, the EDID's serial
+    const auto poll = [&] {
+        const auto hold = system->holdSnapshot();
+        return Seen{system->currentMode(touch)->height, system->serialNumber(touch)};
+    };
+    // The platform thread's loop between two polls: change events read there.
+    const auto runLoop = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    ASSERT_EQ(poll(), (Seen{1200, 7}));
+    runLoop();
+
+    const uint64_t before = system->layoutReads();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(poll(), (Seen{1200, 7}));
+        runLoop();
+    }
+    EXPECT_EQ(system->layoutReads(), before) << "no change, no reading";
+
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        Seen seen;
+    };
+    const Step steps[] = {
+        {"a mode set elsewhere",
+         [&] {
+             return server.xrandr({"--output", "DUMMY1", "--mode", "1920x1080"});
+         },
+         {1080, 7}},
+        {"an EDID written elsewhere",
+         [&] { return server.writeEdid("DUMMY1", tavrix::test::touchMonitorEdid("TAVRIX Touch", 9)); },
+         {1080, 9}},
+        {"the mode set back",
+         [&] {
+             return server.xrandr({"--output", "DUMMY1", "--mode", "1920x1200"});
+         },
+         {1200, 9}},
+    };
+    for (const Step& step : steps) {
+        // Polled before the loop has read the change's events.
+        ASSERT_TRUE(step.change()) << step.what;
+        EXPECT_EQ(poll(), step.seen) << step.what;
+        runLoop();
+        EXPECT_EQ(poll(), step.seen) << step.what;
+    }
+    // Not listened to any more: every question asks the server again.
+    system->removeReconfigurationCallback(token);
+    const uint64_t unlistened = system->layoutReads();
+    poll();
+    poll();
+    EXPECT_EQ(system->layoutReads(), unlistened + 2);
 }
 
 TEST_F(X11Displays, ErrorsAreRecordedPerConnectionAndNeverEndTheProcess)

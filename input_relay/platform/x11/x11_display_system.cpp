@@ -133,6 +133,10 @@ struct X11DisplaySystem::Impl {
     // The layout held for the current question (see holdSnapshot).
     int holds = 0;
     std::shared_ptr<const Layout> held;
+    // While the server's change events are listened to: the last reading,
+    // kept until one arrives (or this system changes the layout itself), so
+    // that the periodic display polls cost no round trips between changes.
+    std::shared_ptr<const Layout> kept;
     uint64_t layoutReads = 0;
 
     ReconfigurationCallbacks callbacks;
@@ -148,12 +152,18 @@ struct X11DisplaySystem::Impl {
             XCloseDisplay(display);
     }
 
-    // The held layout, or a fresh reading.
+    // The held layout, the kept one, or a fresh reading.
     std::shared_ptr<const Layout> snapshot();
+    // A change event (or any other) has reached the connection and not been read yet.
+    bool eventsWaiting() { return XEventsQueued(display, QueuedAfterReading) > 0; }
     Layout readLayout();
     std::optional<EdidInfo> readEdid(RROutput output);
     // After a change made here: the next read sees the new layout.
-    void changed() { held.reset(); }
+    void changed()
+    {
+        held.reset();
+        kept.reset();
+    }
     int applyCrtcChanges(const Layout& layout, const std::vector<CrtcChange>& changes);
     void processEvents();
     void scheduleEventCheck();
@@ -227,9 +237,17 @@ std::shared_ptr<const Layout> X11DisplaySystem::Impl::snapshot()
 {
     if (held)
         return held;
-    auto layout = std::make_shared<const Layout>(readLayout());
+    // Before it is trusted, whatever the server has sent is looked at (one
+    // read without waiting): a change made a moment ago is never missed.
+    if (kept && eventsWaiting()) {
+        kept.reset();
+        scheduleEventCheck();
+    }
+    auto layout = kept ? kept : std::make_shared<const Layout>(readLayout());
     if (holds > 0)
         held = layout;
+    if (notifier)
+        kept = layout;
     return layout;
 }
 
@@ -573,8 +591,10 @@ int X11DisplaySystem::registerReconfigurationCallback(ReconfigurationCallback ca
     if (!callback || !token)
         return DisplayError::IllegalArgument;
     if (!d->notifier) {
+        // Property changes too: an output's EDID is part of the kept layout.
         XRRSelectInput(d->display, d->root,
-                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask
+                           | RROutputPropertyNotifyMask);
         XFlush(d->display);
         const auto snapshot = d->snapshot();
         const Layout& layout = *snapshot;
@@ -594,6 +614,7 @@ void X11DisplaySystem::removeReconfigurationCallback(ReconfigurationToken token)
     d->callbacks.remove(token);
     if (d->callbacks.empty() && d->notifier) {
         d->notifier.reset();
+        d->kept.reset();
         XRRSelectInput(d->display, d->root, 0);
         XFlush(d->display);
     }

@@ -5,8 +5,10 @@
 // root origin, else the first); X root positions are translated both ways.
 // Reads use XRRGetScreenResourcesCurrent (no hardware probe) and take the
 // whole layout (outputs, CRTCs, modes, EDIDs) at once; a snapshot hold makes
-// one question's reads share it. X headers stay out of this header: their
-// macros clash with ordinary names.
+// one question's reads share it. While change callbacks are registered (the
+// server's RandR events listened to), the last reading is kept and answers
+// later questions too, until any event reaches the connection. X headers stay
+// out of this header: their macros clash with ordinary names.
 
 #include "input_relay/platform/display_system_base.h"
 #include "input_relay/platform/x11/edid.h"
