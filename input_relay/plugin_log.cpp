@@ -1,10 +1,10 @@
 #include "input_relay/plugin_log.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <cstdio>
+#include <ctime>
 #include <mutex>
+
+#include <time.h>
 
 namespace tavrix::input_relay {
 
@@ -21,11 +21,23 @@ std::function<void(const QString&)>& captureSink()
 }
 }  // namespace
 
+// The C library's local time, as QDateTime::currentDateTime() reads it
+// (the zone looked up again on every call, so a changed TZ or zone file
+// shows at once), without QDateTime's conversion and QLocale's format
+// parsing: those cost about 25 us, and a pointer move after a pause writes
+// its line before its event is posted.
 QString getTimestampString()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return QStringLiteral("[%1.%2]").arg(date).arg(now.time().msec(), 3, 10, QLatin1Char('0'));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tzset();
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char text[48];
+    const int length = std::snprintf(text, sizeof text, "[%04d-%02d-%02d %02d:%02d:%02d.%03ld]", local.tm_year + 1900,
+                                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                                     now.tv_nsec / 1000000);
+    return QString::fromLatin1(text, length);
 }
 
 void pluginLog(const QString& message)
