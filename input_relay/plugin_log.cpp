@@ -1,8 +1,10 @@
 #include "input_relay/plugin_log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 #include <time.h>
 
@@ -19,18 +21,40 @@ std::function<void(const QString&)>& captureSink()
     static std::function<void(const QString&)> sink;
     return sink;
 }
+
+// Looks the local zone up again when TZ changed, and otherwise at most once
+// a minute (a zone file replaced shows within it): tzset() stats the zone
+// file, which cost a pointer move after a pause, whose line is written
+// before its event is posted, about 20 us.
+void refreshLocalZone()
+{
+    constexpr time_t kZoneFileCheckSeconds = 60;
+    static std::mutex mutex;
+    static std::string lastTz;
+    static time_t lastCheck = 0;
+    static bool checked = false;
+    const char* tz = std::getenv("TZ");
+    const std::string current = tz ? std::string("=") + tz : std::string();
+    timespec mono{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &mono);
+    std::lock_guard lock(mutex);
+    if (checked && current == lastTz && mono.tv_sec - lastCheck < kZoneFileCheckSeconds)
+        return;
+    tzset();
+    checked = true;
+    lastTz = current;
+    lastCheck = mono.tv_sec;
+}
+
 }  // namespace
 
-// The C library's local time, as QDateTime::currentDateTime() reads it
-// (the zone looked up again on every call, so a changed TZ or zone file
-// shows at once), without QDateTime's conversion and QLocale's format
-// parsing: those cost about 25 us, and a pointer move after a pause writes
-// its line before its event is posted.
+// The C library's local time, as QDateTime::currentDateTime() reads it,
+// without QDateTime's conversion and QLocale's format parsing.
 QString getTimestampString()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tzset();
+    refreshLocalZone();
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
     char text[48];
