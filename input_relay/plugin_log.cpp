@@ -1,10 +1,12 @@
 #include "input_relay/plugin_log.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
+#include <string>
+
+#include <time.h>
 
 namespace tavrix::input_relay {
 
@@ -19,13 +21,47 @@ std::function<void(const QString&)>& captureSink()
     static std::function<void(const QString&)> sink;
     return sink;
 }
+
+// Looks the local zone up again when TZ changed, and otherwise at most once
+// a minute (a zone file replaced shows within it): tzset() stats the zone
+// file, which cost a pointer move after a pause, whose line is written
+// before its event is posted, about 20 us.
+void refreshLocalZone()
+{
+    constexpr time_t kZoneFileCheckSeconds = 60;
+    static std::mutex mutex;
+    static std::string lastTz;
+    static time_t lastCheck = 0;
+    static bool checked = false;
+    const char* tz = std::getenv("TZ");
+    const std::string current = tz ? std::string("=") + tz : std::string();
+    timespec mono{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &mono);
+    std::lock_guard lock(mutex);
+    if (checked && current == lastTz && mono.tv_sec - lastCheck < kZoneFileCheckSeconds)
+        return;
+    tzset();
+    checked = true;
+    lastTz = current;
+    lastCheck = mono.tv_sec;
+}
+
 }  // namespace
 
+// The C library's local time, as QDateTime::currentDateTime() reads it,
+// without QDateTime's conversion and QLocale's format parsing.
 QString getTimestampString()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return QStringLiteral("[%1.%2]").arg(date).arg(now.time().msec(), 3, 10, QLatin1Char('0'));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    refreshLocalZone();
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char text[48];
+    const int length = std::snprintf(text, sizeof text, "[%04d-%02d-%02d %02d:%02d:%02d.%03ld]", local.tm_year + 1900,
+                                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                                     now.tv_nsec / 1000000);
+    return QString::fromLatin1(text, length);
 }
 
 void pluginLog(const QString& message)

@@ -13,7 +13,12 @@ struct TouchPoint {
     bool operator==(const TouchPoint&) const = default;
 
     // "ID:3 (X:1200, Y:877) 按下"
-    QString toString() const { return QString("ID:%1 (X:%2, Y:%3) 按下").arg(id).arg(x).arg(y); }
+    // One pass over the pattern: written for every report while the console is on.
+    QString toString() const
+    {
+        return QStringLiteral("ID:%1 (X:%2, Y:%3) 按下")
+            .arg(QString::number(id), QString::number(x), QString::number(y));
+    }
 };
 
 }  // namespace tavrix

@@ -8,6 +8,7 @@
 #include "input_relay/platform/sim/sim_sleeper.h"
 #include "input_relay/plugin_log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -50,6 +51,28 @@ TEST(PluginLog, TimestampIsLocalDateTimeWithMilliseconds)
     const QString stamp = input_relay::getTimestampString();
     EXPECT_TRUE(QRegularExpression(R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\]$)").match(stamp).hasMatch())
         << stamp.toStdString();
+}
+
+// The stamp is the local time of the zone in force at the call: one zone
+// after another (a stamp still in the previous zone would be hours off).
+TEST(PluginLog, TimestampFollowsTheZoneInForce)
+{
+    struct Zone {
+        const char* tz;
+        int offsetSeconds;  // east of UTC
+    };
+    for (const Zone zone : {Zone{"UTC0", 0}, Zone{"ABC-14", 14 * 3600}, Zone{"XYZ+11:30", -(11 * 3600 + 1800)}}) {
+        ScopedEnv tz("TZ", zone.tz);
+        auto zoneNow = [&zone] {
+            const QDateTime utc = QDateTime::currentDateTimeUtc().addSecs(zone.offsetSeconds);
+            return QStringLiteral("[%1]").arg(utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        };
+        const QString before = zoneNow();
+        const QString stamp = input_relay::getTimestampString();
+        const QString after = zoneNow();
+        EXPECT_LE(before, stamp) << zone.tz;
+        EXPECT_LE(stamp, after) << zone.tz;
+    }
 }
 
 TEST(CreatePlatform, SimWhenForcedOrAsked)

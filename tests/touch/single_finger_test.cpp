@@ -33,6 +33,19 @@ TEST_F(SingleFinger, TapClicksAtTheTouchOneFiftyMsAfterTheLift)
     EXPECT_EQ(rig.plugin.inputMethods(), (std::vector<std::string>{"moveMouse", "click"}));
 }
 
+// Every report with a finger writes its contact and the single-finger line,
+// whichever slot the finger is in.
+TEST_F(SingleFinger, EachReportWritesItsContactLines)
+{
+    rig.at(100, Report().slot(0, 1200, 877));
+    rig.at(300, Report::none());
+    rig.at(1000, Report().slot(1, 4095, 0));
+    rig.stepTo(1001);
+    for (const char* line : {"] 触摸点1: (1200, 877)", "] 单指触摸: ID:1 (X:1200, Y:877) 按下", "] 触摸点2: (4095, 0)",
+                             "] 单指触摸: ID:2 (X:4095, Y:0) 按下"})
+        EXPECT_EQ(rig.countPrinted(QString::fromUtf8(line)), 1) << line;
+}
+
 TEST_F(SingleFinger, DragSendsDownAtStartDragInTheSameReportAndUpAtTheLastPoint)
 {
     rig.at(100, Report::touches({{1000, 1000}}));

@@ -458,7 +458,9 @@ void HidTouchController::parseTouchData(std::span<const uint8_t> block)
         m_liveSamples->addReport(m_scheduler.nowMs(), *contacts);
     if (Console::enabled()) {
         for (const TouchPoint& p : *contacts)
-            m_console.stamped("", QStringLiteral("触摸点%1: (%2, %3)").arg(p.id).arg(p.x).arg(p.y));
+            m_console.stamped("",
+                              QStringLiteral("触摸点%1: (%2, %3)")
+                                  .arg(QString::number(p.id), QString::number(p.x), QString::number(p.y)));
     }
     m_touchLog.append(TouchReport::logLine(*contacts));
     while (m_touchLog.size() > kTouchLogLines)
