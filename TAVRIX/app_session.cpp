@@ -15,13 +15,11 @@ AppSession::AppSession(AutostartEntry autostart)
     registerUiPlugins();
     m_engine = std::make_unique<QQmlEngine>();
     UiEngine::prepare(*m_engine);
-    // The window first: it brings up the graphics stack on this thread, and
-    // the QML loader thread's plugins loading at the same time only slowed
-    // both (each waits for the other's libraries to be linked). The root's
-    // files and imports then load on the loader thread while this thread
-    // starts the application logic, which builds the root once they are in.
-    m_window = std::make_unique<MainWindow>(m_engine.get());
+    // The root's files and imports load on the QML loader thread while this
+    // thread brings up the window and its graphics stack; setting the
+    // window's source later finds them loaded.
     m_rootLoad = std::make_unique<QQmlComponent>(m_engine.get(), UiEngine::rootUrl(), QQmlComponent::Asynchronous);
+    m_window = std::make_unique<MainWindow>(m_engine.get());
 }
 
 AppSession::~AppSession()
