@@ -36,7 +36,6 @@ CompleteScreenPresenter::CompleteScreenPresenter(QQuickView& view, const QUrl& r
                                                  int64_t maxWaitMs)
     : QObject(&view), m_view(view), m_url(rootUrl), m_scheduler(scheduler), m_maxWaitMs(maxWaitMs)
 {
-    view.engine()->setIncubationController(&m_incubation);
     m_component = new QQmlComponent(view.engine(), rootUrl, QQmlComponent::Asynchronous, this);
     if (m_component->isLoading())
         connect(m_component, &QQmlComponent::statusChanged, this, &CompleteScreenPresenter::createRoot);
@@ -46,31 +45,10 @@ CompleteScreenPresenter::CompleteScreenPresenter(QQuickView& view, const QUrl& r
 
 CompleteScreenPresenter::~CompleteScreenPresenter()
 {
-    if (m_view.engine() && m_view.engine()->incubationController() == &m_incubation)
-        m_view.engine()->setIncubationController(m_view.incubationController());
     m_scheduler.cancel(m_deadline);
     // A root never shown goes with the window.
     if (!m_shown)
         delete m_root;
-}
-
-void CompleteScreenPresenter::EagerIncubation::incubatingObjectCountChanged(int count)
-{
-    if (count == 0 || m_queued)
-        return;
-    m_queued = true;
-    QMetaObject::invokeMethod(
-        m_context, [this] { incubateAll(); }, Qt::QueuedConnection);
-}
-
-void CompleteScreenPresenter::EagerIncubation::incubateAll()
-{
-    m_queued = false;
-    // In bounded steps, so that events (the plugin's replies) are still seen in between.
-    constexpr int kStepMs = 50;
-    incubateFor(kStepMs);
-    if (incubatingObjectCount() > 0)
-        incubatingObjectCountChanged(incubatingObjectCount());
 }
 
 void CompleteScreenPresenter::createRoot()
@@ -141,7 +119,6 @@ void CompleteScreenPresenter::show()
         return;
     m_shown = true;
     m_scheduler.cancel(m_deadline);
-    m_view.engine()->setIncubationController(m_view.incubationController());
     m_view.setContent(m_url, m_component, m_root);
 }
 

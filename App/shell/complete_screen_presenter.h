@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <QQmlIncubationController>
-
 class QQmlComponent;
 class QQuickItem;
 class QQuickView;
@@ -29,21 +27,6 @@ public:
     static void present(QQuickView& view, const QUrl& rootUrl, Scheduler& scheduler, int64_t maxWaitMs = kMaxWaitMs);
 
 private:
-    // Until the root is shown no frame waits for the UI thread: what its
-    // asynchronous loaders build is built at once, not in slices between frames.
-    class EagerIncubation : public QQmlIncubationController {
-    public:
-        explicit EagerIncubation(QObject* context) : m_context(context) { }
-
-    protected:
-        void incubatingObjectCountChanged(int count) override;
-
-    private:
-        void incubateAll();
-        QObject* m_context;
-        bool m_queued = false;
-    };
-
     CompleteScreenPresenter(QQuickView& view, const QUrl& rootUrl, Scheduler& scheduler, int64_t maxWaitMs);
     ~CompleteScreenPresenter() override;
 
@@ -59,7 +42,6 @@ private:
     Scheduler& m_scheduler;
     int64_t m_maxWaitMs;
     QQmlComponent* m_component = nullptr;
-    EagerIncubation m_incubation{this};
     QPointer<QQuickItem> m_root;
     TimerId m_deadline = 0;
     bool m_checkQueued = false;
