@@ -2,11 +2,18 @@
 
 #include "App/utils/log.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+
+#include <memory>
+#include <utility>
 
 namespace tavrix {
 
@@ -36,6 +43,7 @@ CompleteScreenPresenter::CompleteScreenPresenter(QQuickView& view, const QUrl& r
                                                  int64_t maxWaitMs)
     : QObject(&view), m_view(view), m_url(rootUrl), m_scheduler(scheduler), m_maxWaitMs(maxWaitMs)
 {
+    view.installEventFilter(this);
     m_component = new QQmlComponent(view.engine(), rootUrl, QQmlComponent::Asynchronous, this);
     if (m_component->isLoading())
         connect(m_component, &QQmlComponent::statusChanged, this, &CompleteScreenPresenter::createRoot);
@@ -62,6 +70,10 @@ void CompleteScreenPresenter::createRoot()
         delete object;
         // The window reports why (its errors() and status) as it would have loading the file itself.
         m_view.setContent(m_url, m_component, nullptr);
+        // Nothing to give the held input to.
+        m_shown = true;
+        m_view.removeEventFilter(this);
+        m_heldInput.clear();
         for (const auto& error : m_view.errors())
             Log::e(QStringLiteral("root view: ") + error.toString());
         return;
@@ -120,6 +132,56 @@ void CompleteScreenPresenter::show()
     m_shown = true;
     m_scheduler.cancel(m_deadline);
     m_view.setContent(m_url, m_component, m_root);
+    m_view.removeEventFilter(this);
+    if (m_heldInput.empty())
+        return;
+    // Given once the root has been laid out (polished) for its first frame,
+    // so that the input lands where the user saw it land.
+    auto replay = std::make_shared<QMetaObject::Connection>();
+    *replay = connect(
+        &m_view, &QQuickWindow::afterSynchronizing, this,
+        [this, replay] {
+            disconnect(*replay);
+            for (const auto& event : std::exchange(m_heldInput, {}))
+                replayInput(*event);
+        },
+        Qt::QueuedConnection);
+}
+
+void CompleteScreenPresenter::replayInput(const QEvent& event)
+{
+    // A mouse event anew, as the window system would have sent it now: a
+    // copy carries the pointer's state of the moment it was held.
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(&event)) {
+        QMouseEvent fresh(mouse->type(), mouse->position(), mouse->scenePosition(), mouse->globalPosition(),
+                          mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+        QGuiApplication::sendEvent(&m_view, &fresh);
+        return;
+    }
+    std::unique_ptr<QEvent> copy(event.clone());
+    QCoreApplication::sendEvent(&m_view, copy.get());
+}
+
+bool CompleteScreenPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_shown || watched != &m_view)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        m_heldInput.push_back(std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace tavrix

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+#include <vector>
+
 class QQmlComponent;
 class QQuickItem;
 class QQuickView;
@@ -18,6 +21,8 @@ namespace tavrix {
 // a frame of its own, and every frame costs a software rasteriser the whole
 // window. A slow source never keeps the window empty for long: after
 // `maxWaitMs` the root is shown as it is, and what is missing follows.
+// Input reaching the window before (a click as soon as it maps) is held and
+// given to the root once it is in, not lost on an empty window.
 class CompleteScreenPresenter : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +41,8 @@ private:
     // Whether `item`'s tree is still loading; connects what it waits for to a new check.
     bool stillLoading(QQuickItem* item);
     void show();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void replayInput(const QEvent& event);
 
     QQuickView& m_view;
     QUrl m_url;
@@ -46,6 +53,7 @@ private:
     TimerId m_deadline = 0;
     bool m_checkQueued = false;
     bool m_shown = false;
+    std::vector<std::unique_ptr<QEvent>> m_heldInput;
 };
 
 }  // namespace tavrix
