@@ -28,6 +28,8 @@ class AppTheme : public QObject {
 
 public:
     static constexpr QRgb kAccent = 0xFF4096FF;
+    // The screens' background, also the window's own before its root is in.
+    static constexpr QRgb kBackground = 0xFFF5F6FA;
     static constexpr const char* kFontFamily = "Noto Sans CJK SC";
 
     using QObject::QObject;
@@ -37,7 +39,7 @@ public:
 
 private:
     QColor m_accent = QColor::fromRgba(kAccent);
-    QColor m_background = QColor(0xF5, 0xF6, 0xFA);
+    QColor m_background = QColor::fromRgba(kBackground);
     QColor m_surface = Qt::white;
     QColor m_textPrimary = QColor(0x1F, 0x23, 0x29);
     QColor m_textSecondary = QColor(0x64, 0x6A, 0x73);

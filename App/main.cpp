@@ -6,11 +6,13 @@
 #include "App/app_theme.h"
 #include "App/channel/module/http/client/http_api_client.h"
 #include "App/core/controller_registry.h"
+#include "App/core/scheduler.h"
 #include "App/global/constants.h"
 #include "App/global/global.h"
 #include "App/home_bootstrap.h"
 #include "App/language/language_switch.h"
 #include "App/shell/app_tray_manager.h"
+#include "App/shell/complete_screen_presenter.h"
 #include "App/shell/toast_hub.h"
 #include "App/theme_controller.h"
 #include "App/ui_engine.h"
@@ -92,9 +94,7 @@ void AppEntry::runApp(const AppHost& host)
     // The language comes first, so the root is built in it.
     LanguageSwitch::instance().setQmlEngine(host.window->engine());
     ControllerRegistry::instance().put(std::make_unique<ThemeController>(host.messenger), true);
-    host.window->setSource(UiEngine::rootUrl());
-    for (const auto& error : host.window->errors())
-        Log::e(QStringLiteral("root view: ") + error.toString());
+    CompleteScreenPresenter::present(*host.window, UiEngine::rootUrl(), Scheduler::instance());
 }
 
 }  // namespace tavrix

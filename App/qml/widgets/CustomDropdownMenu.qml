@@ -22,6 +22,9 @@ Row {
     property real menuMaxHeight: 200
     property bool menuAbove: false
     property real menuSlide: 0
+    // The menu's rows are built when it first opens: a closed menu is never
+    // seen, and its rows and their icons would only lengthen the start.
+    property bool menuBuilt: false
     readonly property int selectedIndex: DropdownPlacement.indexOfValue(items, value)
 
     function openMenu() {
@@ -39,6 +42,7 @@ Row {
         menuX = Math.max(0, Math.min(p.x, overlay.width - menuWidth))
         menuY = p.y + DropdownPlacement.fittedMenuOffset(menuAbove, menuMaxHeight)
         menuSlide = Math.min(items.length * DropdownPlacement.itemHeight, menuMaxHeight) / 10
+        menuBuilt = true
         isOpen = true
         // A list taller than the menu scrolls to show the current item.
         if (selectedIndex >= 0)
@@ -165,7 +169,7 @@ Row {
                 id: menuList
                 objectName: "dropdownList"
                 anchors.fill: parent
-                model: dropdown.items
+                model: dropdown.menuBuilt ? dropdown.items : []
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: Rectangle {
                     id: entry
