@@ -5,6 +5,7 @@
 #include "input_relay/platform/platform.h"
 
 #include <QCoreApplication>
+#include <QMessageLogContext>
 #include <QThread>
 #include <QTimer>
 
@@ -39,6 +40,19 @@ void endGuardedSessionAtExit(int status, void*)
     std::_Exit(status);
 }
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt's X connection says it broke just before it calls exit(1). The session
+// ends here then, before any exit handler: one registered by a Qt global made
+// after ours (a network lookup started late) would otherwise run first.
+void endOnBrokenXConnection(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")))
+        endGuardedSessionAtExit(kXServerGoneExitCode, nullptr);
+}
+
 }  // namespace
 
 void quitWhenXServerGoes()
@@ -66,12 +80,14 @@ SessionEndGuard::SessionEndGuard(AppSession& session)
     // among them) is done, so it runs before theirs. Running it more than
     // once does nothing more.
     ::on_exit(endGuardedSessionAtExit, nullptr);
+    g_previousHandler = qInstallMessageHandler(endOnBrokenXConnection);
     for (const int ms : {1000, 5000, 30000})
         QTimer::singleShot(ms, QCoreApplication::instance(), [] { ::on_exit(endGuardedSessionAtExit, nullptr); });
 }
 
 SessionEndGuard::~SessionEndGuard()
 {
+    qInstallMessageHandler(g_previousHandler);
     g_guarded = nullptr;
 }
 

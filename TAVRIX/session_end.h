@@ -13,7 +13,9 @@
 // on the UI thread first ends the plugins and their thread and flushes the
 // log, then ends the process with exit()'s status without running the
 // static destructors still to come (Qt's network globals crashed under
-// their own worker threads there). The controllers are not closed on that
+// their own worker threads there). Qt's own warning that its connection broke,
+// which comes just before its exit(1), ends the session the same way, so that
+// no exit handler registered after the guard's runs first. The controllers are not closed on that
 // path: static objects made since the guard (the preferences, say) may be
 // gone by then; they live in a registry that is never destroyed, so nothing
 // of theirs runs at exit either.
