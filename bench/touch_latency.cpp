@@ -12,7 +12,8 @@
 //   lift -> button press: the release report to the click, which the tap
 //     recogniser confirms 150 ms after the lift (a second tap could still
 //     make it a double click), so that wait is part of this figure.
-// Taps alternate between two points far apart, 600 ms after the last lift:
+// Taps alternate between two points far apart, 600 ms (and a fraction of a
+// millisecond, below) after the last lift:
 // never a double tap, and every touch moves the pointer.
 //
 // The floor of the first figure is the design's own: an event-driven reader
@@ -49,6 +50,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <vector>
 
 using namespace tavrix;
@@ -57,7 +59,8 @@ using bench::XiRawListener;
 namespace {
 
 constexpr int kSkipped = 77;
-constexpr int kHoldMs = 40;              // well under the recogniser's 200 ms for a click
+constexpr int kHoldMs = 40;  // well under the recogniser's 200 ms for a click
+constexpr unsigned kTapGapSeed = 25;
 constexpr int kTapGapMs = 600;           // over its 300 ms for a double tap, and the 150 ms confirmation
 constexpr int kTouchX[] = {1024, 3072};  // panel units, 2048 apart
 constexpr int kTouchY = 2048;
@@ -86,13 +89,20 @@ QPoint screenPoint(const test::XTestServer& server, int touchX, int touchY = kTo
     return QPoint(left + touchX * 1920 / 4096, touchY * 1200 / 4096);
 }
 
+// Each gap is longer by 0-999 us (the same for every run): the player keeps
+// its steps on a millisecond grid from the start, so without it the taps
+// would meet the 1 ms poll at nearly the same phase each time, and the wait's
+// median would be a matter of luck instead of half a period.
 QString tapScript(int taps)
 {
     QString script = QStringLiteral("# taps alternating between two points, %1 ms apart\n").arg(kTapGapMs);
+    std::minstd_rand offsets(kTapGapSeed);
+    std::uniform_int_distribution<int> offsetUs(0, 999);
     for (int i = 0; i < taps; ++i) {
         for (int t = 0; t < kHoldMs; t += 8)
             script += QStringLiteral("touch %1,%2\nwait 8\n").arg(kTouchX[i % 2]).arg(kTouchY);
-        script += QStringLiteral("release\nwait %1\n").arg(kTapGapMs);
+        script +=
+            QStringLiteral("release\nwait %1.%2\n").arg(kTapGapMs).arg(offsetUs(offsets), 3, 10, QLatin1Char('0'));
     }
     return script;
 }

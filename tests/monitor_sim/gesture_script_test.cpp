@@ -26,7 +26,7 @@ TEST(GestureScript, ParsesCommandsCommentsAndBlankLines)
     EXPECT_EQ(p.steps[1].contacts, (std::vector<Contact>{{1, 2}, {4096, 0}}));
     EXPECT_EQ(p.steps[1].line, 4);
     EXPECT_EQ(p.steps[2].kind, ScriptStep::Kind::Wait);
-    EXPECT_EQ(p.steps[2].waitMs, 8u);
+    EXPECT_EQ(p.steps[2].wait, 8ms);
     EXPECT_EQ(p.steps[3].kind, ScriptStep::Kind::Touch);
     EXPECT_TRUE(p.steps[3].contacts.empty());
     EXPECT_EQ(p.steps[4].kind, ScriptStep::Kind::Unplug);
@@ -47,6 +47,11 @@ TEST(GestureScript, ReportsTheFirstBadLine)
         {"wait 1 2", "line 2: \"wait\" needs one number"},
         {"wait 3600001", "line 2: \"wait 3600001\": number too large (0..3600000)"},
         {"wait 99999999999", "line 2: \"wait 99999999999\": number too large"},
+        {"wait 3600000.001", "line 2: \"wait 3600000.001\": number too large"},
+        {"wait 1.", "line 2: \"wait\" needs one number"},
+        {"wait .5", "line 2: \"wait\" needs one number"},
+        {"wait 1.2345", "line 2: \"wait\" needs one number"},
+        {"wait 1.-5", "line 2: \"wait\" needs one number"},
         {"release now", "line 2: \"release\" takes no arguments"},
         {"osd", "line 2: unknown command \"osd\""},
     };
@@ -57,8 +62,22 @@ TEST(GestureScript, ReportsTheFirstBadLine)
     }
 }
 
+TEST(GestureScript, WaitTakesUpToThreeDecimals)
+{
+    const std::pair<const char*, std::chrono::microseconds> cases[] = {
+        {"wait 0", 0us},           {"wait 8", 8ms},        {"wait 1.5", 1500us},
+        {"wait 600.25", 600250us}, {"wait 2.007", 2007us}, {"wait 3600000.000", 3600s},
+    };
+    for (const auto& [line, wait] : cases) {
+        const ScriptParse p = parseScript(line);
+        ASSERT_EQ(p.error, "") << line;
+        ASSERT_EQ(p.steps.size(), 1u) << line;
+        EXPECT_EQ(p.steps[0].wait, wait) << line;
+    }
+}
+
 struct Played {
-    std::chrono::milliseconds at;
+    std::chrono::microseconds at;
     ScriptStep step;
 };
 
@@ -69,23 +88,23 @@ public:
         played.push_back({now, step});
         return step.line == failOnLine ? "the monitor is unplugged" : "";
     }
-    void waitUntil(std::chrono::milliseconds sinceStart) override { now = sinceStart; }
+    void waitUntil(std::chrono::microseconds sinceStart) override { now = sinceStart; }
 
-    std::chrono::milliseconds now{0};
+    std::chrono::microseconds now{0};
     std::vector<Played> played;
     int failOnLine = -1;
 };
 
 TEST(GestureScript, PlayerWaitsFromTheStartAndStopsAtAFailure)
 {
-    const ScriptParse p = parseScript("touch 1,1\nwait 8\nwait 2\ntouch 2,2\nwait 9\nrelease\nwait 5\ntouch 3,3");
+    const ScriptParse p = parseScript("touch 1,1\nwait 8\nwait 2\ntouch 2,2\nwait 9.4\nrelease\nwait 5.6\ntouch 3,3");
     ASSERT_EQ(p.error, "");
     RecordingPlayer player;
     EXPECT_EQ(playScript(p.steps, player), "");
     ASSERT_EQ(player.played.size(), 4u);
     EXPECT_EQ(player.played[1].at, 10ms);
-    EXPECT_EQ(player.played[2].at, 19ms);
-    EXPECT_EQ(player.played[3].at, 24ms);
+    EXPECT_EQ(player.played[2].at, 19400us);
+    EXPECT_EQ(player.played[3].at, 25ms);
 
     RecordingPlayer failing;
     failing.failOnLine = 6;
@@ -131,7 +150,7 @@ std::vector<Report> playGesture(const QString& name)
     std::vector<Report> reports;
     for (const auto& played : player.played) {
         EXPECT_EQ(played.step.kind, ScriptStep::Kind::Touch) << "gestures only touch";
-        reports.push_back({played.at, played.step.contacts});
+        reports.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(played.at), played.step.contacts});
     }
     return reports;
 }

@@ -26,7 +26,8 @@ commands:
   unplug                detach it (open handles fail, enumeration is empty)
   touch X,Y [X,Y ...]   one touch report, contacts in panel units 0..4096
   release               one touch report without contacts
-  play FILE             run a gesture script (the commands above, `wait MS`, # comments)
+  play FILE             run a gesture script (the commands above, `wait MS` with up
+                        to three decimals, # comments)
       [--timestamps]    and print each step sent, after its CLOCK_MONOTONIC time
                         in seconds ("12.345678901 release")
   osd                   print the OSD settings as JSON

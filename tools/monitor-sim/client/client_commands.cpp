@@ -62,6 +62,19 @@ std::string ask(Connection& conn, const Bytes& request, std::string* text = null
     return "unexpected answer from the simulator";
 }
 
+// "wait 8", "wait 600.250": as the script says it.
+std::string describeWait(std::chrono::microseconds wait)
+{
+    const auto count = wait.count();
+    std::string text = "wait " + std::to_string(count / 1000);
+    if (const auto fraction = count % 1000; fraction != 0) {
+        char decimals[8];
+        std::snprintf(decimals, sizeof decimals, ".%03d", static_cast<int>(fraction));
+        text += decimals;
+    }
+    return text;
+}
+
 // "touch 1,2 3,4", "release", "plug", "unplug": the step as a script line.
 std::string describe(const ScriptStep& step)
 {
@@ -71,7 +84,7 @@ std::string describe(const ScriptStep& step)
     case ScriptStep::Kind::Unplug:
         return "unplug";
     case ScriptStep::Kind::Wait:
-        return "wait " + std::to_string(step.waitMs);
+        return describeWait(step.wait);
     case ScriptStep::Kind::Touch:
         break;
     }
@@ -99,7 +112,7 @@ public:
             std::printf("%lld.%09ld %s\n", static_cast<long long>(sent.tv_sec), sent.tv_nsec, describe(step).c_str());
         return error;
     }
-    void waitUntil(std::chrono::milliseconds sinceStart) override
+    void waitUntil(std::chrono::microseconds sinceStart) override
     {
         std::this_thread::sleep_until(m_start + sinceStart);
     }

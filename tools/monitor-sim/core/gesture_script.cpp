@@ -19,6 +19,28 @@ Number parseNumber(std::string_view text, unsigned& out)
     return ec == std::errc::result_out_of_range ? Number::TooLarge : Number::Ok;
 }
 
+// "MS" or "MS.FFF": whole milliseconds and up to three decimals, as microseconds.
+Number parseMilliseconds(std::string_view text, std::chrono::microseconds& out)
+{
+    const auto point = text.find('.');
+    unsigned whole = 0;
+    const Number parsed = parseNumber(text.substr(0, point), whole);
+    if (parsed != Number::Ok)
+        return parsed;
+    unsigned fraction = 0;
+    if (point != std::string_view::npos) {
+        const std::string_view decimals = text.substr(point + 1);
+        if (decimals.empty() || decimals.size() > 3 || parseNumber(decimals, fraction) != Number::Ok)
+            return Number::NotANumber;
+        for (size_t digits = decimals.size(); digits < 3; ++digits)
+            fraction *= 10;
+    }
+    if (whole > kMaxWaitMs || (whole == kMaxWaitMs && fraction > 0))
+        return Number::TooLarge;
+    out = std::chrono::milliseconds(whole) + std::chrono::microseconds(fraction);
+    return Number::Ok;
+}
+
 std::vector<std::string> splitWords(std::string_view line)
 {
     std::istringstream in{std::string(line)};
@@ -88,12 +110,12 @@ bool parseStep(std::span<const std::string> words, ScriptStep& out, std::string&
     }
     if (name == "wait") {
         const std::string range = " (0.." + std::to_string(kMaxWaitMs) + ")";
-        const Number parsed = args.size() == 1 ? parseNumber(args[0], out.waitMs) : Number::NotANumber;
+        const Number parsed = args.size() == 1 ? parseMilliseconds(args[0], out.wait) : Number::NotANumber;
         if (parsed == Number::NotANumber) {
             error = "\"wait\" needs one number of milliseconds" + range;
             return false;
         }
-        if (parsed == Number::TooLarge || out.waitMs > kMaxWaitMs) {
+        if (parsed == Number::TooLarge) {
             error = "\"wait " + args[0] + "\": number too large" + range;
             return false;
         }
@@ -134,10 +156,10 @@ ScriptParse parseScript(std::string_view text)
 
 std::string playScript(std::span<const ScriptStep> steps, ScriptPlayer& player)
 {
-    std::chrono::milliseconds elapsed{0};
+    std::chrono::microseconds elapsed{0};
     for (const auto& step : steps) {
         if (step.kind == ScriptStep::Kind::Wait) {
-            elapsed += std::chrono::milliseconds(step.waitMs);
+            elapsed += step.wait;
             player.waitUntil(elapsed);
             continue;
         }

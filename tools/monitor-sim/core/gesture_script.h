@@ -1,6 +1,7 @@
 #pragma once
 // Gesture scripts: one command per line (`plug`, `unplug`, `touch X,Y ...`,
-// `release`, `wait MS`), `#` starts a comment, blank lines are skipped.
+// `release`, `wait MS`, MS with up to three decimals), `#` starts a comment,
+// blank lines are skipped.
 
 #include "touch_report.h"
 
@@ -15,8 +16,8 @@ namespace tavrix::monitorsim {
 struct ScriptStep {
     enum class Kind { Plug, Unplug, Touch, Wait };
     Kind kind = Kind::Touch;
-    std::vector<Contact> contacts;  // Touch; empty = release
-    unsigned waitMs = 0;            // Wait
+    std::vector<Contact> contacts;      // Touch; empty = release
+    std::chrono::microseconds wait{0};  // Wait
     int line = 0;
 };
 
@@ -38,7 +39,7 @@ class ScriptPlayer {
 public:
     virtual ~ScriptPlayer() = default;
     virtual std::string perform(const ScriptStep& step) = 0;  // error text, empty on success
-    virtual void waitUntil(std::chrono::milliseconds sinceStart) = 0;
+    virtual void waitUntil(std::chrono::microseconds sinceStart) = 0;
 };
 
 // Empty on success, else "line N: <error>" of the step that failed.
