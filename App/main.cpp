@@ -94,7 +94,10 @@ void AppEntry::runApp(const AppHost& host)
     // The language comes first, so the root is built in it.
     LanguageSwitch::instance().setQmlEngine(host.window->engine());
     ControllerRegistry::instance().put(std::make_unique<ThemeController>(host.messenger), true);
-    CompleteScreenPresenter::present(*host.window, UiEngine::rootUrl(), Scheduler::instance());
+    if (host.root)
+        CompleteScreenPresenter::present(*host.window, *host.root, Scheduler::instance());
+    else
+        CompleteScreenPresenter::present(*host.window, UiEngine::rootUrl(), Scheduler::instance());
 }
 
 }  // namespace tavrix

@@ -16,8 +16,8 @@ AppSession::AppSession(AutostartEntry autostart)
     m_engine = std::make_unique<QQmlEngine>();
     UiEngine::prepare(*m_engine);
     // The root's files and imports load on the QML loader thread while this
-    // thread brings up the window and its graphics stack; setting the
-    // window's source later finds them loaded.
+    // thread brings up the window and its graphics stack; the application
+    // puts the root this component makes into the window.
     m_rootLoad = std::make_unique<QQmlComponent>(m_engine.get(), UiEngine::rootUrl(), QQmlComponent::Asynchronous);
     m_window = std::make_unique<MainWindow>(m_engine.get());
 }
@@ -33,7 +33,8 @@ AppSession::~AppSession()
 void AppSession::start()
 {
     m_window->show();
-    m_entry.emplace(AppEntry::main({m_window.get(), &m_runtime.uiMessenger()}));
+    m_entry.emplace(
+        AppEntry::main({.window = m_window.get(), .root = m_rootLoad.get(), .messenger = &m_runtime.uiMessenger()}));
 }
 
 }  // namespace tavrix::host

@@ -34,17 +34,26 @@ void checkOnChange(QObject* item, const char* property, QObject* receiver)
 
 }  // namespace
 
-void CompleteScreenPresenter::present(QQuickView& view, const QUrl& rootUrl, Scheduler& scheduler, int64_t maxWaitMs)
+void CompleteScreenPresenter::present(QQuickView& view, QQmlComponent& root, Scheduler& scheduler, int64_t maxWaitMs)
 {
-    new CompleteScreenPresenter(view, rootUrl, scheduler, maxWaitMs);
+    (new CompleteScreenPresenter(view, scheduler, maxWaitMs))->watch(&root);
 }
 
-CompleteScreenPresenter::CompleteScreenPresenter(QQuickView& view, const QUrl& rootUrl, Scheduler& scheduler,
-                                                 int64_t maxWaitMs)
-    : QObject(&view), m_view(view), m_url(rootUrl), m_scheduler(scheduler), m_maxWaitMs(maxWaitMs)
+void CompleteScreenPresenter::present(QQuickView& view, const QUrl& rootUrl, Scheduler& scheduler, int64_t maxWaitMs)
+{
+    auto* presenter = new CompleteScreenPresenter(view, scheduler, maxWaitMs);
+    presenter->watch(new QQmlComponent(view.engine(), rootUrl, QQmlComponent::Asynchronous, presenter));
+}
+
+CompleteScreenPresenter::CompleteScreenPresenter(QQuickView& view, Scheduler& scheduler, int64_t maxWaitMs)
+    : QObject(&view), m_view(view), m_scheduler(scheduler), m_maxWaitMs(maxWaitMs)
 {
     view.installEventFilter(this);
-    m_component = new QQmlComponent(view.engine(), rootUrl, QQmlComponent::Asynchronous, this);
+}
+
+void CompleteScreenPresenter::watch(QQmlComponent* root)
+{
+    m_component = root;
     if (m_component->isLoading())
         connect(m_component, &QQmlComponent::statusChanged, this, &CompleteScreenPresenter::createRoot);
     else
@@ -69,7 +78,7 @@ void CompleteScreenPresenter::createRoot()
     if (!m_root) {
         delete object;
         // The window reports why (its errors() and status) as it would have loading the file itself.
-        m_view.setContent(m_url, m_component, nullptr);
+        m_view.setContent(m_component->url(), m_component, nullptr);
         // Nothing to give the held input to.
         m_shown = true;
         m_view.removeEventFilter(this);
@@ -131,9 +140,9 @@ void CompleteScreenPresenter::show()
         return;
     m_shown = true;
     m_scheduler.cancel(m_deadline);
-    m_view.setContent(m_url, m_component, m_root);
+    m_view.setContent(m_component->url(), m_component, m_root);
     m_view.removeEventFilter(this);
-    if (m_heldInput.empty())
+    if (m_heldInput.empty() && !m_closeHeld)
         return;
     // Given once the root has been laid out (polished) for its first frame,
     // so that the input lands where the user saw it land.
@@ -144,6 +153,10 @@ void CompleteScreenPresenter::show()
             disconnect(*replay);
             for (const auto& event : std::exchange(m_heldInput, {}))
                 replayInput(*event);
+            // Asked again of the window, so that whoever decides what a
+            // close does (the close dialog lives in the root) sees it now.
+            if (std::exchange(m_closeHeld, false))
+                m_view.close();
         },
         Qt::QueuedConnection);
 }
@@ -178,6 +191,10 @@ bool CompleteScreenPresenter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
         m_heldInput.push_back(std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    case QEvent::Close:
+        m_closeHeld = true;
+        event->ignore();
         return true;
     default:
         return false;

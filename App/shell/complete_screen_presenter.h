@@ -22,19 +22,25 @@ namespace tavrix {
 // window. A slow source never keeps the window empty for long: after
 // `maxWaitMs` the root is shown as it is, and what is missing follows.
 // Input reaching the window before (a click as soon as it maps) is held and
-// given to the root once it is in, not lost on an empty window.
+// given to the root once it is in, not lost on an empty window; so is a
+// request to close the window, which the root's close dialog answers.
 class CompleteScreenPresenter : public QObject {
     Q_OBJECT
 public:
     static constexpr int64_t kMaxWaitMs = 300;
 
-    // Owned by the view; the root's component loads on the QML loader thread.
+    // Owned by the view. `root` is the root's component, loading on the QML
+    // loader thread or loaded (the host starts it before the window); it
+    // outlives the window.
+    static void present(QQuickView& view, QQmlComponent& root, Scheduler& scheduler, int64_t maxWaitMs = kMaxWaitMs);
+    // The same with a component of its own for `rootUrl`.
     static void present(QQuickView& view, const QUrl& rootUrl, Scheduler& scheduler, int64_t maxWaitMs = kMaxWaitMs);
 
 private:
-    CompleteScreenPresenter(QQuickView& view, const QUrl& rootUrl, Scheduler& scheduler, int64_t maxWaitMs);
+    CompleteScreenPresenter(QQuickView& view, Scheduler& scheduler, int64_t maxWaitMs);
     ~CompleteScreenPresenter() override;
 
+    void watch(QQmlComponent* root);
     void createRoot();
     Q_SLOT void scheduleCheck();
     void check();
@@ -45,7 +51,6 @@ private:
     void replayInput(const QEvent& event);
 
     QQuickView& m_view;
-    QUrl m_url;
     Scheduler& m_scheduler;
     int64_t m_maxWaitMs;
     QQmlComponent* m_component = nullptr;
@@ -53,6 +58,7 @@ private:
     TimerId m_deadline = 0;
     bool m_checkQueued = false;
     bool m_shown = false;
+    bool m_closeHeld = false;
     std::vector<std::unique_ptr<QEvent>> m_heldInput;
 };
 

@@ -5,6 +5,7 @@
 #include "App/shell/complete_screen_presenter.h"
 #include "tests/support/virtual_scheduler.h"
 
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMutex>
@@ -161,6 +162,41 @@ TEST_F(CompleteScreenPresenterTest, ASlowSourceKeepsTheWindowEmptyOnlyUpToTheBou
     clock.advance(1);
     ASSERT_NE(view.rootObject(), nullptr) << "shown as it is after 300 ms";
     EXPECT_EQ(find("icon")->property("status").toInt(), 2) << "Image.Loading: what is missing follows";
+}
+
+// The window manager's close arrives as soon as the window maps, before its
+// root is in: it is asked again once the root is there to answer it.
+TEST_F(CompleteScreenPresenterTest, ACloseBeforeTheRootIsInIsAskedAgainOnceItIs)
+{
+    struct CloseCounter : QObject {
+        QQuickView* view = nullptr;
+        int withRoot = 0;
+        int withoutRoot = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close) {
+                ++(view->rootObject() ? withRoot : withoutRoot);
+                event->ignore();  // as the tray keeps the window
+            }
+            return false;
+        }
+    } closes;
+    closes.view = &view;
+    view.installEventFilter(&closes);
+    view.show();
+    CompleteScreenPresenter::present(view, write("Root.qml", kRoot), clock, 300);
+    QCloseEvent early;
+    QCoreApplication::sendEvent(&view, &early);
+    EXPECT_EQ(closes.withoutRoot, 0) << "held while the window is empty";
+    EXPECT_FALSE(early.isAccepted()) << "the window stays";
+
+    ASSERT_TRUE(waitUntil([&] { return feed.m_pageBuilt && images->requests() == 1; }));
+    clock.advance(300);
+    ASSERT_NE(view.rootObject(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return closes.withRoot == 1; })) << "the close was not asked again";
+    settle();
+    EXPECT_EQ(closes.withRoot, 1);
+    EXPECT_EQ(closes.withoutRoot, 0);
 }
 
 TEST_F(CompleteScreenPresenterTest, ABrokenRootFileIsTheWindowsErrorAsWhenItLoadsTheFile)
