@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavrix
 
 // The operating system's side of the displays: the arrangement picture and,
@@ -58,11 +57,10 @@ Item {
                             color: AppTheme.textPrimary
                         }
                     }
-                    Button {
+                    FlatIconButton {
                         objectName: "modifyButton"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        flat: true
                         icon.source: "image://svg/assets/images/svg/ic_settings.svg"
                         text: qsTrId("modify")
                         font.family: AppTheme.fontFamily

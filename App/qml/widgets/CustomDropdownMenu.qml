@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavrix
 
 // A labelled dropdown. Items are {value, text}; `valueChosen` reports the
