@@ -18,8 +18,10 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,10 +53,20 @@ QQuickItem* findIn(QQuickView& view, const char* name)
     return root ? root->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
 }
 
+// Loader.Loading is 2; an item still being built may be in the tree already.
+bool anyLoading(QQuickView& view)
+{
+    const QList<QQuickItem*> items = view.rootObject()->findChildren<QQuickItem*>();
+    return std::any_of(items.begin(), items.end(), [](QQuickItem* item) {
+        return item->inherits("QQuickLoader") && item->property("status").toInt() == 2;
+    });
+}
+
+// Built and shown.
 bool shown(QQuickView& view, const char* name)
 {
     QQuickItem* item = findIn(view, name);
-    return item && item->isVisible();
+    return item && !anyLoading(view) && item->isVisible();
 }
 
 QCoro::Task<void> askClose(std::optional<CloseDialogResult>& answer)
@@ -169,8 +181,8 @@ TEST_F(ShellDialogsTest, ACloseQuestionAskedBeforeItsDialogIsBuiltIsAnsweredFrom
     std::optional<CloseDialogResult> answer;
     auto question = askClose(answer);
     ASSERT_TRUE(waitUntil([&] { return shown(view, "closeExit"); }));
-    // Its buttons are placed on the frame after the one that built them.
-    ASSERT_TRUE(waitUntil([&] { return findIn(view, "closeExit")->width() > 0; }));
+    // Its layouts place the buttons on the frames after the one that built them.
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&view));
     QQuickItem* exit = findIn(view, "closeExit");
     const QPointF centre = exit->mapToScene(QPointF(exit->width() / 2, exit->height() / 2));
     QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
