@@ -78,6 +78,13 @@ AppcastUpdater::AppcastUpdater(AppcastUpdaterOptions options, QObject* parent)
     removeStaleDownloads();
 }
 
+QNetworkAccessManager& AppcastUpdater::network()
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return *m_network;
+}
+
 void AppcastUpdater::removeStaleDownloads() const
 {
     if (m_options.downloadDir.isEmpty())
@@ -101,7 +108,7 @@ QString AppcastUpdater::targetPath(const AppcastItem& item) const
 
 QCoro::Task<QByteArray> AppcastUpdater::fetchFeed()
 {
-    ReplyPtr reply(m_network.get(QNetworkRequest(m_options.feedUrl)));
+    ReplyPtr reply(network().get(QNetworkRequest(m_options.feedUrl)));
     QNetworkReply* raw = reply.get();
     const ReplyTimeouts timeouts(scheduler(), raw, {m_options.feedConnectTimeoutMs, 0, m_options.feedTimeoutMs});
     // Read as it arrives, so that a feed past the limit is never held whole.
@@ -178,7 +185,7 @@ QCoro::Task<QString> AppcastUpdater::downloadVerified(AppcastItem item)
     if (!partial.file().open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw UpdateError(partial.file().errorString().toStdString());
 
-    ReplyPtr reply(m_network.get(QNetworkRequest(item.url)));
+    ReplyPtr reply(network().get(QNetworkRequest(item.url)));
     QNetworkReply* raw = reply.get();
     const ReplyTimeouts timeouts(scheduler(), raw,
                                  {m_options.feedConnectTimeoutMs, m_options.downloadStallTimeoutMs, 0});

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavrix::update {
@@ -63,9 +64,11 @@ private:
     void removeStaleDownloads() const;
     QCoro::Task<QString> downloadVerified(AppcastItem item);
     void handOver(const QString& filePath);
+    // Made for the first check: most runs check at most once a day.
+    QNetworkAccessManager& network();
 
     AppcastUpdaterOptions m_options;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;  // see network()
     std::optional<AppcastItem> m_found;
     bool m_busy = false;
     // Last, so it ends first: a wait that resumes while the members go stops.

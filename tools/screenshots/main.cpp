@@ -242,10 +242,14 @@ int main(int argc, char** argv)
     ToastHub::instance().dismiss();
 
     DialogHub::instance().showAbout();
+    ok &= shots.expect("the about dialog",
+                       [&] { return shots.item("aboutCard") && shots.item("aboutCard")->isVisible(); });
     ok &= shots.save(QStringLiteral("about_dialog_%1").arg(lang));
     DialogHub::instance().closeAbout();
 
     auto question = DialogHub::instance().showCloseDialog();
+    ok &= shots.expect("the close dialog",
+                       [&] { return shots.item("closeDialogCard") && shots.item("closeDialogCard")->isVisible(); });
     ok &= shots.save(QStringLiteral("close_dialog_%1").arg(lang));
     DialogHub::instance().abandonCloseDialog();
 

@@ -50,7 +50,15 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error)
 HttpApiClient::HttpApiClient(Scheduler& scheduler, HttpClientOptions options)
     : m_scheduler(scheduler), m_options(std::move(options))
 {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QNetworkAccessManager& HttpApiClient::network()
+{
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *m_network;
 }
 
 HttpApiClient::~HttpApiClient()
@@ -106,7 +114,7 @@ QCoro::Task<HttpResponse> HttpApiClient::send(HttpRequest request)
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     networkRequest.setRawHeader("Accept", "application/json");
 
-    ReplyPtr reply(m_network.sendCustomRequest(networkRequest, request.method, request.body));
+    ReplyPtr reply(network().sendCustomRequest(networkRequest, request.method, request.body));
     QNetworkReply* raw = reply.get();
 
     ReplyTimeouts timeouts(m_scheduler, raw, {m_options.connectTimeoutMs, m_options.receiveTimeoutMs, 0});

@@ -51,10 +51,13 @@ public:
 private:
     // One exchange on the wire, without interceptors.
     QCoro::Task<HttpResponse> send(HttpRequest request);
+    // Made for the first request: most runs send none for a long while, and
+    // a manager takes its memory from when it is made.
+    QNetworkAccessManager& network();
 
     Scheduler& m_scheduler;
     HttpClientOptions m_options;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;  // see network()
     std::vector<std::unique_ptr<HttpInterceptor>> m_interceptors;
 };
 
