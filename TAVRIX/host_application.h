@@ -4,7 +4,9 @@
 // thousand a second, among them) go the core application's way: for them
 // QApplication's notify only looks for widget, gesture and tooltip work that
 // timer events never have, then delivers them as the core application does.
-// Every other event goes through QApplication as usual.
+// Every other event goes through QApplication as usual. An event of the
+// platform thread is delivered as its work (PlatformThread::EventScope), so
+// that short plugin calls may run on the UI thread while that thread is idle.
 
 #include <QApplication>
 

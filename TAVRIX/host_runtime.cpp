@@ -9,7 +9,7 @@ namespace tavrix::host {
 HostRuntime::HostRuntime()
 {
     m_platformThread.start();
-    m_messengers = std::make_unique<engine::ThreadedMessengerPair>(&m_uiContext, m_platformThread.context());
+    m_messengers = std::make_unique<engine::ThreadedMessengerPair>(&m_uiContext, m_platformThread);
 }
 
 HostRuntime::~HostRuntime()

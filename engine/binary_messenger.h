@@ -13,6 +13,8 @@ namespace tavrix::engine {
 // Reply bytes; an empty buffer means "not implemented" (or no handler).
 using BinaryReply = std::function<void(ByteBuffer reply)>;
 using BinaryMessageHandler = std::function<void(ByteBuffer message, BinaryReply reply)>;
+// Picks the messages that never pause, wait or block (see setMessageHandlerWithCallerThreadFilter).
+using CallerThreadFilter = std::function<bool(const ByteBuffer& message)>;
 
 class BinaryMessenger {
 public:
@@ -21,6 +23,17 @@ public:
     virtual void send(const std::string& channel, ByteBuffer message, BinaryReply onReply = {}) = 0;
     // An empty handler removes the current one.
     virtual void setMessageHandler(const std::string& channel, BinaryMessageHandler handler) = 0;
+    // As setMessageHandler; a message `mayRunOnCaller` accepts may also be
+    // handled on the sender's thread, at once, where this side's own thread
+    // is idle and nothing sent before it is still waiting (a messenger whose
+    // two sides live on two threads). The handler must then touch nothing
+    // that needs its own thread. By default the filter is not used.
+    virtual void setMessageHandlerWithCallerThreadFilter(const std::string& channel, BinaryMessageHandler handler,
+                                                         CallerThreadFilter mayRunOnCaller)
+    {
+        (void)mayRunOnCaller;
+        setMessageHandler(channel, std::move(handler));
+    }
 };
 
 }  // namespace tavrix::engine

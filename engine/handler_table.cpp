@@ -6,12 +6,18 @@
 
 namespace tavrix::engine {
 
-void HandlerTable::set(const std::string& channel, BinaryMessageHandler handler)
+void HandlerTable::set(const std::string& channel, BinaryMessageHandler handler, CallerThreadFilter mayRunOnCaller)
 {
     if (handler)
-        m_handlers[channel] = std::move(handler);
+        m_handlers[channel] = Entry{std::move(handler), std::move(mayRunOnCaller)};
     else
         m_handlers.erase(channel);
+}
+
+bool HandlerTable::mayRunOnCaller(const std::string& channel, const ByteBuffer& message) const
+{
+    auto it = m_handlers.find(channel);
+    return it != m_handlers.end() && it->second.mayRunOnCaller && it->second.mayRunOnCaller(message);
 }
 
 void HandlerTable::dispatch(const std::string& channel, ByteBuffer message, BinaryReply reply) const
@@ -22,7 +28,7 @@ void HandlerTable::dispatch(const std::string& channel, ByteBuffer message, Bina
         return;
     }
     // A copy, so that a handler may replace or remove itself while it runs.
-    BinaryMessageHandler handler = it->second;
+    BinaryMessageHandler handler = it->second.handler;
     try {
         handler(std::move(message), std::move(reply));
     } catch (const std::exception& e) {

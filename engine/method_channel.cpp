@@ -148,11 +148,27 @@ QCoro::Task<MethodResult> MethodChannel::call(std::string method, EncodableValue
 
 void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
 {
+    m_messenger.setMessageHandler(m_name, handler ? decodingHandler(std::move(handler)) : BinaryMessageHandler());
+}
+
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler, std::set<std::string> callerThreadMethods)
+{
     if (!handler) {
         m_messenger.setMessageHandler(m_name, {});
         return;
     }
-    m_messenger.setMessageHandler(m_name, [handler = std::move(handler)](ByteBuffer message, BinaryReply reply) {
+    m_messenger.setMessageHandlerWithCallerThreadFilter(
+        m_name, decodingHandler(std::move(handler)),
+        [methods = std::set<std::string, std::less<>>(callerThreadMethods.begin(), callerThreadMethods.end())](
+            const ByteBuffer& message) {
+            const std::optional<std::string_view> method = codec().peekMethodName(message);
+            return method && methods.find(*method) != methods.end();
+        });
+}
+
+BinaryMessageHandler MethodChannel::decodingHandler(MethodCallHandler handler)
+{
+    return [handler = std::move(handler)](ByteBuffer message, BinaryReply reply) {
         MethodCall call;
         try {
             call = codec().decodeMethodCall(message);
@@ -163,7 +179,7 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
             return;
         }
         handler(call, MethodResponder(std::move(reply)));
-    });
+    };
 }
 
 }  // namespace tavrix::engine

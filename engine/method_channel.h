@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace tavrix::engine {
@@ -48,8 +49,14 @@ public:
     // A call whose bytes cannot be decoded is answered with an error reply
     // "DECODE_ERROR" and never reaches the handler.
     void setMethodCallHandler(MethodCallHandler handler);
+    // As above; calls of the methods named here never pause, wait or block,
+    // so the messenger may run them on the caller's thread (see
+    // BinaryMessenger::setMessageHandlerWithCallerThreadFilter).
+    void setMethodCallHandler(MethodCallHandler handler, std::set<std::string> callerThreadMethods);
 
 private:
+    static BinaryMessageHandler decodingHandler(MethodCallHandler handler);
+
     BinaryMessenger& m_messenger;
     std::string m_name;
 };

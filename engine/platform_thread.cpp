@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <exception>
 #include <stdexcept>
 
@@ -39,12 +40,65 @@ void logEscapedException(const std::exception_ptr& error)
 struct PlatformThread::Impl {
     QThread thread;
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
+    // Held by the platform thread while it delivers an event; the two flags
+    // are read and written under it.
+    std::mutex work;
+    bool running = false;          // from the thread's start to its finish
+    bool eventsBracketed = false;  // an EventScope was made around an event
+
+    // On a platform thread while it runs: its Impl, and how deeply event
+    // deliveries nest there.
+    static thread_local Impl* onThisThread;
+    static thread_local int eventDepth;
 };
+
+thread_local PlatformThread::Impl* PlatformThread::Impl::onThisThread = nullptr;
+thread_local int PlatformThread::Impl::eventDepth = 0;
 
 PlatformThread::PlatformThread() : d(std::make_unique<Impl>())
 {
     d->thread.setObjectName(QStringLiteral("platform"));
     d->context->moveToThread(&d->thread);
+    // Both run on the platform thread itself, outside any event.
+    Impl* impl = d.get();
+    QObject::connect(&d->thread, &QThread::started, [impl] {
+        Impl::onThisThread = impl;
+        const std::lock_guard lock(impl->work);
+        impl->running = true;
+    });
+    QObject::connect(&d->thread, &QThread::finished, [impl] {
+        {
+            const std::lock_guard lock(impl->work);
+            impl->running = false;
+        }
+        Impl::onThisThread = nullptr;
+    });
+}
+
+PlatformThread::EventScope::EventScope() : m_platform(Impl::onThisThread)
+{
+    if (!m_platform || Impl::eventDepth++ > 0)
+        return;
+    m_platform->work.lock();
+    m_platform->eventsBracketed = true;
+}
+
+PlatformThread::EventScope::~EventScope()
+{
+    if (m_platform && --Impl::eventDepth == 0)
+        m_platform->work.unlock();
+}
+
+PlatformThread::IdleClaim PlatformThread::claimIdle()
+{
+    IdleClaim claim;
+    // The platform thread holds the lock itself while it works.
+    if (Impl::onThisThread == d.get())
+        return claim;
+    std::unique_lock lock(d->work, std::try_to_lock);
+    if (lock.owns_lock() && d->running && d->eventsBracketed)
+        claim.m_lock = std::move(lock);
+    return claim;
 }
 
 PlatformThread::~PlatformThread()
@@ -106,12 +160,16 @@ QThread* PlatformThread::thread() const
 
 namespace {
 
-// One side of the pair. Its handler table is used only on its own thread;
-// what crosses to the other side travels as a queued call onto a context
-// object there, so Qt's event queue is the only shared structure.
+// One side of the pair. Its handler table is used on its own thread, or by
+// the sender's thread while it holds this side's thread idle; what crosses
+// to the other side travels as a queued call onto a context object there, so
+// Qt's event queue is the only shared structure besides the count of queued
+// calls.
 class ThreadedMessenger : public BinaryMessenger {
 public:
-    explicit ThreadedMessenger(QObject* context) : m_context(context) { }
+    // peerThread: the thread of the other side when its idle time may carry
+    // this side's messages; null: every message is queued.
+    ThreadedMessenger(QObject* context, PlatformThread* peerThread) : m_context(context), m_peerThread(peerThread) { }
 
     void connect(std::weak_ptr<ThreadedMessenger> self, std::weak_ptr<ThreadedMessenger> peer)
     {
@@ -132,54 +190,103 @@ public:
                     QMetaObject::invokeMethod(self->m_context, std::move(work), Qt::QueuedConnection);
             },
             std::move(onReply));
-        std::weak_ptr<ThreadedMessenger> weakPeer = m_peer;
-        QMetaObject::invokeMethod(
-            peer->m_context,
-            [weakPeer, channel, message = std::move(message), reply = std::move(reply)]() mutable {
-                if (auto peer = weakPeer.lock())
-                    peer->m_handlers.dispatch(channel, std::move(message), std::move(reply));
-            },
-            Qt::QueuedConnection);
+        if (m_peerThread && peer->handleOnCallerThread(*m_peerThread, channel, message, reply))
+            return;
+        peer->queue([channel, message = std::move(message), reply = std::move(reply)](ThreadedMessenger& self) mutable {
+            self.m_handlers.dispatch(channel, std::move(message), std::move(reply));
+        });
     }
 
     void setMessageHandler(const std::string& channel, BinaryMessageHandler handler) override
     {
+        setHandler(channel, std::move(handler), {});
+    }
+
+    void setMessageHandlerWithCallerThreadFilter(const std::string& channel, BinaryMessageHandler handler,
+                                                 CallerThreadFilter mayRunOnCaller) override
+    {
+        setHandler(channel, std::move(handler), std::move(mayRunOnCaller));
+    }
+
+private:
+    void setHandler(const std::string& channel, BinaryMessageHandler handler, CallerThreadFilter mayRunOnCaller)
+    {
         if (QThread::currentThread() == m_context->thread()) {
-            m_handlers.set(channel, std::move(handler));
+            m_handlers.set(channel, std::move(handler), std::move(mayRunOnCaller));
             return;
         }
         // From another thread the change is queued like a message, so that
         // it takes effect before anything sent after it.
-        std::weak_ptr<ThreadedMessenger> weakSelf = m_self;
+        queue([channel, handler = std::move(handler),
+               mayRunOnCaller = std::move(mayRunOnCaller)](ThreadedMessenger& self) mutable {
+            self.m_handlers.set(channel, std::move(handler), std::move(mayRunOnCaller));
+        });
+    }
+
+    // Runs work on this side's loop, counted as queued until it has run.
+    template <typename Work>
+    void queue(Work work)
+    {
+        m_queued.fetch_add(1, std::memory_order_relaxed);
         QMetaObject::invokeMethod(
             m_context,
-            [weakSelf, channel, handler = std::move(handler)]() mutable {
-                if (auto self = weakSelf.lock())
-                    self->m_handlers.set(channel, std::move(handler));
+            [weakSelf = m_self, work = std::move(work)]() mutable {
+                if (auto self = weakSelf.lock()) {
+                    work(*self);
+                    self->m_queued.fetch_sub(1, std::memory_order_release);
+                }
             },
             Qt::QueuedConnection);
     }
 
-private:
+    // Handles the message here, on the sender's thread, when nothing queued
+    // to this side is waiting, its thread is held idle and the channel's
+    // filter accepts the message. False, with message and reply untouched,
+    // otherwise.
+    bool handleOnCallerThread(PlatformThread& thread, const std::string& channel, ByteBuffer& message,
+                              BinaryReply& reply)
+    {
+        if (m_queued.load(std::memory_order_acquire) != 0)
+            return false;
+        const PlatformThread::IdleClaim idle = thread.claimIdle();
+        if (!idle || m_queued.load(std::memory_order_acquire) != 0 || !m_handlers.mayRunOnCaller(channel, message))
+            return false;
+        m_handlers.dispatch(channel, std::move(message), std::move(reply));
+        return true;
+    }
+
     QObject* m_context;
+    PlatformThread* m_peerThread;
     std::weak_ptr<ThreadedMessenger> m_self;
     std::weak_ptr<ThreadedMessenger> m_peer;
     HandlerTable m_handlers;
+    std::atomic<int> m_queued{0};
 };
 
 }  // namespace
 
 struct ThreadedMessengerPair::Impl {
+    Impl(std::shared_ptr<ThreadedMessenger> uiSide, std::shared_ptr<ThreadedMessenger> platformSide)
+        : ui(std::move(uiSide)), platform(std::move(platformSide))
+    {
+        ui->connect(ui, platform);
+        platform->connect(platform, ui);
+    }
+
     std::shared_ptr<ThreadedMessenger> ui;
     std::shared_ptr<ThreadedMessenger> platform;
 };
 
-ThreadedMessengerPair::ThreadedMessengerPair(QObject* uiContext, QObject* platformContext) : d(std::make_unique<Impl>())
+ThreadedMessengerPair::ThreadedMessengerPair(QObject* uiContext, QObject* platformContext)
+    : d(std::make_unique<Impl>(std::make_shared<ThreadedMessenger>(uiContext, nullptr),
+                               std::make_shared<ThreadedMessenger>(platformContext, nullptr)))
 {
-    d->ui = std::make_shared<ThreadedMessenger>(uiContext);
-    d->platform = std::make_shared<ThreadedMessenger>(platformContext);
-    d->ui->connect(d->ui, d->platform);
-    d->platform->connect(d->platform, d->ui);
+}
+
+ThreadedMessengerPair::ThreadedMessengerPair(QObject* uiContext, PlatformThread& platform)
+    : d(std::make_unique<Impl>(std::make_shared<ThreadedMessenger>(uiContext, &platform),
+                               std::make_shared<ThreadedMessenger>(platform.context(), nullptr)))
+{
 }
 
 ThreadedMessengerPair::~ThreadedMessengerPair() = default;

@@ -241,10 +241,12 @@ public:
         }
     }
 
-    std::string readString()
+    std::string readString() { return std::string(readStringView()); }
+
+    std::string_view readStringView()
     {
         const size_t length = readCount(1, "a string");
-        std::string s(reinterpret_cast<const char*>(m_data + m_pos), length);
+        std::string_view s(reinterpret_cast<const char*>(m_data + m_pos), length);
         m_pos += length;
         return s;
     }
@@ -385,6 +387,18 @@ MethodCall StandardMethodCodec::decodeMethodCall(const ByteBuffer& bytes) const
     EncodableValue arguments = reader.readValue();
     reader.expectEnd();
     return MethodCall{std::move(*std::get_if<std::string>(&method)), std::move(arguments)};
+}
+
+std::optional<std::string_view> StandardMethodCodec::peekMethodName(const ByteBuffer& bytes) const
+{
+    Reader reader(bytes.data(), bytes.size());
+    try {
+        if (reader.readByte() != kString)
+            return std::nullopt;
+        return reader.readStringView();
+    } catch (const CodecError&) {
+        return std::nullopt;
+    }
 }
 
 ByteBuffer StandardMethodCodec::encodeResult(const MethodResult& result) const

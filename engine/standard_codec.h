@@ -4,8 +4,10 @@
 
 #include "engine/encodable_value.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrix::engine {
@@ -67,6 +69,9 @@ public:
 
     ByteBuffer encodeMethodCall(const MethodCall& call) const;
     MethodCall decodeMethodCall(const ByteBuffer& bytes) const;  // throws CodecError
+    // The method name a call starts with, read without decoding the rest;
+    // nullopt when the bytes do not start with one.
+    std::optional<std::string_view> peekMethodName(const ByteBuffer& bytes) const;
 
     // Not implemented encodes as an empty buffer.
     ByteBuffer encodeResult(const MethodResult& result) const;

@@ -72,7 +72,8 @@ void InputRelayPlugin::attachChannel(std::unique_ptr<engine::MethodChannel> chan
 {
     d->methodChannel = std::move(channel);
     d->methodChannel->setMethodCallHandler(
-        [this](const engine::MethodCall& call, engine::MethodResponder responder) { responder.reply(handle(call)); });
+        [this](const engine::MethodCall& call, engine::MethodResponder responder) { responder.reply(handle(call)); },
+        callerThreadMethods());
 }
 
 engine::MethodResult InputRelayPlugin::handle(const engine::MethodCall& call)

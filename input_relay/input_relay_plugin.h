@@ -1,7 +1,9 @@
 #pragma once
 // The native input and display plugin: answers the "input_relay" channel on
-// the platform thread, each call synchronously and exactly once, and sends
-// "onDisplayConfigurationChanged" back through the same channel.
+// the platform thread (the calls callerThreadMethods() names also on the
+// caller's, while the platform thread is held idle), each call synchronously
+// and exactly once, and sends "onDisplayConfigurationChanged" back through
+// the same channel.
 
 #include "engine/method_channel.h"
 #include "engine/plugin_registrar.h"

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include <time.h>
 
@@ -46,14 +47,10 @@ void refreshLocalZone()
     lastCheck = mono.tv_sec;
 }
 
-}  // namespace
-
 // The C library's local time, as QDateTime::currentDateTime() reads it,
 // without QDateTime's conversion and QLocale's format parsing.
-QString getTimestampString()
+QString timestampString(const timespec& now)
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
     refreshLocalZone();
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
@@ -64,7 +61,17 @@ QString getTimestampString()
     return QString::fromLatin1(text, length);
 }
 
-void pluginLog(const QString& message)
+timespec realtimeNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// This thread's line waiting to be written.
+thread_local DeferredPluginLine* t_deferred = nullptr;
+
+void writeLine(const timespec& stamp, const QString& message)
 {
     {
         std::lock_guard lock(captureMutex());
@@ -73,7 +80,47 @@ void pluginLog(const QString& message)
             return;
         }
     }
-    pluginPrint(getTimestampString() + message);
+    pluginPrint(timestampString(stamp) + message);
+}
+
+}  // namespace
+
+QString getTimestampString()
+{
+    return timestampString(realtimeNow());
+}
+
+void pluginLog(const QString& message)
+{
+    // A line told of something that came first goes first.
+    if (t_deferred)
+        t_deferred->write();
+    writeLine(realtimeNow(), message);
+}
+
+DeferredPluginLine::DeferredPluginLine(std::function<QString()> message)
+{
+    // One waits at a time: an earlier one is written before this one is stamped.
+    if (t_deferred)
+        t_deferred->write();
+    m_stamp = realtimeNow();
+    m_message = std::move(message);
+    t_deferred = this;
+}
+
+DeferredPluginLine::~DeferredPluginLine()
+{
+    write();
+}
+
+void DeferredPluginLine::write()
+{
+    if (!m_message)
+        return;
+    if (t_deferred == this)
+        t_deferred = nullptr;
+    const std::function<QString()> message = std::exchange(m_message, nullptr);
+    writeLine(m_stamp, message());
 }
 
 void pluginPrint(const QString& message)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <time.h>
+
 namespace tavrix::input_relay {
 
 QString getTimestampString();
@@ -13,6 +15,25 @@ QString getTimestampString();
 void pluginLog(const QString& message);
 // Prints the message as it is, without a time stamp.
 void pluginPrint(const QString& message);
+
+// A line stamped when it is made and written later: when it is destroyed,
+// or before any other line this thread writes in the meantime, so that the
+// lines keep the order of what they tell. `message` is built only then. An
+// operation makes one to write its line after its event instead of before.
+class DeferredPluginLine {
+public:
+    explicit DeferredPluginLine(std::function<QString()> message);
+    ~DeferredPluginLine();
+    DeferredPluginLine(const DeferredPluginLine&) = delete;
+    DeferredPluginLine& operator=(const DeferredPluginLine&) = delete;
+
+    // Writes the line now (once).
+    void write();
+
+private:
+    timespec m_stamp{};
+    std::function<QString()> m_message;
+};
 
 // While it lives, pluginLog hands each message (without the stamp) to `sink`
 // instead of printing it; tests use it to check which lines an operation

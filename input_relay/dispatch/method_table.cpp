@@ -199,6 +199,15 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
     };
 }
 
+const std::set<std::string>& callerThreadMethods()
+{
+    // A pointer move: one event posted, its line at most. Clicks, drags and
+    // gestures pause between their events, and the display calls may wait
+    // for the screens.
+    static const std::set<std::string> methods{"moveMouse"};
+    return methods;
+}
+
 engine::MethodResult dispatchMethodCall(const std::vector<MethodEntry>& table, const engine::MethodCall& call)
 {
     static const engine::EncodableValue kNoArguments = engine::EncodableMap{};

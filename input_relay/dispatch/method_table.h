@@ -8,6 +8,7 @@
 #include "input_relay/dispatch/method_arguments.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct MethodTargets {
 };
 
 std::vector<MethodEntry> buildMethodTable(MethodTargets targets);
+
+// The methods whose operations never pause, wait or block and touch only the
+// platform's objects: a call of one may run on the caller's thread while the
+// platform thread is idle.
+const std::set<std::string>& callerThreadMethods();
 
 engine::MethodResult dispatchMethodCall(const std::vector<MethodEntry>& table, const engine::MethodCall& call);
 

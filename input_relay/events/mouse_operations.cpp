@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrix::input_relay {
 
@@ -33,9 +34,11 @@ void MouseOperations::moveMouse(QPointF to)
 {
     const uint64_t now = m_sleeper.monotonicNs();
     // Continuous finger movement arrives at report rate; only a move after a
-    // pause is worth a line.
+    // pause is worth a line. It is stamped now and written once the event is
+    // on its way (first, should the poster have a line of its own).
+    std::optional<DeferredPluginLine> line;
     if (now - m_lastMoveTime > kMoveLogGapNs)
-        pluginLog(QStringLiteral(" 🖱️ 移动鼠标到 ") + describePoint(to));
+        line.emplace([to] { return QStringLiteral(" 🖱️ 移动鼠标到 ") + describePoint(to); });
     m_events.post(InputEvent::mouse(EventType::mouseMoved, to, MouseButton::left, EventSource::pointerMoves));
     m_lastMoveTime = now;
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 namespace tavrix::engine {
 namespace {
 
@@ -44,6 +47,16 @@ TEST(MethodCodec, MalformedCallsThrow)
 {
     for (const char* bytes : {"", "03 01 00 00 00 00", "07 01 61", "07 01 61 00 00", "07 05 61", "00 00"})
         EXPECT_THROW(codec().decodeMethodCall(bytesFromHex(bytes)), CodecError) << bytes;
+}
+
+TEST(MethodCodec, PeeksTheMethodNameWithoutDecodingTheRest)
+{
+    const ByteBuffer call = codec().encodeMethodCall({"moveMouse", EncodableMap{{"x", 1.0}, {"y", 2.0}}});
+    EXPECT_EQ(codec().peekMethodName(call), std::optional<std::string_view>("moveMouse"));
+    // Only the name need be well formed: the arguments are not looked at.
+    EXPECT_EQ(codec().peekMethodName(bytesFromHex("07 01 61 0d 05")), std::optional<std::string_view>("a"));
+    for (const char* bytes : {"", "03 01 00 00 00 00", "07", "07 05 61", "00 00"})
+        EXPECT_EQ(codec().peekMethodName(bytesFromHex(bytes)), std::nullopt) << bytes;
 }
 
 struct EnvelopeCase {

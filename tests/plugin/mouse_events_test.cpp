@@ -2,6 +2,8 @@
 // the virtual time at which each event was posted.
 
 #include "tests/plugin/sim_plugin.h"
+#include "input_relay/events/mouse_operations.h"
+#include "input_relay/plugin_log.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +341,37 @@ TEST(Pointer, MoveLogLinesOnlyAfterAGap)
     EXPECT_TRUE(moveAfter(16 * kMs + 1));
     EXPECT_FALSE(moveAfter(0));
     EXPECT_EQ(plugin.events().size(), 5u);  // every move is posted
+}
+
+// A poster with a line of its own for every event, as the X11 one has for a
+// point it cannot post.
+class ComplainingPoster : public platform::EventPoster {
+public:
+    bool post(const platform::InputEvent&) override
+    {
+        input_relay::pluginLog(QStringLiteral(" ❌ 未发送"));
+        return false;
+    }
+    QPointF currentPointerLocation() override { return {}; }
+};
+
+// The move's line is written after its event is posted, yet still before
+// any line the posting wrote.
+TEST(Pointer, MoveLineComesBeforeThePostersOwnLine)
+{
+    platform::Platform platform;
+    auto sleeper = std::make_unique<platform::sim::SimSleeper>();
+    platform::sim::SimSleeper& clock = *sleeper;
+    platform.sleeper = std::move(sleeper);
+    platform.events = std::make_unique<ComplainingPoster>();
+    QStringList logs;
+    input_relay::ScopedPluginLogCapture capture([&logs](const QString& l) { logs.append(l); });
+    input_relay::MouseOperations mouse(platform);
+    clock.advanceNs(17 * kMs);
+    mouse.moveMouse({1, 2});
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_TRUE(logs[0].startsWith(QStringLiteral(" 🖱️ 移动鼠标到 "))) << logs[0].toStdString();
+    EXPECT_EQ(logs[1], QStringLiteral(" ❌ 未发送"));
 }
 
 }  // namespace

@@ -75,6 +75,35 @@ TEST(PluginLog, TimestampFollowsTheZoneInForce)
     }
 }
 
+// A deferred line goes out when it ends, or first when another line (or
+// another deferred one) comes in the meantime; its text is built once.
+TEST(PluginLog, DeferredLineKeepsItsPlaceAmongTheLines)
+{
+    QStringList logs;
+    input_relay::ScopedPluginLogCapture capture([&logs](const QString& l) { logs.append(l); });
+    int built = 0;
+    auto text = [&built](const char* t) {
+        return [&built, t] {
+            ++built;
+            return QString::fromUtf8(t);
+        };
+    };
+    {
+        input_relay::DeferredPluginLine alone(text(" alone"));
+        EXPECT_TRUE(logs.isEmpty()) << "written before its end";
+    }
+    {
+        input_relay::DeferredPluginLine first(text(" first"));
+        input_relay::pluginLog(QStringLiteral(" during"));
+        input_relay::DeferredPluginLine second(text(" second"));
+        input_relay::DeferredPluginLine third(text(" third"));
+        third.write();
+        input_relay::pluginLog(QStringLiteral(" after"));
+    }
+    EXPECT_EQ(logs, (QStringList{" alone", " first", " during", " second", " third", " after"}));
+    EXPECT_EQ(built, 4);
+}
+
 TEST(CreatePlatform, SimWhenForcedOrAsked)
 {
     EXPECT_EQ(createPlatform("sim")->name, "sim");
