@@ -1,7 +1,9 @@
+#include "App/app_theme.h"
 #include "App/utils/log.h"
 #include "TAVRIX/app_session.h"
 #include "TAVRIX/command_line.h"
 #include "TAVRIX/first_frame_report.h"
+#include "TAVRIX/font_database_warmup.h"
 #include "TAVRIX/heap_upkeep.h"
 #include "TAVRIX/home_folder.h"
 #include "TAVRIX/host_application.h"
@@ -60,6 +62,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // While the window is being made; the root's first text needs the fonts.
+    const tavrix::host::FontDatabaseWarmup fonts(tavrix::AppTheme::fontFamily());
     tavrix::host::quitOnTerminationSignals();
     tavrix::host::quitWhenXServerGoes();
     if (offscreen)
