@@ -151,16 +151,15 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
     m_messenger.setMessageHandler(m_name, handler ? decodingHandler(std::move(handler)) : BinaryMessageHandler());
 }
 
-void MethodChannel::setMethodCallHandler(MethodCallHandler handler, std::set<std::string> callerThreadMethods)
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler, MethodNames callerThreadMethods)
 {
     if (!handler) {
-        m_messenger.setMessageHandler(m_name, {});
+        setMethodCallHandler(std::move(handler));
         return;
     }
     m_messenger.setMessageHandlerWithCallerThreadFilter(
         m_name, decodingHandler(std::move(handler)),
-        [methods = std::set<std::string, std::less<>>(callerThreadMethods.begin(), callerThreadMethods.end())](
-            const ByteBuffer& message) {
+        [methods = std::move(callerThreadMethods)](const ByteBuffer& message) {
             const std::optional<std::string_view> method = codec().peekMethodName(message);
             return method && methods.find(*method) != methods.end();
         });

@@ -12,6 +12,9 @@
 
 namespace tavrix::engine {
 
+// Method names, looked up without a copy of the name read from a message.
+using MethodNames = std::set<std::string, std::less<>>;
+
 // Answers one method call. Exactly one of the three must be called, once;
 // a responder destroyed without answering replies "not implemented".
 class MethodResponder {
@@ -52,7 +55,7 @@ public:
     // As above; calls of the methods named here never pause, wait or block,
     // so the messenger may run them on the caller's thread (see
     // BinaryMessenger::setMessageHandlerWithCallerThreadFilter).
-    void setMethodCallHandler(MethodCallHandler handler, std::set<std::string> callerThreadMethods);
+    void setMethodCallHandler(MethodCallHandler handler, MethodNames callerThreadMethods);
 
 private:
     static BinaryMessageHandler decodingHandler(MethodCallHandler handler);

@@ -199,12 +199,12 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets t)
     };
 }
 
-const std::set<std::string>& callerThreadMethods()
+const engine::MethodNames& callerThreadMethods()
 {
     // A pointer move: one event posted, its line at most. Clicks, drags and
     // gestures pause between their events, and the display calls may wait
     // for the screens.
-    static const std::set<std::string> methods{"moveMouse"};
+    static const engine::MethodNames methods{"moveMouse"};
     return methods;
 }
 

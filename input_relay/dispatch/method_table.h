@@ -4,11 +4,11 @@
 // whose required arguments all convert is run; when none applies the reply
 // is "not implemented". The plugin never replies with an error.
 
+#include "engine/method_channel.h"
 #include "engine/standard_codec.h"
 #include "input_relay/dispatch/method_arguments.h"
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,7 @@ std::vector<MethodEntry> buildMethodTable(MethodTargets targets);
 // The methods whose operations never pause, wait or block and touch only the
 // platform's objects: a call of one may run on the caller's thread while the
 // platform thread is idle.
-const std::set<std::string>& callerThreadMethods();
+const engine::MethodNames& callerThreadMethods();
 
 engine::MethodResult dispatchMethodCall(const std::vector<MethodEntry>& table, const engine::MethodCall& call);
 
